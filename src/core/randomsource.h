@@ -1,0 +1,24 @@
+// Uniform random values in [0, 1): seeded from the clock in the program, fixed in tests.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace vantorello {
+
+class RandomSource {
+  public:
+    virtual ~RandomSource() = default;
+    virtual double next() = 0;
+};
+
+class ClockRandom : public RandomSource {
+  public:
+    void seedfromclock();
+    double next() override;
+
+  private:
+    std::mt19937_64 engine_;
+};
+
+} // namespace vantorello

@@ -1,0 +1,142 @@
+#include "runengine.h"
+
+#include <cmath>
+
+#include "numbers.h"
+#include "typing.h"
+
+namespace vantorello {
+
+namespace {
+constexpr std::uint32_t leftclick = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
+constexpr std::uint32_t rightclick = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP;
+constexpr std::uint32_t middleclick = MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP;
+} // namespace
+
+void RunEngine::dorun() {
+    state_.running = -1;
+    state_.waitleft = 0;
+    if (view_) {
+        view_->setstartcaption(stopcaption);
+        view_->zetstatus("Automation started");
+    }
+    state_.curaction = 1;
+    if (view_) {
+        view_->setruntimer(1000);
+        view_->zetgreyonoff(0);
+    }
+}
+
+void RunEngine::dostop() {
+    state_.running = 0;
+    if (!view_)
+        return;
+    view_->setstartcaption(startcaption);
+    view_->zetstatus("Automation stopped");
+    view_->setruntimer(0);
+    view_->displayaction(view_->selaction());
+    view_->zetgreyonoff(-1);
+}
+
+void RunEngine::startbuttonclick() {
+    if (running())
+        dostop();
+    else
+        dorun();
+}
+
+void RunEngine::timertick() {
+    if (running())
+        dostep();
+}
+
+std::int16_t RunEngine::dostep() {
+    if (state_.curaction > nbactions)
+        state_.curaction = 1;
+    if (state_.waitleft <= 0) {
+        // Three passes over the slots without an active one: nothing to do, stop.
+        int passes = 0;
+        while (table_.actactive[state_.curaction] <= 0) {
+            ++state_.curaction;
+            if (state_.curaction > nbactions) {
+                if (passes > 1) {
+                    dostop();
+                    return 0;
+                }
+                state_.curaction = 1;
+                ++passes;
+            }
+        }
+        performaction();
+    } else {
+        countdown();
+    }
+    tremblestep();
+    return 0;
+}
+
+void RunEngine::performaction() {
+    const std::int16_t nb = state_.curaction;
+    if (view_) {
+        view_->zetstatus("Doing action : " + signedtext(nb) + " : " + table_.acttype[nb]);
+        view_->displayaction(nb);
+    }
+    desktop_.SetCursorPos(table_.actx[nb], table_.acty[nb]);
+    switch (table_.actcode[nb]) {
+    case kindleftdouble:
+        desktop_.mouse_event(leftclick, 0, 0, 0, 0);
+        [[fallthrough]];
+    case kindleftclick:
+        desktop_.mouse_event(leftclick, 0, 0, 0, 0);
+        break;
+    case kindrightdouble:
+        desktop_.mouse_event(rightclick, 0, 0, 0, 0);
+        [[fallthrough]];
+    case kindrightclick:
+        desktop_.mouse_event(rightclick, 0, 0, 0, 0);
+        break;
+    case kindmiddledouble:
+        desktop_.mouse_event(middleclick, 0, 0, 0, 0);
+        [[fallthrough]];
+    case kindmiddleclick:
+        desktop_.mouse_event(middleclick, 0, 0, 0, 0);
+        break;
+    case kindwritetext:
+        typetext(desktop_, table_.acttext[nb]);
+        break;
+    default:
+        break;
+    }
+    // The countdown is 16-bit: an interval beyond that range waits as long as it can.
+    std::int16_t wait = clampto16(table_.actinterval[nb]);
+    if (table_.actrandom[nb] != 0)
+        wait = static_cast<std::int16_t>(std::floor(random_.next() * wait + 1));
+    state_.waitleft = wait;
+    state_.trembling = table_.acttremble[nb] != 0 ? 1 : 0;
+    ++state_.curaction;
+}
+
+void RunEngine::countdown() {
+    std::string message = "Waiting for " + signedtext(state_.waitleft) + " second";
+    if (state_.waitleft > 1)
+        message += "s";
+    --state_.waitleft;
+    if (view_)
+        view_->zetstatus(message);
+}
+
+void RunEngine::tremblestep() {
+    Point p;
+    desktop_.GetCursorPos(p);
+    if (state_.trembling <= 0)
+        return;
+    // Each offset uniform in -A..A around where the pointer is now, so it does not drift.
+    const int a = state_.trembleamp;
+    const double r1 = random_.next();
+    const double r2 = random_.next();
+    const auto ox = static_cast<std::int32_t>(std::floor(r1 * (2 * a + 1))) - a;
+    const auto oy = static_cast<std::int32_t>(std::floor(r2 * (2 * a + 1))) - a;
+    desktop_.SetCursorPos(p.x + ox, p.y + oy);
+}
+
+} // namespace vantorello
