@@ -1,0 +1,10 @@
+// Where the maker can be reached: shown in the about text, the web address also opened by
+// "Goto Website".
+#pragma once
+
+namespace vantorello {
+
+inline constexpr char websiteaddress[] = "https://vantorello.example/";
+inline constexpr char mailaddress[] = "info@vantorello.example";
+
+} // namespace vantorello

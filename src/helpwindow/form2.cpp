@@ -1,0 +1,101 @@
+#include "form2.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "helpwindow/addresses.h"
+
+namespace vantorello {
+
+namespace {
+
+constexpr double twipsperinch = 1440.0;
+
+// The layout is drawn in twips; at 96 dpi that is 15 twips a pixel.
+int tox(const QWidget& w, int twips) {
+    return qRound(twips * w.logicalDpiX() / twipsperinch);
+}
+int toy(const QWidget& w, int twips) {
+    return qRound(twips * w.logicalDpiY() / twipsperinch);
+}
+
+void place(QWidget& w, const QWidget& window, int left, int top, int width, int height) {
+    w.setGeometry(tox(window, left), toy(window, top), tox(window, width), toy(window, height));
+}
+
+// The classic dialog font; where it is missing the system's sans serif stands in.
+QFont dialogfont(bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makelabel(QWidget* window, const char* name, Qt::Alignment alignment) {
+    auto* label = new QLabel(QString::fromLatin1(name), window);
+    label->setObjectName(QString::fromLatin1(name));
+    // The texts are shown as they are, line feeds as line breaks, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makebutton(QWidget* window, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QString::fromLatin1(name));
+    // Neither button answers Enter on its own: the window has no default button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form2::Form2(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About"));
+    setFont(dialogfont(false));
+    resize(tox(*this, 4740), toy(*this, 6165));
+
+    Label1 = makelabel(this, "Label1", Qt::AlignLeft);
+    place(*Label1, *this, 360, 360, 4005, 2175);
+    Label2 = makelabel(this, "Label2", Qt::AlignHCenter);
+    place(*Label2, *this, 360, 2760, 4005, 1575);
+    Label3 = makelabel(this, "Label3", Qt::AlignHCenter);
+    Label3->setFont(dialogfont(true));
+    place(*Label3, *this, 360, 4560, 4005, 615);
+
+    Command1 = makebutton(this, "Command1", QStringLiteral("OK"));
+    place(*Command1, *this, 240, 5400, 1800, 495);
+    Command2 = makebutton(this, "Command2", QStringLiteral("Goto Website"));
+    place(*Command2, *this, 2640, 5400, 1800, 495);
+
+    // Labels take no focus, so the buttons' order is the tab order and OK is first.
+    setTabOrder(Command1, Command2);
+    Command1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, &Form2::gotowebsite);
+
+    centre();
+}
+
+void Form2::centre() {
+    const QRect screen = this->screen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2,
+         screen.y() + (screen.height() - height()) / 2);
+}
+
+void Form2::gotowebsite() {
+    // What the opener answers changes nothing here: the window stays open either way.
+    desktop_.ShellExecuteA(static_cast<WindowHandle>(winId()), nullptr, websiteaddress, nullptr,
+                           "c:\\", SW_SHOWNORMAL);
+}
+
+} // namespace vantorello

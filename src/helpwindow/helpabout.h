@@ -1,0 +1,14 @@
+// The Help and About commands: each fills a fresh Form2 and shows it modally, returning when
+// the user closes it.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/desktop.h"
+
+namespace vantorello {
+
+void showhelp(Desktop& desktop, QWidget* parent = nullptr);
+void showabout(Desktop& desktop, QWidget* parent = nullptr);
+
+} // namespace vantorello

@@ -1,0 +1,215 @@
+// Form2 on a real X server: texts, layout, focus and keys, modality, closing, the opener.
+#include <QFont>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "helpwindow/form2.h"
+#include "helpwindow/helpabout.h"
+#include "support/recordingdesktop.h"
+#include "whileopen.h"
+#include "xwindow.h"
+
+namespace vantorello {
+namespace {
+
+using testing::whileopen;
+using testsupport::RecordingDesktop;
+
+const QString helptext =
+    "Program actions by pushing the GET button, then click on desired position.\n"
+    "Change to time interval between clicks and the mouse action (left click, ... etc).\n"
+    "Random means the interval lies in a random value between 1 and the interval chosen.\n"
+    "Tremble means the mouse makes small random moves in between actions.\n"
+    "Then change the action number and repeat your choise.\n"
+    "\n\n";
+
+const QString disclaimer = "Disclaimer:  THIS SOFTWARE COMES 'AS IS'. THE AUTHOR CAN NOT BE HELD "
+                           "RESPONSIBLE FOR ANY DAMAGE OR LOSS OF DATA CAUSED BY THIS PRODUCT "
+                           "DIRECTLY OR INDIRECTLY, WHATEVER THE NATURE OF THE DAMAGE.";
+
+const QString contacttext = "Contact addresses :\n\nemail : info@vantorello.example\n\n"
+                            "WWW   : https://vantorello.example/";
+
+// What the label shows fits it: word-wrapped, the text up to its last visible line needs no
+// more height than the label has (the trailing line feeds of the help text show nothing).
+void expectfits(const QLabel& label) {
+    QString shown = label.text();
+    while (shown.endsWith('\n'))
+        shown.chop(1);
+    const QRect needed =
+        label.fontMetrics().boundingRect(QRect(0, 0, label.contentsRect().width(), 100000),
+                                         Qt::TextWordWrap | label.alignment(), shown);
+    EXPECT_LE(needed.height(), label.contentsRect().height())
+        << label.objectName().toStdString() << " clips: " << shown.toStdString();
+    EXPECT_LE(needed.width(), label.contentsRect().width()) << label.objectName().toStdString();
+}
+
+TEST(Form2, HelpShowsItsTextsUnclipped) {
+    RecordingDesktop desktop;
+    whileopen([](Form2& form) {
+        EXPECT_EQ(form.windowTitle(), "Help");
+        EXPECT_EQ(form.Label1->text(), helptext);
+        EXPECT_TRUE(form.Label1->text().endsWith("choise.\n\n\n"));
+        EXPECT_EQ(form.Label2->text(), disclaimer);
+        EXPECT_EQ(form.Label3->text(), " ");
+        for (QLabel* label : {form.Label1, form.Label2, form.Label3})
+            expectfits(*label);
+    });
+    showhelp(desktop);
+}
+
+TEST(Form2, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
+    RecordingDesktop desktop;
+    whileopen([](Form2& form) { QTest::mouseClick(form.Command1, Qt::LeftButton); });
+    showhelp(desktop);
+    EXPECT_EQ(testing::openform2(), nullptr);
+
+    whileopen([](Form2& form) {
+        EXPECT_EQ(form.windowTitle(), "About");
+        EXPECT_EQ(form.Label1->text(), "Vantorello " VANTORELLO_VERSION);
+        EXPECT_EQ(form.Label2->text(), contacttext);
+        EXPECT_EQ(form.Label3->text(), "F6 starts and stops from any window");
+        for (QLabel* label : {form.Label1, form.Label2, form.Label3})
+            expectfits(*label);
+    });
+    showabout(desktop);
+    EXPECT_TRUE(desktop.calls.empty());
+}
+
+TEST(Form2, LayoutFollowsTheDesignInTwips) {
+    RecordingDesktop desktop;
+    whileopen([](Form2& form) {
+        auto px = [&](int twips, bool vertical) {
+            return qRound(twips * (vertical ? form.logicalDpiY() : form.logicalDpiX()) / 1440.0);
+        };
+        auto rect = [&](int l, int t, int w, int h) {
+            return QRect(px(l, false), px(t, true), px(w, false), px(h, true));
+        };
+        EXPECT_EQ(form.size(), QSize(px(4740, false), px(6165, true)));
+        struct Control {
+            const char* name;
+            QRect place;
+        };
+        const Control controls[] = {
+            {"Label1", rect(360, 360, 4005, 2175)},    {"Label2", rect(360, 2760, 4005, 1575)},
+            {"Label3", rect(360, 4560, 4005, 615)},    {"Command1", rect(240, 5400, 1800, 495)},
+            {"Command2", rect(2640, 5400, 1800, 495)},
+        };
+        for (const Control& c : controls) {
+            auto* w = form.findChild<QWidget*>(c.name);
+            ASSERT_NE(w, nullptr) << c.name;
+            EXPECT_EQ(w->geometry(), c.place) << c.name;
+        }
+        EXPECT_EQ(form.Command1->text(), "OK");
+        EXPECT_EQ(form.Command2->text(), "Goto Website");
+        EXPECT_EQ(form.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(form.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(form.Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QFont bold = form.Label3->font();
+        EXPECT_TRUE(bold.bold());
+        EXPECT_DOUBLE_EQ(bold.pointSizeF(), 8.25);
+        EXPECT_EQ(bold.families().value(0), "MS Sans Serif");
+        EXPECT_FALSE(QFontInfo(bold).fixedPitch());
+        // An ordinary window with the usual frame, not a dialog or tool window.
+        EXPECT_EQ(form.windowType(), Qt::Window);
+    });
+    showhelp(desktop);
+}
+
+TEST(Form2, OkHasTheFocusAndNoKeyClosesTheWindow) {
+    RecordingDesktop desktop;
+    whileopen([](Form2& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(QApplication::focusWidget(), form.Command1);
+        for (QPushButton* b : {form.Command1, form.Command2}) {
+            EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
+            EXPECT_FALSE(b->autoDefault()) << b->text().toStdString();
+        }
+        QTest::keyClick(&form, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.Command2);
+        QTest::keyClick(&form, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.Command1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_TRUE(form.isVisible());
+        // Space presses the focused button, as everywhere.
+        QTest::keyClick(form.Command1, Qt::Key_Space);
+    });
+    showhelp(desktop);
+    EXPECT_EQ(testing::openform2(), nullptr);
+}
+
+TEST(Form2, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
+    RecordingDesktop desktop;
+    QWidget mainwindow;
+    auto* probe = new QPushButton("probe", &mainwindow);
+    int presses = 0;
+    QObject::connect(probe, &QPushButton::clicked, [&] { ++presses; });
+    mainwindow.setGeometry(10, 10, 200, 100);
+    mainwindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow));
+
+    bool closedbybox = false;
+    whileopen([&](Form2& form) {
+        EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(form.parentWidget(), &mainwindow);
+        // A real click on the main window's button goes nowhere.
+        testing::clickat(probe->mapToGlobal(probe->rect().center()));
+        QTest::qWait(100);
+        EXPECT_EQ(presses, 0);
+        // The close box as a window manager reports it.
+        QPointer<Form2> guard(&form);
+        testing::senddeletewindow(form.winId());
+        closedbybox = QTest::qWaitFor([&] { return guard.isNull(); }, 3000);
+    });
+    showhelp(desktop, &mainwindow);
+    EXPECT_TRUE(closedbybox);
+    EXPECT_EQ(testing::openform2(), nullptr);
+    testing::clickat(probe->mapToGlobal(probe->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 2000));
+}
+
+TEST(Form2, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
+    RecordingDesktop desktop;
+    for (auto show : {&showhelp, &showabout}) {
+        desktop.clear();
+        whileopen([&](Form2& form) {
+            QTest::mouseClick(form.Command2, Qt::LeftButton);
+            const std::string expected = "ShellExecuteA " + std::to_string(form.winId()) +
+                                         " null \"https://vantorello.example/\" null \"c:\\\" 1";
+            EXPECT_EQ(desktop.calls, std::vector<std::string>{expected});
+            QTest::qWait(50);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(testing::openform2(), &form);
+        });
+        show(desktop, nullptr);
+    }
+}
+
+// Run on screens of different sizes by the test command; $VANTORELLO_SCREEN names the size
+// the server was started with, so a run on the wrong server cannot pass unnoticed.
+TEST(Form2Centred, OnTheScreen) {
+    RecordingDesktop desktop;
+    for (auto show : {&showhelp, &showabout}) {
+        whileopen([](Form2& form) {
+            const QRect screen = form.screen()->geometry();
+            if (const QByteArray want = qgetenv("VANTORELLO_SCREEN"); !want.isEmpty()) {
+                EXPECT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()),
+                          QString::fromLatin1(want));
+            }
+            // Where the X server has the window, not only where Qt thinks it is.
+            const QPoint at = testing::rootposition(form.winId());
+            EXPECT_LE(std::abs(2 * at.x() - (screen.width() - form.width())), 1) << at.x();
+            EXPECT_LE(std::abs(2 * at.y() - (screen.height() - form.height())), 1) << at.y();
+        });
+        show(desktop, nullptr);
+    }
+}
+
+} // namespace
+} // namespace vantorello

@@ -1,0 +1,55 @@
+// Drives a modal Form2 from inside its own event loop: the check runs once the window is up
+// and exposed, and the window is closed afterwards if the check left it open, so a failing
+// test never hangs in the modal loop.
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "helpwindow/form2.h"
+
+namespace vantorello::testing {
+
+inline Form2* openform2() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<Form2*>(w); form && form->isVisible())
+            return form;
+    return nullptr;
+}
+
+inline void whileopen(std::function<void(Form2&)> check) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, check] {
+        Form2* form = openform2();
+        if (!form && clock->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (!form) {
+            ADD_FAILURE() << "no Form2 came up";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<Form2*>(w))
+                    w->close();
+            return;
+        }
+        QPointer<Form2> guard(form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        check(*form);
+        if (guard)
+            guard->close();
+    });
+    timer->start();
+}
+
+} // namespace vantorello::testing
