@@ -1,0 +1,19 @@
+// Opens the help or the about window on $DISPLAY and exits when it is closed; for looking at
+// the window and taking its picture.
+//   helpwindow_show help|about
+#include <cstring>
+
+#include <QApplication>
+
+#include "helpwindow/helpabout.h"
+#include "support/recordingdesktop.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    vantorello::testsupport::RecordingDesktop desktop;
+    if (argc > 1 && std::strcmp(argv[1], "about") == 0)
+        vantorello::showabout(desktop);
+    else
+        vantorello::showhelp(desktop);
+    return 0;
+}
