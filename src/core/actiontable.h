@@ -26,8 +26,8 @@ enum ActionKind : std::int16_t {
 
 // The kind names in the order they are offered to the user.
 inline constexpr std::array<std::string_view, 8> kindnames = {
-    "Nothing",     "Left Click",         "Left Double Click",   "Right Click",
-    "Right Double Click", "Middle Click", "Middle Double Click", "Write text",
+    "Nothing",      "Left Click",          "Left Double Click", "Right Click", "Right Double Click",
+    "Middle Click", "Middle Double Click", "Write text",
 };
 
 // Exact and case-sensitive; any other text is 0.

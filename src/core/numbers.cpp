@@ -9,7 +9,9 @@ namespace vantorello {
 
 namespace {
 
-bool ignored(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool ignored(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 bool isdigitin(char c, int base) {
     if (base == 8)
@@ -89,8 +91,12 @@ FieldNumber readnumber(std::string_view text) {
     return out;
 }
 
-std::int32_t roundto32(double value) { return roundclamped<std::int32_t>(value); }
-std::int16_t roundto16(double value) { return roundclamped<std::int16_t>(value); }
+std::int32_t roundto32(double value) {
+    return roundclamped<std::int32_t>(value);
+}
+std::int16_t roundto16(double value) {
+    return roundclamped<std::int16_t>(value);
+}
 
 std::int16_t clampto16(std::int32_t value) {
     if (value < std::numeric_limits<std::int16_t>::min())
@@ -100,12 +106,17 @@ std::int16_t clampto16(std::int32_t value) {
     return static_cast<std::int16_t>(value);
 }
 
-std::string plaindecimal(std::int64_t value) { return std::to_string(value); }
+std::string plaindecimal(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string signedtext(std::int64_t value) {
     if (value < 0)
         return std::to_string(value);
-    return " " + std::to_string(value);
+    // Built up in place: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(...).
+    std::string text(1, ' ');
+    text += std::to_string(value);
+    return text;
 }
 
 } // namespace vantorello

@@ -10,6 +10,8 @@ void ClockRandom::seedfromclock() {
 }
 
 // 53 random bits scaled into [0, 1): never 1, unlike some library distributions.
-double ClockRandom::next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+double ClockRandom::next() {
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
 
 } // namespace vantorello

@@ -21,10 +21,12 @@ template <typename... Args> std::string call(const char* name, const Args&... ar
     (put(out, args), ...);
     return out.str();
 }
-std::string text(const char* s) { return s ? std::string("\"") + s + "\"" : "null"; }
+std::string text(const char* s) {
+    return s ? std::string("\"") + s + "\"" : "null";
+}
 bool islookup(const std::string& call) {
-    for (const char* prefix : {"GetCursorPos", "VkKeyScanA", "CharToOemA", "OemKeyScan",
-                               "MapVirtualKeyA"})
+    for (const char* prefix :
+         {"GetCursorPos", "VkKeyScanA", "CharToOemA", "OemKeyScan", "MapVirtualKeyA"})
         if (call.rfind(prefix, 0) == 0)
             return true;
     return false;
@@ -94,7 +96,9 @@ std::uint32_t RecordingDesktop::MapVirtualKeyA(std::uint32_t code, std::uint32_t
     return code == VK_SHIFT && maptype == MAPVK_VK_TO_VSC ? uslayout::shiftscan : 0;
 }
 
-void RecordingDesktop::Sleep(std::uint32_t ms) { calls.push_back("Sleep " + std::to_string(ms)); }
+void RecordingDesktop::Sleep(std::uint32_t ms) {
+    calls.push_back("Sleep " + std::to_string(ms));
+}
 
 bool RecordingDesktop::SetCapture(WindowHandle window) {
     calls.push_back("SetCapture " + std::to_string(window));
@@ -124,14 +128,20 @@ void RecordingDesktop::typeunicode(char32_t codepoint) {
     calls.push_back("typeunicode " + std::to_string(static_cast<std::uint32_t>(codepoint)));
 }
 
-void RecordingDesktop::begintyping() { calls.push_back("begintyping"); }
-void RecordingDesktop::endtyping() { calls.push_back("endtyping"); }
+void RecordingDesktop::begintyping() {
+    calls.push_back("begintyping");
+}
+void RecordingDesktop::endtyping() {
+    calls.push_back("endtyping");
+}
 
 bool RecordingDesktop::registerhotkey(WindowHandle window) {
     calls.push_back("registerhotkey " + std::to_string(window));
     return true;
 }
 
-void RecordingDesktop::unregisterhotkey() { calls.push_back("unregisterhotkey"); }
+void RecordingDesktop::unregisterhotkey() {
+    calls.push_back("unregisterhotkey");
+}
 
 } // namespace vantorello::testsupport

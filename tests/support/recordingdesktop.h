@@ -18,7 +18,7 @@ class RecordingDesktop : public Desktop {
     std::vector<std::string> effects() const;
     void clear() { calls.clear(); }
 
-    Point pointer;         // where GetCursorPos finds the pointer; SetCursorPos moves it
+    Point pointer; // where GetCursorPos finds the pointer; SetCursorPos moves it
     bool capturefails = false;
     DesktopListener* listener = nullptr;
 

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/x11/x11desktop.h"
+#include "support/xobserver.h"
+
+using namespace vantorello;
+using testsupport::XObserver;
+
+namespace {
+
+// Ends the capture from inside the press, as the main window does.
+struct Listener : DesktopListener {
+    Desktop* desktop = nullptr;
+    std::vector<MouseButton> presses;
+    int hotkeys = 0;
+    void mousedown(MouseButton b) override {
+        presses.push_back(b);
+        desktop->ReleaseCapture();
+    }
+    void hotkey() override { ++hotkeys; }
+};
+
+void pumpfor(Desktop& d, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        d.pumpevents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void key(Display* dpy, KeySym sym, bool press) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), press, CurrentTime);
+    XFlush(dpy);
+}
+
+} // namespace
+
+TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
+    X11Desktop app, injector;
+    Listener listener;
+    listener.desktop = &app;
+    app.setlistener(&listener);
+    XObserver other(200, 200, 300, 200);
+
+    ASSERT_TRUE(app.SetCapture(1));
+    injector.SetCursorPos(260, 250);
+    injector.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    pumpfor(app, 150);
+    injector.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    pumpfor(app, 150);
+
+    ASSERT_EQ(listener.presses.size(), 1u);
+    EXPECT_EQ(listener.presses[0], MouseButton::Right);
+    EXPECT_TRUE(other.settle(200).empty());
+
+    // Routing is back to normal afterwards.
+    injector.mouse_event(6, 0, 0, 0, 0);
+    EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
+    pumpfor(app, 50);
+    EXPECT_EQ(listener.presses.size(), 1u);
+}
+
+TEST(X11Capture, FailsWhenAnotherClientHoldsThePointer) {
+    X11Desktop app;
+    XObserver holder(0, 0, 50, 50);
+    ASSERT_EQ(XGrabPointer(holder.display(), holder.window(), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XSync(holder.display(), False);
+    EXPECT_FALSE(app.SetCapture(1));
+    XUngrabPointer(holder.display(), CurrentTime);
+    XSync(holder.display(), False);
+    EXPECT_TRUE(app.SetCapture(1));
+    EXPECT_TRUE(app.ReleaseCapture());
+}
+
+TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
+    X11Desktop app;
+    Listener listener;
+    app.setlistener(&listener);
+    ASSERT_TRUE(app.registerhotkey(0));
+    XObserver focused(100, 100, 200, 200);
+    focused.focus();
+    Display* dpy = focused.display();
+
+    key(dpy, XK_F6, true);
+    key(dpy, XK_F6, false);
+    pumpfor(app, 150);
+    EXPECT_EQ(listener.hotkeys, 1);
+    key(dpy, XK_F6, true);
+    key(dpy, XK_F6, false);
+    pumpfor(app, 150);
+    EXPECT_EQ(listener.hotkeys, 2);
+    EXPECT_TRUE(focused.settle(50).empty());
+
+    // Held long enough to repeat, it still counts once.
+    key(dpy, XK_F6, true);
+    pumpfor(app, 1200);
+    key(dpy, XK_F6, false);
+    pumpfor(app, 100);
+    EXPECT_EQ(listener.hotkeys, 3);
+
+    app.unregisterhotkey();
+    key(dpy, XK_F6, true);
+    key(dpy, XK_F6, false);
+    pumpfor(app, 100);
+    EXPECT_EQ(listener.hotkeys, 3);
+    EXPECT_FALSE(focused.settle(100).empty()); // the key goes to the focused window again
+}
+
+TEST(X11HotKey, TakenByAnotherClientIsReportedNotFatal) {
+    XObserver other(0, 0, 10, 10);
+    Display* dpy = other.display();
+    XGrabKey(dpy, XKeysymToKeycode(dpy, XK_F6), 0, DefaultRootWindow(dpy), False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(dpy, False);
+    X11Desktop app;
+    EXPECT_FALSE(app.registerhotkey(0));
+    Point p;
+    EXPECT_TRUE(app.GetCursorPos(p)); // the connection is still fine
+}
