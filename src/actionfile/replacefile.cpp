@@ -101,10 +101,11 @@ int createbeside(const fs::path& target, fs::path& temp) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string suffix = "." + std::to_string(gen() % 1000000000) + ".tmp";
         fs::path name = ".";
         name += target.filename();
-        name += suffix;
+        name += ".";
+        name += std::to_string(gen() % 1000000000);
+        name += ".tmp";
         temp = target.parent_path() / name;
         const int fd = openfile(temp, createnew);
         if (fd >= 0 || errno != EEXIST)

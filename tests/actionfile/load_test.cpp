@@ -1,0 +1,152 @@
+// Loading: each record fills the slot it names; a file that cannot be read whole leaves
+// the table exactly as it was and says so.
+#include <gtest/gtest.h>
+
+#include "actionfile/actionfile.h"
+#include "filehelpers.h"
+#include "recordingmessageboxes.h"
+#include "tablehelpers.h"
+
+using namespace vantorello;
+
+namespace {
+
+struct Loaded {
+    bool ok;
+    ActionTable table;
+    std::vector<ShownBox> shown;
+};
+
+Loaded load(const std::string& bytes, const ActionTable& start = filledtable()) {
+    TempFolder folder;
+    const fs::path file = folder / "in.vtl";
+    writebytes(file, bytes);
+    RecordingMessageBoxes boxes;
+    Loaded out{false, start, {}};
+    out.ok = loadactions(out.table, boxes, nameof(file));
+    out.shown = boxes.shown;
+    return out;
+}
+
+std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t at,
+                                  const std::string& line) {
+    lines.at(at) = line;
+    return lines;
+}
+
+} // namespace
+
+TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailure) {
+    const std::vector<std::string> good = recordsupto(10);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"ends after five records", filetext(recordsupto(5))},
+        {"ends one line short", filetext(std::vector<std::string>(good.begin(), good.end() - 1))},
+        {"slot number 11", filetext(replaced(good, 31, " 11 "))},
+        {"slot number -1", filetext(replaced(good, 1, "-1 "))},
+        {"slot number is text", filetext(replaced(good, 1, "zero"))},
+        {"x is not a number", filetext(replaced(good, 12, " 12a "))},
+        {"y is empty", filetext(replaced(good, 23, ""))},
+        {"interval is a fraction", filetext(replaced(good, 7, " 1.5 "))},
+        {"check state beyond 16 bits", filetext(replaced(good, 4, " 40000 "))},
+        {"slot number beyond 16 bits", filetext(replaced(good, 1, " 65536 "))},
+        {"x beyond 32 bits", filetext(replaced(good, 2, " 2147483648 "))},
+        {"y below 32 bits", filetext(replaced(good, 3, "-2147483649 "))},
+        {"beyond any width", filetext(replaced(good, 2, " 99999999999999999999 "))},
+        {"every record carries 0",
+         filetext(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded r = load(c.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.table, filledtable());
+        EXPECT_EQ(r.shown, std::vector<ShownBox>{loadfailure});
+    }
+}
+
+TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailure) {
+    TempFolder folder;
+    const fs::path names[] = {folder / "missing.vtl", folder / "no" / "such.vtl", folder.path()};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.string());
+        RecordingMessageBoxes boxes;
+        ActionTable table = filledtable();
+        EXPECT_FALSE(loadactions(table, boxes, nameof(name)));
+        EXPECT_EQ(table, filledtable());
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{loadfailure});
+    }
+}
+
+TEST(ActionFileLoad, EmptyNameDoesNothing) {
+    RecordingMessageBoxes boxes;
+    ActionTable table = filledtable();
+    EXPECT_FALSE(loadactions(table, boxes, ""));
+    EXPECT_EQ(table, filledtable());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(ActionFileLoad, AFirstRecordForSlotNineOrTenFillsJustThatSlot) {
+    for (const char* slot : {" 9 ", " 10 "}) {
+        SCOPED_TRACE(slot);
+        // Whatever follows the record that ends the reading is never looked at.
+        const Loaded r = load(filetext(
+            records({record(slot, "-7", "Middle Click", "x, \"y\""), {"not a record", "at all"}})));
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.shown.empty());
+        const std::size_t n = std::atoi(slot);
+        ActionTable expected = filledtable();
+        expected.actx[n] = -7;
+        expected.acty[n] = 2;
+        expected.actactive[n] = 1;
+        expected.acttype[n] = "Middle Click";
+        expected.actcode[n] = kindmiddleclick;
+        expected.acttext[n] = "x, \"y\"";
+        expected.actinterval[n] = 3;
+        expected.actrandom[n] = 0;
+        expected.acttremble[n] = 1;
+        EXPECT_EQ(r.table, expected);
+    }
+}
+
+TEST(ActionFileLoad, TheReadingFollowsTheSlotNumbersTheFileCarries) {
+    // 0..4, then a jump to 6: slot 5 keeps what it held.
+    std::vector<std::string> lines = recordsupto(5);
+    for (int i = 6; i <= 9; ++i) {
+        const auto r = record(" " + std::to_string(i) + " ", " 0 ", "Nothing", "");
+        lines.insert(lines.end(), r.begin(), r.end());
+    }
+    const Loaded r = load(filetext(lines));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.table.acttype[4], "Write text");
+    EXPECT_EQ(r.table.actcode[4], kindwritetext);
+    EXPECT_EQ(r.table.acttype[6], "Nothing");
+    EXPECT_EQ(r.table.actcode[6], kindnothing);
+    const ActionTable before = filledtable();
+    EXPECT_EQ(r.table.acttype[5], before.acttype[5]);
+    EXPECT_EQ(r.table.actx[5], before.actx[5]);
+    EXPECT_EQ(r.table.actcode[5], before.actcode[5]);
+}
+
+TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
+    const Loaded r = load(filetext({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
+                                    "Write text", "  ", "-3", " -32768 ", "32767"}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.table.actx[9], -2147483648);
+    EXPECT_EQ(r.table.acty[9], 15);
+    EXPECT_EQ(r.table.actactive[9], 7); // kept as read, not clamped to a check state
+    EXPECT_EQ(r.table.acttext[9], "  ");
+    EXPECT_EQ(r.table.actinterval[9], -3);
+    EXPECT_EQ(r.table.actrandom[9], -32768);
+    EXPECT_EQ(r.table.acttremble[9], 32767);
+}
+
+TEST(ActionFileLoad, KindNamesAreTakenWholeAndMatchedExactly) {
+    const Loaded r = load(filetext(records({record(" 9 ", " 1 ", "Left Click ", "")})));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.table.acttype[9], "Left Click ");
+    EXPECT_EQ(r.table.actcode[9], kindnone);
+}

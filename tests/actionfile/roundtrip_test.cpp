@@ -1,0 +1,176 @@
+// Saving and loading through real files: every field comes back, the bytes are the ones
+// older installations wrote and read, in Windows-1252 or, when needed, UTF-8.
+#include <gtest/gtest.h>
+
+#include "actionfile/actionfile.h"
+#include "core/textcodec.h"
+#include "filehelpers.h"
+#include "recordingmessageboxes.h"
+#include "tablehelpers.h"
+
+using namespace vantorello;
+
+namespace {
+
+// Saves into a new file, loads it into a fresh table and returns that table and the bytes.
+ActionTable roundtrip(const ActionTable& table, std::string* bytes = nullptr) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    RecordingMessageBoxes boxes;
+    EXPECT_TRUE(saveactions(table, boxes, nameof(file)));
+    ActionTable loaded = defaulttable();
+    EXPECT_TRUE(loadactions(loaded, boxes, nameof(file)));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    if (bytes)
+        *bytes = readbytes(file);
+    return loaded;
+}
+
+void expectslotsequal(const ActionTable& a, const ActionTable& b) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        EXPECT_EQ(a.actx[i], b.actx[i]);
+        EXPECT_EQ(a.acty[i], b.acty[i]);
+        EXPECT_EQ(a.actactive[i], b.actactive[i]);
+        EXPECT_EQ(a.acttype[i], b.acttype[i]);
+        EXPECT_EQ(a.acttext[i], b.acttext[i]);
+        EXPECT_EQ(a.actinterval[i], b.actinterval[i]);
+        EXPECT_EQ(a.actrandom[i], b.actrandom[i]);
+        EXPECT_EQ(a.acttremble[i], b.acttremble[i]);
+    }
+}
+
+} // namespace
+
+TEST(ActionFileRoundTrip, EveryFieldOfSlotsZeroToNineComesBack) {
+    ActionTable table = filledtable();
+    table.actx[10] = 99;
+    table.acttype[10] = "Write text";
+    table.actactive[10] = 1;
+
+    const ActionTable loaded = roundtrip(table);
+    expectslotsequal(loaded, table);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i)
+        EXPECT_EQ(loaded.actcode[i], kindcode(loaded.acttype[i])) << "slot " << i;
+    EXPECT_EQ(loaded.actcode[7], kindwritetext); // runs as typing at once
+    EXPECT_EQ(loaded.actcode[9], kindnone);
+    // Slot 10 is never written, so the fresh table keeps its own.
+    EXPECT_EQ(loaded.actx[10], 0);
+    EXPECT_EQ(loaded.acttype[10], "");
+    EXPECT_EQ(loaded.actactive[10], 0);
+}
+
+TEST(ActionFileRoundTrip, DefaultTableIsByteForByteTheFixture) {
+    std::string bytes;
+    roundtrip(defaulttable(), &bytes);
+    EXPECT_EQ(bytes, readbytes(fixture("default.vtl")));
+    const std::string first =
+        filetext({"sep", " 0 ", " 0 ", " 0 ", " 0 ", "Left Click", "", " 10 ", " 0 ", " 0 "});
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 100);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 100);
+}
+
+TEST(ActionFileRoundTrip, NumbersTakeABlankOrAMinusBeforeAndABlankAfter) {
+    ActionTable table = defaulttable();
+    table.actx[0] = -42;
+    table.acty[0] = 2147483647;
+    table.actactive[0] = 1;
+    std::string bytes;
+    roundtrip(table, &bytes);
+    const std::string first = filetext({"sep", " 0 ", "-42 ", " 2147483647 ", " 1 "});
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+}
+
+TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
+    RecordingMessageBoxes boxes;
+    ActionTable table = defaulttable();
+    ASSERT_TRUE(loadactions(table, boxes, nameof(fixture("windows1252.vtl"))));
+    EXPECT_EQ(table.acttext[1], "Café crème, s'il vous plaît");
+    EXPECT_EQ(table.acttext[2], "Grüße aus Köln — “quoted” €20");
+    EXPECT_EQ(table.acttext[3], "  señor Muñoz; œuvre  ");
+    EXPECT_EQ(table.acttype[2], "Right Double Click");
+    EXPECT_EQ(table.actcode[2], kindrightdouble);
+    EXPECT_EQ(table.actx[2], -15);
+
+    std::string bytes;
+    roundtrip(table, &bytes);
+    EXPECT_EQ(bytes, readbytes(fixture("windows1252.vtl")));
+}
+
+TEST(ActionFileEncoding, TextsWindows1252LacksMakeTheWholeFileUtf8) {
+    ActionTable table = defaulttable();
+    table.acttext[4] = "日本";
+    table.acttext[5] = "café";
+    std::string bytes;
+    const ActionTable loaded = roundtrip(table, &bytes);
+    expectslotsequal(loaded, table);
+    EXPECT_TRUE(validutf8(bytes));
+    EXPECT_NE(bytes.find("\r\n日本\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\ncafé\r\n"), std::string::npos); // é as UTF-8, not 0xE9
+}
+
+TEST(ActionFileEncoding, Windows1252BytesThatReadAsUtf8AreWrittenAsUtf8) {
+    // "Ã©" in Windows-1252 is C3 A9, which a reader takes for the UTF-8 of "é".
+    ActionTable table = defaulttable();
+    table.acttext[1] = "Ã©";
+    std::string bytes;
+    const ActionTable loaded = roundtrip(table, &bytes);
+    EXPECT_EQ(loaded.acttext[1], "Ã©");
+    EXPECT_NE(bytes.find("\r\nÃ©\r\n"), std::string::npos);
+}
+
+TEST(ActionFileEncoding, TablesThatFitWindows1252AreWrittenInIt) {
+    std::string bytes;
+    roundtrip(filledtable(), &bytes);
+    // filledtable holds non-ASCII letters, all in Windows-1252: one byte each.
+    EXPECT_NE(bytes.find("\r\ncaf\xE9 cr\xE8me\r\n"), std::string::npos);
+    EXPECT_FALSE(validutf8(bytes));
+}
+
+TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
+    TempFolder folder;
+    RecordingMessageBoxes boxes;
+    const struct {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"caf\xC3\xA9", "café"},
+        {"caf\xE9", "café"},
+        {"\x80 5", "€ 5"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "日本"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "one.vtl";
+        writebytes(file, filetext(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
+        ActionTable table = defaulttable();
+        ASSERT_TRUE(loadactions(table, boxes, nameof(file)));
+        EXPECT_EQ(table.acttext[9], c.text);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    RecordingMessageBoxes boxes;
+    ASSERT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    const std::string crlf = readbytes(file);
+    std::string lf;
+    for (char c : crlf)
+        if (c != '\r')
+            lf.push_back(c);
+
+    const std::string variants[] = {
+        lf, lf.substr(0, lf.size() - 1), crlf.substr(0, crlf.size() - 2),
+        crlf.substr(0, crlf.size() - 1), // a last CR with no LF after it
+    };
+    for (const auto& v : variants) {
+        writebytes(file, v);
+        ActionTable table = defaulttable();
+        EXPECT_TRUE(loadactions(table, boxes, nameof(file)));
+        expectslotsequal(table, filledtable());
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}

@@ -1,0 +1,221 @@
+// Saving: the program asks before replacing a file, and a save that fails part-way leaves
+// the old file as it was and no stray file beside it.
+#include <gtest/gtest.h>
+
+#include "actionfile/actionfile.h"
+#include "filehelpers.h"
+#include "recordingmessageboxes.h"
+#include "tablehelpers.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace vantorello;
+
+namespace {
+
+const std::string oldbytes = "old contents\r\nkept as they were\r\n";
+
+std::string savedbytes(const ActionTable& table) {
+    TempFolder folder;
+    RecordingMessageBoxes boxes;
+    EXPECT_TRUE(saveactions(table, boxes, nameof(folder / "x.vtl")));
+    return readbytes(folder / "x.vtl");
+}
+
+} // namespace
+
+TEST(ActionFileSave, ANewFileIsWrittenWithoutAQuestion) {
+    TempFolder folder;
+    RecordingMessageBoxes boxes;
+    const fs::path file = folder / "new.vtl";
+    EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"new.vtl"});
+    EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+}
+
+TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        writebytes(file, oldbytes);
+        RecordingMessageBoxes boxes;
+        boxes.answers = {answer};
+        EXPECT_EQ(saveactions(filledtable(), boxes, nameof(file)), answer == IDYES);
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwritequestion});
+        EXPECT_EQ(readbytes(file), answer == IDYES ? savedbytes(filledtable()) : oldbytes);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    }
+}
+
+TEST(ActionFileSave, EmptyNameDoesNothing) {
+    RecordingMessageBoxes boxes;
+    EXPECT_FALSE(saveactions(filledtable(), boxes, ""));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
+    TempFolder folder;
+    const fs::path plain = folder / "plain";
+    writebytes(plain, oldbytes);
+    RecordingMessageBoxes boxes;
+    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(plain / "set.vtl")));
+    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{savefailure});
+    EXPECT_EQ(readbytes(plain), oldbytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
+}
+
+TEST(ActionFileSave, ATextWithALineFeedIsRefusedAndTheFileKept) {
+    // Its line would split in two and shift every later field of the file.
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    writebytes(file, oldbytes);
+    ActionTable table = filledtable();
+    table.acttext[3] = "two\nlines";
+    RecordingMessageBoxes boxes;
+    EXPECT_FALSE(saveactions(table, boxes, nameof(file)));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
+    EXPECT_EQ(readbytes(file), oldbytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+}
+
+#ifdef _WIN32
+
+TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    writebytes(file, oldbytes);
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    RecordingMessageBoxes boxes;
+    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
+    EXPECT_EQ(readbytes(file), oldbytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+#else
+
+namespace {
+
+// Runs the save in a child process after `prepare` (limits, another user) and returns
+// whether it reported failure exactly as expected; the parent then inspects the files.
+bool saveinchild(const fs::path& file, bool expectsaved, const std::function<bool()>& prepare) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!prepare())
+            _exit(2);
+        RecordingMessageBoxes boxes;
+        const bool saved = saveactions(filledtable(), boxes, nameof(file));
+        const std::vector<ShownBox> expected =
+            expectsaved ? std::vector<ShownBox>{overwritequestion}
+                        : std::vector<ShownBox>{overwritequestion, savefailure};
+        _exit(saved == expectsaved && boxes.shown == expected ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the child could not be set up";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+TEST(ActionFileSave, AWriteThatFailsPartWayKeepsTheOldFile) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    writebytes(file, oldbytes);
+    EXPECT_TRUE(saveinchild(file, false, [] {
+        std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+        const rlimit limit{200, 200};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }));
+    EXPECT_EQ(readbytes(file), oldbytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+}
+
+TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
+    // As root permission bits do not stop a write, so the child saves as another user.
+    const uid_t nobody = 65534;
+    for (const bool readonly : {true, false}) {
+        SCOPED_TRACE(readonly ? "read-only" : "writable");
+        TempFolder folder;
+        const fs::path file = folder / "set.vtl";
+        writebytes(file, oldbytes);
+        fs::permissions(file, readonly ? fs::perms(0444) : fs::perms(0644));
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
+            ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
+        }
+        EXPECT_TRUE(saveinchild(file, !readonly, [&] {
+            return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0);
+        }));
+        EXPECT_EQ(readbytes(file) == oldbytes, readonly);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    }
+}
+
+TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
+    TempFolder folder;
+    fs::create_directory(folder / "real");
+    const fs::path real = folder / "real" / "set.vtl";
+    writebytes(real, oldbytes);
+    fs::create_symlink(fs::path("real") / "set.vtl", folder / "link.vtl");
+    fs::create_symlink("link.vtl", folder / "chain.vtl");
+    fs::create_symlink(fs::path("real") / "later.vtl", folder / "dangling.vtl");
+
+    const struct {
+        const char* name;
+        std::vector<ShownBox> shown;
+        fs::path replaced;
+    } cases[] = {
+        {"link.vtl", {overwritequestion}, real},
+        {"chain.vtl", {overwritequestion}, real},
+        {"dangling.vtl", {}, folder / "real" / "later.vtl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writebytes(real, oldbytes);
+        RecordingMessageBoxes boxes;
+        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(folder / c.name)));
+        EXPECT_EQ(boxes.shown, c.shown);
+        EXPECT_TRUE(fs::is_symlink(folder / c.name));
+        EXPECT_EQ(readbytes(c.replaced), savedbytes(filledtable()));
+    }
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"chain.vtl", "dangling.vtl", "link.vtl", "real"}));
+}
+
+TEST(ActionFileSave, TheReplacedFileKeepsItsPermissions) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        writebytes(file, oldbytes);
+        fs::permissions(file, mode);
+        RecordingMessageBoxes boxes;
+        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+    }
+}
+
+TEST(ActionFileSave, ADeviceOrPipeIsNotSwappedForAPlainFile) {
+    TempFolder folder;
+    const fs::path pipe = folder / "pipe.vtl";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    RecordingMessageBoxes boxes;
+    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(pipe)));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe.vtl"});
+}
+
+#endif
