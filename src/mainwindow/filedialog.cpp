@@ -1,0 +1,46 @@
+#include "filedialog.h"
+
+#include <QFileDialog>
+
+namespace vantorello {
+
+QStringList qtnamefilters(const QString& windowsfilter) {
+    const QStringList parts = windowsfilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+    }
+    return filters;
+}
+
+QString pickfilter(const QStringList& filters, int index) {
+    if (filters.isEmpty())
+        return {};
+    return index >= 1 && index <= filters.size() ? filters[index - 1] : filters.front();
+}
+
+void setupfiledialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsfilter,
+                     int filterindex) {
+    const bool open = mode == FileDialogMode::open;
+    dialog.setWindowTitle(open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(QString());
+    const QStringList filters = qtnamefilters(windowsfilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(pickfilter(filters, filterindex));
+}
+
+QString askfilename(QWidget* parent, FileDialogMode mode) {
+    QFileDialog dialog(parent);
+    setupfiledialog(dialog, mode, vtlfilter, vtlfilterindex);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+} // namespace vantorello

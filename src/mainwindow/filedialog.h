@@ -1,0 +1,32 @@
+// The file dialog of the File menu, set up from a Windows filter string ("description|
+// pattern|..."), a 1-based filter index, and the open or save mode.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+namespace vantorello {
+
+inline const QString vtlfilter = QStringLiteral("Vantorello Configuration File(*.vtl)|*.vtl");
+inline constexpr int vtlfilterindex = 2;
+
+// "Text (*.txt)|*.txt;*.text" gives "Text (*.txt) (*.txt *.text)": Qt reads the patterns from
+// the last parentheses and shows the whole string.
+QStringList qtnamefilters(const QString& windowsfilter);
+
+// The filter the index names; an index outside the list gives the first, as Windows does.
+QString pickfilter(const QStringList& filters, int index);
+
+enum class FileDialogMode { open, save };
+
+// No default extension is added and the dialog never asks about overwriting (the caller asks).
+void setupfiledialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsfilter,
+                     int filterindex);
+
+// The chosen name, empty when the dialog was cancelled.
+QString askfilename(QWidget* parent, FileDialogMode mode);
+
+} // namespace vantorello

@@ -1,0 +1,43 @@
+#include "firstline.h"
+
+#include <QLineEdit>
+
+namespace vantorello {
+
+namespace {
+bool islinebreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+} // namespace
+
+QString firstline(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (islinebreak(text[i]))
+            return text.left(i);
+    return text;
+}
+
+QValidator::State FirstLineValidator::validate(QString& input, int& pos) const {
+    // The cursor ends where an insertion ended: of an inserted text only the part before its
+    // first break stays, and the field's own text after the cursor is kept.
+    for (qsizetype b = firstline(input).size(); b < input.size(); b = firstline(input).size()) {
+        if (pos > b) {
+            input = input.left(b) + input.mid(pos);
+            pos = static_cast<int>(b);
+        } else {
+            input = input.left(b);
+        }
+    }
+    return Acceptable;
+}
+
+void FirstLineValidator::fixup(QString& input) const {
+    input = firstline(input);
+}
+
+void keepfirstline(QLineEdit& field) {
+    field.setValidator(new FirstLineValidator(&field));
+}
+
+} // namespace vantorello

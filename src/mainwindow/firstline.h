@@ -1,0 +1,24 @@
+// Action files hold one value per line, so a text field must never take a line break:
+// whatever reaches the field (typing, pasting, dropping, setting) keeps its first line only.
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+namespace vantorello {
+
+QString firstline(const QString& text);
+
+class FirstLineValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+};
+
+// Gives the field a FirstLineValidator owned by the field.
+void keepfirstline(QLineEdit& field);
+
+} // namespace vantorello

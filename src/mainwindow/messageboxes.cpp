@@ -1,0 +1,95 @@
+#include "messageboxes.h"
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace vantorello {
+
+namespace {
+
+struct Button {
+    QMessageBox::StandardButton qt;
+    int id;
+};
+
+constexpr int idcancel = 2;
+
+// The buttons of each Windows button set, in their order on the box.
+std::vector<Button> buttonsfor(int code) {
+    using B = QMessageBox;
+    switch (code & 0x0F) {
+    case 1:
+        return {{B::Ok, 1}, {B::Cancel, idcancel}};
+    case 2:
+        return {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}};
+    case 3:
+        return {{B::Yes, 6}, {B::No, 7}, {B::Cancel, idcancel}};
+    case 4:
+        return {{B::Yes, 6}, {B::No, 7}};
+    case 5:
+        return {{B::Retry, 4}, {B::Cancel, idcancel}};
+    default:
+        return {{B::Ok, 1}};
+    }
+}
+
+QMessageBox::Icon iconfor(int code) {
+    switch (code & 0x70) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+void setupmessagebox(QMessageBox& box, const QString& text, int code, const QString& title) {
+    box.setWindowTitle(title.isEmpty() ? apptitle : title);
+    box.setText(text);
+    box.setIcon(iconfor(code));
+    const auto buttons = buttonsfor(code);
+    QMessageBox::StandardButtons set;
+    for (const auto& b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    const std::size_t defaultindex = static_cast<std::size_t>((code >> 8) & 0x03);
+    box.setDefaultButton(buttons[defaultindex < buttons.size() ? defaultindex : 0].qt);
+    // Esc and the close box answer as Windows does: Cancel where there is one, OK on a box
+    // with OK alone, No on a Yes/No box (the answer that changes nothing).
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    if (set & QMessageBox::Cancel)
+        escape = QMessageBox::Cancel;
+    else if (buttons.size() == 1)
+        escape = buttons.front().qt;
+    else if (set & QMessageBox::No)
+        escape = QMessageBox::No;
+    if (escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
+}
+
+int messageboxanswer(const QMessageBox& box) {
+    const auto pressed = box.standardButton(box.clickedButton());
+    for (int set = 0; set <= 5; ++set)
+        for (const auto& b : buttonsfor(set))
+            if (b.qt == pressed)
+                return b.id;
+    return idcancel;
+}
+
+int showmessagebox(QWidget* parent, const QString& text, int code, const QString& title) {
+    QMessageBox box(parent);
+    setupmessagebox(box, text, code, title);
+    box.exec();
+    return messageboxanswer(box);
+}
+
+} // namespace vantorello
