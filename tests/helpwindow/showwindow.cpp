@@ -6,11 +6,11 @@
 #include <QApplication>
 
 #include "helpwindow/helpabout.h"
-#include "support/recordingdesktop.h"
+#include "platform/x11/x11desktop.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vantorello::testsupport::RecordingDesktop desktop;
+    vantorello::X11Desktop desktop;
     if (argc > 1 && std::strcmp(argv[1], "about") == 0)
         vantorello::showabout(desktop);
     else
