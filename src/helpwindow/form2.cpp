@@ -25,10 +25,12 @@ void place(QWidget& w, const QWidget& window, int left, int top, int width, int 
     w.setGeometry(tox(window, left), toy(window, top), tox(window, width), toy(window, height));
 }
 
-// The classic dialog font; where it is missing the system's sans serif stands in.
+// The classic dialog font; where it is missing a face of similar width stands in, the same
+// choice as in the main window, and the system's sans serif last.
 QFont dialogfont(bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+                      "Nimbus Sans", "Helvetica", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setBold(bold);
