@@ -72,7 +72,14 @@ std::optional<fs::path> followlinks(fs::path p) {
 
 // A plain overwrite opens the file for writing; the rename alone would not notice that
 // the file is read-only.
-bool maybewritten(const fs::path& p) {
+bool maybewritten(const fs::path& p, const fs::file_status& status) {
+#ifdef _WIN32
+    // The read-only attribute stops every user on Windows; wine as root would let it pass.
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return false;
+#else
+    (void)status;
+#endif
     const int fd = openfile(p, writeonly);
     if (fd < 0)
         return false;
@@ -136,7 +143,7 @@ bool replacefile(const fs::path& link, std::string_view bytes) {
     const fs::file_status old = fs::status(*target, ec);
     const bool existed = fs::exists(old);
     // A device or pipe would be swapped for a plain file by the rename.
-    if (existed && (!fs::is_regular_file(old) || !maybewritten(*target)))
+    if (existed && (!fs::is_regular_file(old) || !maybewritten(*target, old)))
         return false;
 
     fs::path temp;

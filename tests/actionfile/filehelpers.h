@@ -12,6 +12,12 @@
 
 namespace fs = std::filesystem;
 
+// The name as the file routines take it: UTF-8.
+inline std::string nameof(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 class TempFolder {
   public:
     TempFolder() {
@@ -30,12 +36,14 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    fs::path operator/(const std::string& utf8) const {
+        return path_ / fs::path(std::u8string(utf8.begin(), utf8.end()));
+    }
     // The file names in the folder, sorted, to catch left-over temporary files.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(path_))
-            out.push_back(e.path().filename().string());
+            out.push_back(nameof(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -56,10 +64,4 @@ inline void writebytes(const fs::path& p, const std::string& bytes) {
 
 inline fs::path fixture(const std::string& name) {
     return fs::path(VANTORELLO_FIXTURES) / name;
-}
-
-// The name as the file routines take it: UTF-8.
-inline std::string nameof(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
 }

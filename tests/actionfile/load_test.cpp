@@ -116,7 +116,7 @@ TEST(ActionFileLoad, TheReadingFollowsTheSlotNumbersTheFileCarries) {
     // 0..4, then a jump to 6: slot 5 keeps what it held.
     std::vector<std::string> lines = recordsupto(5);
     for (int i = 6; i <= 9; ++i) {
-        const auto r = record(" " + std::to_string(i) + " ", " 0 ", "Nothing", "");
+        const auto r = record(slotline(i), " 0 ", "Nothing", "");
         lines.insert(lines.end(), r.begin(), r.end());
     }
     const Loaded r = load(filetext(lines));

@@ -2,6 +2,8 @@
 // the old file as it was and no stray file beside it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "actionfile/actionfile.h"
 #include "filehelpers.h"
 #include "recordingmessageboxes.h"
@@ -38,6 +40,19 @@ TEST(ActionFileSave, ANewFileIsWrittenWithoutAQuestion) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"new.vtl"});
     EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+}
+
+TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
+    TempFolder folder;
+    const std::string name = "Aktionen für 日本.vtl";
+    const fs::path file = folder / name;
+    RecordingMessageBoxes boxes;
+    EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+    ActionTable table = defaulttable();
+    EXPECT_TRUE(loadactions(table, boxes, nameof(file)));
+    EXPECT_EQ(table, filledtable());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {

@@ -78,11 +78,19 @@ inline std::vector<std::string> records(std::initializer_list<std::vector<std::s
     return out;
 }
 
+// " 3 ": a slot number as written.
+inline std::string slotline(int slot) {
+    std::string out = " ";
+    out += std::to_string(slot);
+    out += ' ';
+    return out;
+}
+
 // Records for slots 0..count-1 in order.
 inline std::vector<std::string> recordsupto(int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
-        const auto r = record(" " + std::to_string(i) + " ");
+        const auto r = record(slotline(i));
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
