@@ -1,0 +1,74 @@
+// Writes the example action sets with the program's own save routine, so they are valid
+// by construction:  generate-examples OUTPUT-FOLDER
+#include <cstdio>
+#include <string>
+
+#include "actionfile/actionfile.h"
+#include "core/actiontable.h"
+
+using namespace vantorello;
+
+namespace {
+
+// Every existing example is replaced without a question; a failure is printed.
+struct Boxes : MessageBoxes {
+    bool failed = false;
+    int msgbox(const std::string& text, int, const std::string&) override {
+        if (text == "Overwrite existing file?")
+            return IDYES;
+        std::fprintf(stderr, "generate-examples: %s\n", text.c_str());
+        failed = true;
+        return IDOK;
+    }
+};
+
+ActionTable defaults() {
+    ActionTable t;
+    t.resettodefaults();
+    // Slot 0 holds what the editor writes into it at start-up.
+    t.actcode[0] = kindcode(t.acttype[0]);
+    return t;
+}
+
+void set(ActionTable& t, int nb, const char* kind, int x, int y, int interval,
+         const char* text = "", bool random = false, bool tremble = false) {
+    t.actactive[nb] = checkchecked;
+    t.acttype[nb] = kind;
+    t.actcode[nb] = kindcode(kind);
+    t.actx[nb] = x;
+    t.acty[nb] = y;
+    t.actinterval[nb] = interval;
+    t.acttext[nb] = text;
+    t.actrandom[nb] = random ? checkchecked : checkunchecked;
+    t.acttremble[nb] = tremble ? checkchecked : checkunchecked;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: generate-examples OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    Boxes boxes;
+
+    // Positions fit a 1280 x 1024 screen with a terminal at its right half, as the first
+    // run without a desktop sets it up.
+    ActionTable demo = defaults();
+    set(demo, 1, "Left Click", 840, 300, 1);
+    set(demo, 2, "Write text", 840, 300, 1, "Hello from Vantorello! ");
+    set(demo, 3, "Left Click", 700, 420, 2);
+    saveactions(demo, boxes, dir + "/demo.vtl");
+
+    ActionTable twice = defaults();
+    set(twice, 1, "Left Double Click", 640, 512, 2);
+    saveactions(twice, boxes, dir + "/doubleclick.vtl");
+
+    ActionTable random = defaults();
+    set(random, 1, "Left Click", 640, 512, 5, "", true, true);
+    set(random, 2, "Nothing", 400, 300, 3, "", true, true);
+    saveactions(random, boxes, dir + "/randomtremble.vtl");
+
+    return boxes.failed ? 1 : 0;
+}
