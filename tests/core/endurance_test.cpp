@@ -1,0 +1,237 @@
+// A million ticks of a run over every kind of action: the run state stays in range, every
+// input the engine sends is accounted for, and not one allocation outlives its tick.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "core/runengine.h"
+#include "core/textcodec.h"
+#include "countingdesktop.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addresssanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addresssanitizer = true;
+#else
+constexpr bool addresssanitizer = false;
+#endif
+#else
+constexpr bool addresssanitizer = false;
+#endif
+
+namespace {
+// Allocations alive right now, counted by the global operators below.
+std::atomic<long long> liveallocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    ++liveallocations;
+    return p;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    if (p) {
+        --liveallocations;
+        std::free(p);
+    }
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+using namespace vantorello;
+using testsupport::CountingDesktop;
+
+namespace {
+
+// Fixed and reproducible, with the edges of [0, 1) mixed in: exactly 0 and just below 1.
+class SeededRandom : public RandomSource {
+  public:
+    double next() override {
+        ++draws_;
+        if (draws_ % 97 == 0)
+            return 0.0;
+        if (draws_ % 89 == 0)
+            return std::nextafter(1.0, 0.0);
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+    }
+
+  private:
+    std::uint64_t state_ = 20261220;
+    std::uint64_t draws_ = 0;
+};
+
+// Checks every status as it comes and keeps only counts.
+class CheckingView : public RunView {
+  public:
+    std::uint64_t doing = 0, waiting = 0, other = 0, stops = 0;
+    void zetstatus(const std::string& cs) override {
+        if (cs.rfind("Doing action : ", 0) == 0)
+            ++doing;
+        else if (cs.rfind("Waiting for ", 0) == 0)
+            ++waiting;
+        else
+            ++other;
+    }
+    void setstartcaption(const std::string&) override {}
+    void setruntimer(std::int32_t ms) override { stops += ms == 0; }
+    void zetgreyonoff(std::int16_t) override {}
+    void displayaction(std::int16_t) override {}
+    std::int16_t selaction() const override { return 1; }
+};
+
+long residentkb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+struct Slot {
+    const char* kind;
+    std::int32_t interval;
+    std::int16_t active, random, tremble;
+    const char* text;
+};
+
+// Slot n sits at (100 n, 50 n); slot 0 is active too but a run never visits it.
+constexpr Slot slots[nbslots] = {
+    {"Left Click", 0, 1, 0, 0, ""},
+    {"Nothing", 0, 1, 0, 0, ""},
+    {"Left Click", 1, 1, 0, 1, ""},
+    {"Left Double Click", 0, 1, 1, 0, ""},
+    {"Right Click", 2, 1, 1, 1, ""},
+    {"Right Double Click", -3, 1, 0, 0, ""},
+    {"Middle Click", 5, 1, 1, 0, ""},
+    {"Middle Double Click", 3, 1, 1, 1, ""},
+    {"Write text", 0, 1, 0, 1, "Hi, w\xC3\xB6rld! (1+1=2) \xE2\x82\xAC~"},
+    {"Write text", 1, 1, 0, 0, ""},
+    {"Left Click", 0, 2, 1, 0, ""}, // greyed counts as active
+};
+constexpr std::int32_t longestwait = 5;
+constexpr std::int32_t lowestwait = -3;
+
+} // namespace
+
+TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
+    ActionTable table;
+    table.resettodefaults();
+    for (std::size_t n = 0; n < nbslots; ++n) {
+        table.actx[n] = static_cast<std::int32_t>(100 * n);
+        table.acty[n] = static_cast<std::int32_t>(50 * n);
+        table.actactive[n] = slots[n].active;
+        table.acttype[n] = slots[n].kind;
+        table.actcode[n] = kindcode(slots[n].kind);
+        table.actinterval[n] = slots[n].interval;
+        table.actrandom[n] = slots[n].random;
+        table.acttremble[n] = slots[n].tremble;
+        table.acttext[n] = slots[n].text;
+    }
+    CountingDesktop desktop;
+    SeededRandom random;
+    CheckingView view;
+    RunEngine engine(table, desktop, random);
+    engine.setview(&view);
+    engine.dorun();
+    const RunState& s = engine.state();
+    const int amp = s.trembleamp;
+
+    std::uint64_t performed[nbslots] = {};
+    std::int16_t last = 0; // the slot performed most recently
+    std::uint64_t sincelast = 0;
+    std::uint64_t faults = 0; // counted, not asserted per tick, to keep a million ticks fast
+    const auto fault = [&](bool bad, std::uint64_t tick, const char* what) {
+        if (bad && faults++ < 5)
+            ADD_FAILURE() << what << " at tick " << tick;
+    };
+
+    constexpr std::uint64_t warmup = 1000;
+    constexpr std::uint64_t ticks = 1000000;
+    long long baseline = 0;
+    long rssbefore = 0;
+    for (std::uint64_t tick = 0; tick < ticks; ++tick) {
+        if (tick == warmup) {
+            baseline = liveallocations.load();
+            rssbefore = residentkb();
+        }
+        const bool action = s.waitleft <= 0;
+        engine.timertick();
+        if (action) {
+            last = static_cast<std::int16_t>(s.curaction - 1);
+            fault(last < 1 || last > nbactions, tick, "performed a slot out of 1..nbactions");
+            if (last >= 1 && last <= nbactions)
+                ++performed[last];
+            sincelast = 0;
+        } else {
+            ++sincelast;
+        }
+        fault(s.curaction < 1 || s.curaction > nbactions + 1, tick, "curaction out of range");
+        fault(s.waitleft < lowestwait || s.waitleft > longestwait, tick, "waitleft out of range");
+        // Trembling walks at most amp pixels a tick away from the action's position.
+        const std::int64_t reach = static_cast<std::int64_t>(amp) * (sincelast + 1);
+        fault(std::llabs(desktop.pointer.x - table.actx[last]) > reach ||
+                  std::llabs(desktop.pointer.y - table.acty[last]) > reach,
+              tick, "pointer out of range");
+        fault(desktop.shiftheld != 0 || desktop.typingopen != 0, tick, "a key or text left open");
+        fault(!engine.running(), tick, "the run stopped");
+        if (tick >= warmup)
+            fault(liveallocations.load() != baseline, tick, "an allocation outlived its tick");
+    }
+    const long rssafter = residentkb();
+    EXPECT_EQ(faults, 0u);
+
+    // Every slot 1..nbactions came round, each as often as the others (one cycle apart).
+    EXPECT_EQ(performed[0], 0u);
+    for (int n = 2; n <= nbactions; ++n)
+        EXPECT_LE(performed[1] - performed[n], 1u) << "slot " << n;
+    EXPECT_GT(performed[1], 10000u);
+
+    // Each input the engine sent is one its slots asked for.
+    const std::size_t typed = decodeutf8(slots[8].text).size();
+    EXPECT_EQ(desktop.clicks[0], performed[2] + 2 * performed[3] + performed[10]);
+    EXPECT_EQ(desktop.clicks[1], performed[4] + 2 * performed[5]);
+    EXPECT_EQ(desktop.clicks[2], performed[6] + 2 * performed[7]);
+    EXPECT_EQ(desktop.keydowns + desktop.unicode, performed[8] * typed);
+    EXPECT_EQ(desktop.keydowns, desktop.keyups);
+    EXPECT_EQ(desktop.clockms, performed[8] * typed * 10);
+    EXPECT_EQ(desktop.badcalls, 0u);
+
+    std::uint64_t actions = 0;
+    for (auto n : performed)
+        actions += n;
+    EXPECT_EQ(view.doing, actions);
+    EXPECT_EQ(view.waiting, ticks - actions);
+    EXPECT_EQ(view.other, 1u); // "Automation started"
+    EXPECT_EQ(view.stops, 0u);
+
+    EXPECT_EQ(liveallocations.load(), baseline);
+    // Resident memory may move by a page or two as the allocator settles, never by the ticks.
+    // (AddressSanitizer keeps freed blocks in quarantine, so its resident size does grow.)
+    if (!addresssanitizer) {
+        EXPECT_LT(rssafter - rssbefore, 256)
+            << rssbefore << " kB before, " << rssafter << " kB after";
+    }
+    std::printf("%llu ticks, %llu actions, resident %ld kB -> %ld kB, live allocations %lld\n",
+                static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(actions),
+                rssbefore, rssafter, liveallocations.load());
+}
