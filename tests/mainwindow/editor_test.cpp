@@ -1,0 +1,449 @@
+// The action editor: what writes the panel back into the table and what does not.
+#include <climits>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+#include "mainwindow/statecheckbox.h"
+#include "windowfixture.h"
+
+using namespace vantorello;
+using namespace vantorello::testing;
+
+namespace {
+
+struct Editor : WindowTest {
+    QLineEdit* xpos = nullptr;
+    QLineEdit* ypos = nullptr;
+    QLineEdit* tekstveld = nullptr;
+    QLineEdit* tijdveld = nullptr;
+    QComboBox* possibilities = nullptr;
+    StateCheckBox* activecheck = nullptr;
+    StateCheckBox* randomcheck = nullptr;
+    StateCheckBox* tremblecheck = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        xpos = find<QLineEdit>("xpos");
+        ypos = find<QLineEdit>("ypos");
+        tekstveld = find<QLineEdit>("tekstveld");
+        tijdveld = find<QLineEdit>("tijdveld");
+        possibilities = find<QComboBox>("possibilities");
+        activecheck = find<StateCheckBox>("activecheck");
+        randomcheck = find<StateCheckBox>("randomcheck");
+        tremblecheck = find<StateCheckBox>("tremblecheck");
+        VScroll1 = find<QScrollBar>("VScroll1");
+        Frame4 = find<QGroupBox>("Frame4");
+    }
+
+    void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // The scroll bar's own arrow, clicked with the mouse.
+    void clickarrow(QStyle::SubControl arrow) {
+        QStyleOptionSlider option;
+        option.initFrom(VScroll1);
+        option.orientation = Qt::Vertical;
+        option.minimum = VScroll1->minimum();
+        option.maximum = VScroll1->maximum();
+        option.sliderPosition = option.sliderValue = VScroll1->value();
+        option.singleStep = VScroll1->singleStep();
+        option.pageStep = VScroll1->pageStep();
+        option.subControls = QStyle::SC_All;
+        const QRect r =
+            VScroll1->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, VScroll1);
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(VScroll1, Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(Editor, ReturnInTheEditPartPicksNothing) {
+    const ActionTable before = table;
+    QLineEdit* edit = possibilities->lineEdit();
+    type(edit, "Write text");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(possibilities, Qt::Key_Enter);
+    EXPECT_FALSE(tekstveld->isVisible());
+    EXPECT_EQ(Frame4->title(), "What to do ? ");
+    EXPECT_EQ(possibilities->count(), 8);
+    EXPECT_EQ(possibilities->currentText(), "Write text");
+    EXPECT_EQ(table, before);
+
+    // No completion rewrites what is typed, whatever the case.
+    type(edit, "left click");
+    EXPECT_EQ(possibilities->currentText(), "left click");
+    // Stepping through the list from the edit part, or the wheel, picks nothing either.
+    QTest::keyClick(possibilities, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(possibilities->currentText(), "left click");
+    EXPECT_EQ(table, before);
+}
+
+TEST_F(Editor, PickingFromTheListAppliesTheLayoutAndStoresTheKind) {
+    pickfromlist(*possibilities, "Write text");
+    EXPECT_TRUE(tekstveld->isVisible());
+    EXPECT_EQ(Frame4->title(), "What to do ?                    /         Text");
+    EXPECT_EQ(table.acttype[1], "Write text");
+    EXPECT_EQ(table.actcode[1], kindwritetext);
+
+    pickfromlist(*possibilities, "Middle Double Click");
+    EXPECT_FALSE(tekstveld->isVisible());
+    EXPECT_EQ(Frame4->title(), "What to do ? ");
+    EXPECT_EQ(table.acttype[1], "Middle Double Click");
+    EXPECT_EQ(table.actcode[1], kindmiddledouble);
+    EXPECT_EQ(possibilities->count(), 8);
+}
+
+TEST_F(Editor, TypedKindIsStoredAsTypedByTheNextWriteBack) {
+    type(possibilities->lineEdit(), "my kind");
+    EXPECT_EQ(table.acttype[1], "Left Click");
+    QTest::mouseClick(xpos, Qt::LeftButton);
+    EXPECT_EQ(table.acttype[1], "my kind");
+    EXPECT_EQ(table.actcode[1], 0);
+}
+
+TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
+    type(xpos, "123");
+    EXPECT_EQ(table.actx[1], 0); // typing alone stores nothing
+    const ActionTable before = table;
+    clickarrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
+    EXPECT_EQ(VScroll1->value(), 8);
+    EXPECT_EQ(form->selaction(), 2);
+    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "2");
+    EXPECT_EQ(table.actx[1], 123);
+    EXPECT_EQ(table.actcode[1], kindleftclick);
+    // Slot 2 keeps exactly what it had; the panel shows it.
+    EXPECT_EQ(table.actx[2], before.actx[2]);
+    EXPECT_EQ(table.actcode[2], 0);
+    EXPECT_EQ(xpos->text(), "0");
+
+    clickarrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
+    EXPECT_EQ(form->selaction(), 1);
+    EXPECT_EQ(xpos->text(), "123");
+    EXPECT_EQ(table.actcode[2], kindleftclick); // leaving slot 2 stored it
+
+    // The keyboard moves the bar too, within slots 1..9.
+    VScroll1->setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(VScroll1, Qt::Key_Up);
+    EXPECT_EQ(form->selaction(), 9);
+    EXPECT_EQ(VScroll1->value(), 1);
+}
+
+TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
+    const struct {
+        const char* text;
+        std::int32_t stored;
+    } cases[] = {{"2.5", 2},
+                 {"3.5", 4},
+                 {"abc", 0},
+                 {"12abc", 12},
+                 {"1 2", 12},
+                 {"&H1F", 31},
+                 {"-7.5", -8},
+                 {"", 0},
+                 {"1e3", 1000},
+                 {"99999999999", INT32_MAX},
+                 {"-99999999999", INT32_MIN}};
+    for (const auto& c : cases) {
+        type(tijdveld, QString::fromLatin1(c.text));
+        EXPECT_EQ(table.actinterval[1], c.stored) << c.text;
+        EXPECT_EQ(tijdveld->text(), c.text); // the field keeps what was typed
+    }
+}
+
+TEST_F(Editor, APressIntoATextBoxWritesThePanelBack) {
+    type(xpos, "77");
+    type(ypos, "88");
+    EXPECT_EQ(table.actx[1], 0);
+    QTest::mousePress(ypos, Qt::LeftButton);
+    QTest::mouseRelease(ypos, Qt::LeftButton);
+    EXPECT_EQ(table.actx[1], 77);
+    EXPECT_EQ(table.acty[1], 88);
+
+    pickfromlist(*possibilities, "Write text");
+    type(tekstveld, "hello, world");
+    EXPECT_EQ(table.acttext[1], "");
+    QTest::mouseClick(tekstveld, Qt::LeftButton);
+    EXPECT_EQ(table.acttext[1], "hello, world");
+    // Large coordinates clamp to 32 bits, text without a number reads 0.
+    type(xpos, "1e12");
+    type(ypos, "north");
+    QTest::mouseClick(xpos, Qt::LeftButton);
+    EXPECT_EQ(table.actx[1], INT32_MAX);
+    EXPECT_EQ(table.acty[1], 0);
+}
+
+TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
+    QTest::mouseClick(activecheck, Qt::LeftButton);
+    EXPECT_EQ(table.actactive[1], checkchecked);
+    QTest::mouseClick(randomcheck, Qt::LeftButton);
+    QTest::mouseClick(tremblecheck, Qt::LeftButton);
+    EXPECT_EQ(table.actrandom[1], checkchecked);
+    EXPECT_EQ(table.acttremble[1], checkchecked);
+    QTest::mouseClick(activecheck, Qt::LeftButton);
+    EXPECT_EQ(table.actactive[1], checkunchecked);
+
+    // A greyed state from a file shows greyed; a click then flips to checked and never back
+    // to greyed.
+    table.actactive[1] = checkgreyed;
+    form->displayaction(1);
+    EXPECT_EQ(activecheck->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(table.actactive[1], checkgreyed); // showing writes nothing
+    const std::int16_t expected[] = {checkchecked, checkunchecked, checkchecked, checkunchecked};
+    for (std::int16_t value : expected) {
+        QTest::mouseClick(activecheck, Qt::LeftButton);
+        EXPECT_EQ(table.actactive[1], value);
+        EXPECT_NE(activecheck->checkState(), Qt::PartiallyChecked);
+    }
+    // The space key is a click as well.
+    activecheck->setFocus();
+    QTest::keyClick(activecheck, Qt::Key_Space);
+    EXPECT_EQ(table.actactive[1], checkchecked);
+}
+
+TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
+    const struct {
+        std::int16_t value;
+        Qt::CheckState active, other;
+    } cases[] = {
+        {5, Qt::Checked, Qt::Checked},        {-1, Qt::Unchecked, Qt::Checked},
+        {-32768, Qt::Unchecked, Qt::Checked}, {0, Qt::Unchecked, Qt::Unchecked},
+        {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
+    for (const auto& c : cases) {
+        table.actactive[3] = table.actrandom[3] = table.acttremble[3] = c.value;
+        form->displayaction(3);
+        EXPECT_EQ(activecheck->checkState(), c.active) << c.value;
+        EXPECT_EQ(randomcheck->checkState(), c.other) << c.value;
+        EXPECT_EQ(tremblecheck->checkState(), c.other) << c.value;
+        EXPECT_EQ(table.actactive[3], c.value);
+    }
+}
+
+TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        QLineEdit* field;
+        const char* before;
+        int cursor;
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {xpos, "", 0, "12\n34", "12"},
+        {ypos, "9", 0, "1\r\n2", "19"},
+        {tekstveld, "ab", 1, "x\ry\nz", "axb"},
+        {possibilities->lineEdit(), "", 0, "Write text\nNothing", "Write text"},
+    };
+    for (const auto& c : cases) {
+        c.field->setText(QString::fromLatin1(c.before));
+        c.field->setCursorPosition(c.cursor);
+        clipboard->setText(QString::fromLatin1(c.pasted));
+        c.field->paste();
+        EXPECT_EQ(c.field->text(), c.after) << c.pasted;
+    }
+    // Typed breaks do not arrive, set texts keep their first line.
+    QTest::keyClick(xpos, Qt::Key_Return);
+    QTest::keyClick(xpos, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(xpos->text(), "12");
+    tekstveld->setText(QStringLiteral("first\nsecond"));
+    EXPECT_EQ(tekstveld->text(), "first");
+    // Picking from the list was not what the paste did.
+    EXPECT_FALSE(tekstveld->isVisible());
+}
+
+TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
+    const ActionTable before = table;
+    form->displayaction(-1);
+    form->displayaction(11);
+    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
+    form->bewaaraction(-1);
+    form->bewaaraction(11);
+    EXPECT_EQ(table, before);
+    // Slot 10 can be shown and stored, as the run and the files address it.
+    form->displayaction(10);
+    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "10");
+}
+
+TEST_F(Editor, ATypedCoordinateIsNeitherUsedByTheRunNorKept) {
+    QTest::mouseClick(activecheck, Qt::LeftButton); // slot 1 active at 0, 0
+    type(xpos, "555");
+    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
+    ASSERT_NE(form->running(), 0);
+    desktop.clear();
+    form->dostep();
+    ASSERT_FALSE(desktop.effects().empty());
+    EXPECT_EQ(desktop.effects().front(), "SetCursorPos 0 0");
+    EXPECT_EQ(xpos->text(), "0");
+    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(table.actx[1], 0);
+    EXPECT_EQ(xpos->text(), "0");
+}
+
+TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
+    for (int slot : {2, 5}) {
+        table.actactive[slot] = checkchecked;
+        table.actinterval[slot] = 0;
+        table.actx[slot] = slot * 100;
+        table.acty[slot] = slot * 10;
+        table.actcode[slot] = kindleftclick;
+    }
+    table.acttype[5] = "Right Click";
+    table.actcode[5] = kindrightclick;
+    const ActionTable before = table;
+    auto* start = find<QPushButton>("startbutton");
+    auto* status = find<QLabel>("statuslabel");
+    auto* number = find<QLabel>("actionnumber");
+    auto* Timer1 = find<QTimer>("Timer1");
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(start->text(), "Stop Automatic Movement");
+    EXPECT_EQ(status->text(), "Automation started");
+    EXPECT_TRUE(Timer1->isActive());
+    EXPECT_EQ(Timer1->interval(), 1000);
+    EXPECT_EQ(Timer1->timerType(), Qt::PreciseTimer);
+
+    // Greyed: the editor and the File and Help menus; not the options or the button.
+    EXPECT_FALSE(find<QWidget>("Frame1")->isEnabled());
+    for (const char* name : {"xpos", "ypos", "activecheck", "possibilities", "tekstveld",
+                             "tijdveld", "randomcheck", "tremblecheck", "getbutton", "VScroll1"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_FALSE(find<QMenu>("mnuFile")->menuAction()->isEnabled());
+    EXPECT_FALSE(find<QMenu>("Help")->menuAction()->isEnabled());
+    EXPECT_TRUE(find<QMenu>("OptionMenu")->menuAction()->isEnabled());
+    EXPECT_TRUE(start->isEnabled());
+
+    const struct {
+        const char* number;
+        const char* x;
+        const char* status;
+    } ticks[] = {{"2", "200", "Doing action :  2 : Left Click"},
+                 {"5", "500", "Doing action :  5 : Right Click"},
+                 {"2", "200", "Doing action :  2 : Left Click"}};
+    for (const auto& t : ticks) {
+        form->dostep();
+        EXPECT_EQ(number->text(), t.number);
+        EXPECT_EQ(xpos->text(), t.x);
+        EXPECT_EQ(status->text(), t.status);
+    }
+    // The pointer readout goes on during the run.
+    desktop.pointer = {640, 480};
+    auto* curpos = find<QLabel>("curpos");
+    EXPECT_TRUE(waitfor([&] { return curpos->text() == "(640 , 480)"; }));
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(Timer1->isActive());
+    EXPECT_EQ(start->text(), "Start Automatic Movement");
+    EXPECT_EQ(status->text(), "Automation stopped");
+    EXPECT_EQ(number->text(), "1");
+    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(table, before);
+    for (const char* name : {"Frame1", "xpos", "getbutton", "VScroll1", "tijdveld"})
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(find<QMenu>("mnuFile")->menuAction()->isEnabled());
+    EXPECT_TRUE(find<QMenu>("Help")->menuAction()->isEnabled());
+}
+
+TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
+    table.actactive[4] = checkchecked;
+    table.actinterval[4] = 0;
+    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
+    auto* status = find<QLabel>("statuslabel");
+    EXPECT_TRUE(waitfor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
+    form->dostop();
+}
+
+TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
+    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
+    form->dostep();
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
+    EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
+    auto* get = find<QPushButton>("getbutton");
+    auto* status = find<QLabel>("statuslabel");
+    desktop.clear();
+    QTest::mouseClick(get, Qt::LeftButton);
+    EXPECT_EQ(desktop.calls,
+              std::vector<std::string>{"SetCapture " + std::to_string(form->winId())});
+    EXPECT_EQ(status->text(), "Click left button to set coordinates");
+    EXPECT_FALSE(get->isVisible());
+    EXPECT_EQ(form->capturing(), -1);
+
+    desktop.pointer = {300, 400};
+    ASSERT_EQ(desktop.listener, form.get());
+    desktop.listener->mousedown(MouseButton::Right);
+    EXPECT_EQ(xpos->text(), "300");
+    EXPECT_EQ(ypos->text(), "400");
+    EXPECT_EQ(status->text(), "");
+    EXPECT_TRUE(get->isVisible());
+    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_EQ(activecheck->checkState(), Qt::Checked);
+    EXPECT_EQ(table.actx[1], 300);
+    EXPECT_EQ(table.acty[1], 400);
+    EXPECT_EQ(table.actactive[1], checkchecked);
+    EXPECT_EQ(table.actcode[1], kindleftclick);
+    EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "ReleaseCapture"),
+              desktop.calls.end());
+
+    // Already active: the position is stored all the same.
+    QTest::mouseClick(get, Qt::LeftButton);
+    desktop.pointer = {-20, 1000};
+    desktop.listener->mousedown(MouseButton::Left);
+    EXPECT_EQ(table.actx[1], -20);
+    EXPECT_EQ(table.acty[1], 1000);
+
+    // A press with no capture armed does nothing.
+    desktop.pointer = {1, 2};
+    desktop.listener->mousedown(MouseButton::Middle);
+    EXPECT_EQ(table.actx[1], -20);
+    EXPECT_EQ(xpos->text(), "-20");
+}
+
+TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
+    desktop.capturefails = true;
+    auto* get = find<QPushButton>("getbutton");
+    QTest::mouseClick(get, Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(),
+              "The mouse is held by another program; press Get again");
+    EXPECT_TRUE(get->isVisible());
+    EXPECT_EQ(form->capturing(), 0);
+    const ActionTable before = table;
+    desktop.listener->mousedown(MouseButton::Left);
+    EXPECT_EQ(table, before);
+}
+
+TEST_F(Editor, StayOnTopAsksTheDesktopAndSwapsTheTwoItems) {
+    auto* ontop = find<QAction>("ontop");
+    auto* notontop = find<QAction>("notontop");
+    const std::string win = std::to_string(form->winId());
+    const QPoint where = form->pos();
+    desktop.clear();
+    ontop->trigger();
+    EXPECT_FALSE(ontop->isEnabled());
+    EXPECT_TRUE(notontop->isEnabled());
+    notontop->trigger();
+    EXPECT_TRUE(ontop->isEnabled());
+    EXPECT_FALSE(notontop->isEnabled());
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SetWindowPos " + win + " -1 0 0 0 0 3",
+                                                       "SetWindowPos " + win + " -2 0 0 0 0 3"}));
+    EXPECT_EQ(form->pos(), where);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// The window as it opens: its state after the start-up, the layout, fonts, tab order,
+// menus and the command-line switch.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "mainwindow/commandline.h"
+#include "mainwindow/twips.h"
+#include "windowfixture.h"
+
+using namespace vantorello;
+using namespace vantorello::testing;
+
+namespace {
+
+using Startup = WindowTest;
+
+TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
+    EXPECT_EQ(form->windowTitle(), "Vantorello");
+    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
+    EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Start Automatic Movement");
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
+    EXPECT_FALSE(find<QAction>("notontop")->isEnabled());
+    EXPECT_TRUE(find<QAction>("ontop")->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>("tekstveld")->isVisible());
+    EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ? ");
+    EXPECT_EQ(form->focusWidget(), find<QPushButton>("startbutton"));
+
+    EXPECT_EQ(form->selaction(), 1);
+    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_EQ(form->showing(), 0);
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(form->autostart(), 0);
+    EXPECT_EQ(seeds, 1);
+
+    auto* bar = find<QScrollBar>("VScroll1");
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 9);
+    EXPECT_EQ(bar->value(), 9);
+
+    auto* kinds = find<QComboBox>("possibilities");
+    ASSERT_EQ(kinds->count(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(kinds->itemText(i).toStdString(), kindnames[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(kinds->currentText(), "Left Click");
+    EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "10");
+    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0");
+    EXPECT_EQ(find<QLineEdit>("ypos")->text(), "0");
+
+    auto* readout = find<QTimer>("Timer2");
+    EXPECT_TRUE(readout->isActive());
+    EXPECT_EQ(readout->interval(), 100);
+    EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(Startup, OnlySlotZeroIsStoredAndHoldsLeftClick) {
+    ActionTable expected;
+    expected.resettodefaults();
+    expected.actcode[0] = kindleftclick;
+    EXPECT_EQ(table, expected);
+    EXPECT_EQ(table.acttype[10], "");
+    for (int slot = 1; slot <= nbactions; ++slot)
+        EXPECT_EQ(table.actcode[slot], 0) << slot;
+}
+
+TEST_F(Startup, PointerReadoutShowsThePointerInPlainDecimal) {
+    desktop.pointer = {512, 384};
+    auto* curpos = find<QLabel>("curpos");
+    EXPECT_TRUE(waitfor([&] { return curpos->text() == "(512 , 384)"; }));
+    desktop.pointer = {-5, 7};
+    EXPECT_TRUE(waitfor([&] { return curpos->text() == "(-5 , 7)"; }));
+}
+
+struct Place {
+    const char* name;
+    const char* parent;
+    int left, top, width, height;
+};
+
+// Twips, relative to the containing frame or the client area.
+const Place layout[] = {
+    {"Frame1", "client", 360, 100, 4215, 3735},
+    {"Frame3", "Frame1", 360, 360, 3615, 855},
+    {"actionnumber", "Frame3", 220, 360, 375, 315},
+    {"VScroll1", "Frame3", 650, 360, 255, 255},
+    {"activecheck", "Frame3", 1200, 360, 255, 315},
+    {"xpos", "Frame3", 1800, 360, 495, 315},
+    {"ypos", "Frame3", 2400, 360, 495, 315},
+    {"getbutton", "Frame3", 3050, 360, 400, 315},
+    {"Frame4", "Frame1", 360, 1440, 3615, 855},
+    {"possibilities", "Frame4", 240, 360, 1695, 315},
+    {"tekstveld", "Frame4", 2160, 360, 1335, 315},
+    {"Frame5", "Frame1", 360, 2520, 3615, 855},
+    {"tijdveld", "Frame5", 240, 360, 735, 315},
+    {"randomcheck", "Frame5", 1550, 360, 255, 315},
+    {"tremblecheck", "Frame5", 2400, 360, 255, 315},
+    {"Frame2", "client", 360, 4000, 4215, 1050},
+    {"curpos", "Frame2", 240, 360, 1000, 315},
+    {"statuslabel", "Frame2", 1560, 360, 2415, 495},
+    {"startbutton", "client", 360, 5280, 4215, 975},
+};
+
+TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
+    const double dx = form->logicalDpiX(), dy = form->logicalDpiY();
+    for (const Place& p : layout) {
+        auto* w = find<QWidget>(p.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(), p.parent) << p.name;
+        const QRect expected(twipstopixels(p.left, dx), twipstopixels(p.top, dy),
+                             twipstopixels(p.width, dx), twipstopixels(p.height, dy));
+        EXPECT_EQ(w->geometry(), expected) << p.name;
+    }
+    auto* client = find<QWidget>("client");
+    EXPECT_EQ(client->size(), QSize(twipstopixels(4950, dx), twipstopixels(6480, dy)));
+    // The client area lies below the menu bar and the start button lies inside it.
+    EXPECT_GE(client->geometry().top(), form->menuBar()->geometry().bottom());
+    EXPECT_TRUE(client->rect().contains(find<QWidget>("startbutton")->geometry()));
+    EXPECT_TRUE(form->rect().contains(client->geometry()));
+    if (dx == 96 && dy == 96) {
+        EXPECT_EQ(client->size(), QSize(330, 432));
+        EXPECT_EQ(find<QWidget>("startbutton")->geometry(), QRect(24, 352, 281, 65));
+        EXPECT_EQ(find<QWidget>("VScroll1")->geometry(), QRect(43, 24, 17, 17));
+    }
+}
+
+TEST_F(Startup, FontsHaveTheirSizesAndASansSerifFace) {
+    const struct {
+        const char* name;
+        double size;
+        bool bold;
+    } fonts[] = {{"actionnumber", 9.75, true}, {"statuslabel", 8.25, true},
+                 {"startbutton", 12, true},    {"xpos", 8.25, false},
+                 {"curpos", 8.25, false},      {"Frame3", 8.25, false}};
+    for (const auto& f : fonts) {
+        const QFont font = find<QWidget>(f.name)->font();
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), f.size) << f.name;
+        EXPECT_EQ(font.bold(), f.bold) << f.name;
+        ASSERT_FALSE(font.families().isEmpty());
+        EXPECT_EQ(font.families().front(), "MS Sans Serif");
+        // Whatever face stands in, it is a sans-serif one that exists here.
+        const QString face = QFontInfo(font).family();
+        EXPECT_FALSE(face.contains("Serif") && !face.contains("Sans")) << face.toStdString();
+    }
+}
+
+// Nothing the window shows is cut off: captions fit their frames and buttons, and every
+// status the program writes fits the two lines of the status label.
+TEST_F(Startup, TextsFitTheirControls) {
+    for (const char* name : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"}) {
+        auto* box = find<QGroupBox>(name);
+        EXPECT_LT(box->fontMetrics().horizontalAdvance(box->title()), box->width() - 16) << name;
+    }
+    auto* frame4 = find<QGroupBox>("Frame4");
+    EXPECT_LT(
+        frame4->fontMetrics().horizontalAdvance("What to do ?                    /         Text"),
+        frame4->width() - 16);
+    auto* start = find<QPushButton>("startbutton");
+    for (const char* caption : {"Start Automatic Movement", "Stop Automatic Movement"})
+        EXPECT_LT(start->fontMetrics().horizontalAdvance(caption), start->width() - 12);
+    auto* get = find<QPushButton>("getbutton");
+    EXPECT_LE(get->fontMetrics().horizontalAdvance("Get"), get->width() - 4);
+    auto* number = find<QLabel>("actionnumber");
+    EXPECT_LE(number->fontMetrics().horizontalAdvance("10"), number->width());
+    auto* curpos = find<QLabel>("curpos");
+    EXPECT_LE(curpos->fontMetrics().horizontalAdvance("(1919 , 1079)"), curpos->width());
+
+    auto* status = find<QLabel>("statuslabel");
+    for (const char* text :
+         {"Doing action :  9 : Middle Double Click", "Doing action :  10 : Right Double Click",
+          "Waiting for  32767 seconds", "Click left button to set coordinates",
+          "Automation started", "Automation stopped",
+          "The mouse is held by another program; press Get again"}) {
+        const QRect needed = status->fontMetrics().boundingRect(
+            QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, QString::fromLatin1(text));
+        EXPECT_LE(needed.height(), status->height()) << text;
+        EXPECT_LE(needed.width(), status->width()) << text;
+    }
+}
+
+TEST_F(Startup, TabOrderRunsFromTheStartButtonToTheScrollBar) {
+    const std::vector<std::string> expected = {
+        "startbutton", "activecheck",  "xpos",        "ypos",      "possibilities", "tekstveld",
+        "tijdveld",    "tremblecheck", "randomcheck", "getbutton", "VScroll1"};
+    std::vector<std::string> order;
+    QWidget* start = find<QWidget>("startbutton");
+    QWidget* w = start;
+    do {
+        const std::string name = w->objectName().toStdString();
+        if (std::find(expected.begin(), expected.end(), name) != expected.end() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            order.push_back(name);
+        w = w->nextInFocusChain();
+    } while (w != start);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(Startup, MenusAreAsDesigned) {
+    const auto menus = form->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(menus[1]->text(), "&Options");
+    EXPECT_EQ(menus[2]->text(), "&Help");
+    EXPECT_EQ(menus[0]->menu()->objectName(), "mnuFile");
+    EXPECT_EQ(menus[1]->menu()->objectName(), "OptionMenu");
+    EXPECT_EQ(menus[2]->menu()->objectName(), "Help");
+
+    const auto file = menus[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 4);
+    EXPECT_EQ(file[0]->text(), "&Load");
+    EXPECT_EQ(file[1]->text(), "&Save");
+    EXPECT_TRUE(file[2]->isSeparator());
+    EXPECT_EQ(file[3]->text(), "E&xit");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(file[i]->objectName(), "mnuFileItem");
+        EXPECT_EQ(file[i]->property("index").toInt(), i + 1);
+    }
+    const auto options = menus[1]->menu()->actions();
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_EQ(options[0]->text(), "&Always on top");
+    EXPECT_EQ(options[1]->text(), "&Not always on top");
+    const auto help = menus[2]->menu()->actions();
+    ASSERT_EQ(help.size(), 2);
+    EXPECT_EQ(help[0]->objectName(), "Help2");
+    EXPECT_EQ(help[0]->text(), "&Help");
+    EXPECT_EQ(help[1]->objectName(), "About");
+    EXPECT_EQ(help[1]->text(), "&About");
+}
+
+TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
+    EXPECT_EQ(argumenttext({}), "");
+    EXPECT_EQ(argumenttext({"\\a"}), "\\a");
+    EXPECT_EQ(argumenttext({"\\a", ""}), "\\a ");
+    EXPECT_EQ(argumenttext({"a", "b", "c"}), "a b c");
+}
+
+TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {
+    const struct {
+        const char* text;
+        std::int16_t autostart;
+    } cases[] = {{"\\a", -1}, {"\\A", -1}, {"/a", 0},   {"\\a ", 0},
+                 {"\\ab", 0}, {"", 0},     {" \\a", 0}, {"a", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(autostartswitch(QString::fromLatin1(c.text)), c.autostart) << c.text;
+        open(QString::fromLatin1(c.text));
+        EXPECT_EQ(form->autostart(), c.autostart) << c.text;
+        if (form->running())
+            form->dostop();
+    }
+}
+
+TEST_F(Startup, TheSwitchStartsARunOnceTheWindowIsShown) {
+    form.reset();
+    form = std::make_unique<Form1>(
+        table, engine, desktop, [] {}, QStringLiteral("\\a"));
+    EXPECT_EQ(form->running(), 0); // nothing runs before the window is up
+    form->show();
+    EXPECT_TRUE(waitfor([&] { return form->running() != 0; }));
+    EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
+    EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
+    form->dostop();
+    EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// A Form1 over the recording desktop, shown on the test's X server, and the helpers the
+// window tests drive it with.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/runengine.h"
+#include "mainwindow/form1.h"
+#include "support/fixedrandom.h"
+#include "support/recordingdesktop.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace vantorello {
+inline void PrintTo(const ActionTable& t, std::ostream* out) {
+    for (std::size_t i = 0; i < nbslots; ++i)
+        *out << "\n  " << i << ": " << t.actx[i] << ' ' << t.acty[i] << ' ' << t.actactive[i]
+             << " \"" << t.acttype[i] << "\" \"" << t.acttext[i] << "\" " << t.actinterval[i] << ' '
+             << t.actrandom[i] << ' ' << t.acttremble[i] << " code " << t.actcode[i];
+}
+} // namespace vantorello
+
+namespace vantorello::testing {
+
+// Processes events until the condition holds or the time is up.
+inline bool waitfor(const std::function<bool()>& condition, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+template <typename T> T* child(QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Picks an item from the open list of a combo box with the mouse, as a user does.
+inline void pickfromlist(QComboBox& box, const QString& text) {
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    ASSERT_TRUE(waitfor([view] { return view->isVisible(); }));
+    const int row = box.findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    const QRect item = view->visualRect(box.model()->index(row, 0));
+    QTest::mouseMove(view->viewport(), item.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(waitfor([view] { return !view->isVisible(); }));
+}
+
+// Runs the handler on the next visible top-level T (a dialog shown modally by the code
+// under test) once it is up; a T still open after the handler is closed, so a failing
+// test never hangs in a modal loop.
+template <typename T> void onnextmodal(std::function<void(T&)> handler, int ms = 5000) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, handler, ms] {
+        T* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+                found = t;
+        if (!found && clock->elapsed() < ms)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!found) {
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
+            return;
+        }
+        QPointer<T> guard(found);
+        handler(*found);
+        if (guard && guard->isVisible())
+            guard->close();
+    });
+    timer->start();
+}
+
+inline QAction* fileitem(Form1& form, int index) {
+    for (QAction* a : form.findChildren<QAction*>(QStringLiteral("mnuFileItem")))
+        if (a->property("index").toInt() == index)
+            return a;
+    ADD_FAILURE() << "no mnuFileItem " << index;
+    return nullptr;
+}
+
+struct WindowTest : ::testing::Test {
+    ActionTable table;
+    testsupport::RecordingDesktop desktop;
+    testsupport::FixedRandom random{{0.5}};
+    RunEngine engine{table, desktop, random};
+    int seeds = 0;
+    std::unique_ptr<Form1> form;
+
+    void SetUp() override { open(QString()); }
+    void TearDown() override { form.reset(); }
+
+    void open(const QString& arguments) {
+        form.reset();
+        form = std::make_unique<Form1>(
+            table, engine, desktop, [this] { ++seeds; }, arguments);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    template <typename T> T* find(const char* name) { return child<T>(*form, name); }
+};
+
+} // namespace vantorello::testing
