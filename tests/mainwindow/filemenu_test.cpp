@@ -1,0 +1,240 @@
+// Message boxes and the File menu: the real file dialog, real files and the real action
+// file routines.
+#include <fstream>
+#include <iterator>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "actionfile/actionfile.h"
+#include "mainwindow/filedialog.h"
+#include "mainwindow/messageboxes.h"
+#include "windowfixture.h"
+
+using namespace vantorello;
+using namespace vantorello::testing;
+
+namespace {
+
+std::string readbytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writebytes(const QString& path, const std::string& bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+TEST(MessageBoxes, CodesGiveTheirButtonsIconsAndDefaults) {
+    const struct {
+        int code;
+        const char* title;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultbutton;
+        QMessageBox::StandardButton escape;
+        const char* shown;
+    } cases[] = {
+        {292, "", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+         QMessageBox::No, "Vantorello"},
+        {48, "", QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+         "Vantorello"},
+        {48, "Text Editor", QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+         "Text Editor"},
+        {36, "", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+         QMessageBox::No, "Vantorello"},
+        {0, "", QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+         "Vantorello"},
+    };
+    for (const auto& c : cases) {
+        QMessageBox box;
+        setupmessagebox(box, QStringLiteral("text"), c.code, QString::fromLatin1(c.title));
+        EXPECT_EQ(box.icon(), c.icon) << c.code;
+        EXPECT_EQ(box.standardButtons(), c.buttons) << c.code;
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(c.defaultbutton))
+            << c.code;
+        EXPECT_EQ(box.escapeButton(), box.button(c.escape)) << c.code;
+        EXPECT_EQ(box.windowTitle(), c.shown) << c.code;
+    }
+}
+
+using Dialogs = WindowTest;
+
+TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
+    const struct {
+        int code;
+        QMessageBox::StandardButton press;
+        int answer;
+    } cases[] = {{292, QMessageBox::Yes, 6},
+                 {292, QMessageBox::No, 7},
+                 {48, QMessageBox::Ok, 1},
+                 {292, QMessageBox::NoButton, 7}}; // Esc
+    for (const auto& c : cases) {
+        QString text, title;
+        onnextmodal<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            title = box.windowTitle();
+            if (c.press == QMessageBox::NoButton)
+                QTest::keyClick(&box, Qt::Key_Escape);
+            else
+                box.button(c.press)->click();
+        });
+        EXPECT_EQ(form->msgbox("Overwrite existing file?", c.code), c.answer) << c.code;
+        EXPECT_EQ(text, "Overwrite existing file?");
+        EXPECT_EQ(title, "Vantorello");
+    }
+}
+
+TEST(FileDialog, WindowsFiltersBecomeQtFilters) {
+    EXPECT_EQ(qtnamefilters(vtlfilter),
+              QStringList{"Vantorello Configuration File(*.vtl) (*.vtl)"});
+    const QStringList two = qtnamefilters("A|*.a|B|*.b;*.c");
+    EXPECT_EQ(two, (QStringList{"A (*.a)", "B (*.b *.c)"}));
+    // The index counts from 1; beyond the list the first filter serves.
+    EXPECT_EQ(pickfilter(two, 2), "B (*.b *.c)");
+    EXPECT_EQ(pickfilter(two, 1), "A (*.a)");
+    EXPECT_EQ(pickfilter(qtnamefilters(vtlfilter), vtlfilterindex),
+              "Vantorello Configuration File(*.vtl) (*.vtl)");
+    EXPECT_EQ(pickfilter(two, 0), "A (*.a)");
+    EXPECT_EQ(pickfilter({}, 1), "");
+}
+
+struct FileMenu : WindowTest {
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Answers the next file dialog with a name, or cancels it when the name is empty.
+    void answerdialog(const QString& name, QFileDialog::AcceptMode mode) {
+        onnextmodal<QFileDialog>([name, mode](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.acceptMode(), mode);
+            EXPECT_EQ(dialog.nameFilters(),
+                      QStringList{"Vantorello Configuration File(*.vtl) (*.vtl)"});
+            EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File(*.vtl) (*.vtl)");
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog.defaultSuffix(), "");
+            if (name.isEmpty()) {
+                dialog.reject();
+                return;
+            }
+            dialog.selectFile(name);
+            static_cast<QDialog&>(dialog).accept();
+        });
+    }
+
+    // Clicks the next message box's only or named button and records what it said.
+    void answerbox(QString* text, QString* title, QMessageBox::StandardButton press) {
+        onnextmodal<QMessageBox>([=](QMessageBox& box) {
+            *text = box.text();
+            *title = box.windowTitle();
+            box.button(press)->click();
+        });
+    }
+
+    void load(const QString& name) {
+        answerdialog(name, QFileDialog::AcceptOpen);
+        fileitem(*form, 1)->trigger();
+    }
+    void save(const QString& name) {
+        answerdialog(name, QFileDialog::AcceptSave);
+        fileitem(*form, 2)->trigger();
+    }
+};
+
+TEST_F(FileMenu, LoadFillsTheTableAndShowsTheSelectedSlot) {
+    ActionTable saved = table;
+    saved.actx[1] = 11;
+    saved.acty[1] = -22;
+    saved.actactive[1] = checkchecked;
+    saved.acttype[1] = "Write text";
+    saved.acttext[1] = " héllo, \"world\" ";
+    saved.actinterval[1] = 3;
+    saved.actrandom[1] = checkchecked;
+    saved.acttype[9] = "Right Click";
+    ASSERT_TRUE(saveactions(saved, *form, path("set.vtl").toStdString()));
+
+    load(path("set.vtl"));
+    for (int slot = 0; slot < nbactions; ++slot) {
+        EXPECT_EQ(table.actx[slot], saved.actx[slot]);
+        EXPECT_EQ(table.acttype[slot], saved.acttype[slot]);
+        EXPECT_EQ(table.acttext[slot], saved.acttext[slot]);
+        EXPECT_EQ(table.actcode[slot], kindcode(saved.acttype[slot]));
+    }
+    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "11");
+    EXPECT_EQ(find<QLineEdit>("ypos")->text(), "-22");
+    EXPECT_EQ(find<QLineEdit>("tekstveld")->text(), " héllo, \"world\" ");
+    EXPECT_TRUE(find<QLineEdit>("tekstveld")->isVisible());
+    EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ?                    /         Text");
+}
+
+TEST_F(FileMenu, ACancelledLoadChangesNothingAndRefreshesThePanel) {
+    auto* xpos = find<QLineEdit>("xpos");
+    xpos->setText("999"); // typed, never stored
+    const ActionTable before = table;
+    load(QString());
+    EXPECT_EQ(table, before);
+    EXPECT_EQ(xpos->text(), "0");
+}
+
+TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
+    ActionTable other = table;
+    other.actx[0] = 5;
+    ASSERT_TRUE(saveactions(other, *form, path("whole.vtl").toStdString()));
+    std::string bytes = readbytes(path("whole.vtl"));
+    std::size_t cut = 0;
+    for (int line = 0; line < 50; ++line)
+        cut = bytes.find("\r\n", cut) + 2;
+    writebytes(path("five.vtl"), bytes.substr(0, cut)); // five records
+
+    auto* xpos = find<QLineEdit>("xpos");
+    xpos->setText("999");
+    const ActionTable before = table;
+    QString text, title;
+    answerbox(&text, &title, QMessageBox::Ok);
+    load(path("five.vtl"));
+    EXPECT_EQ(text, "Error encountered while trying to open file, please retry.");
+    EXPECT_EQ(title, "Text Editor");
+    EXPECT_EQ(table, before);
+    EXPECT_EQ(xpos->text(), "0");
+}
+
+TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
+    table.actx[1] = 42;
+    save(path("actions"));
+    const std::string first = readbytes(path("actions"));
+    EXPECT_FALSE(QFile::exists(path("actions.vtl")));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 100);
+    EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
+
+    table.actx[1] = 43;
+    QString text, title;
+    answerbox(&text, &title, QMessageBox::No);
+    save(path("actions"));
+    EXPECT_EQ(text, "Overwrite existing file?");
+    EXPECT_EQ(title, "Vantorello");
+    EXPECT_EQ(readbytes(path("actions")), first);
+
+    answerbox(&text, &title, QMessageBox::Yes);
+    save(path("actions"));
+    EXPECT_NE(readbytes(path("actions")).find("\r\n 43 \r\n"), std::string::npos);
+}
+
+TEST_F(FileMenu, ACancelledSaveWritesNothing) {
+    save(QString());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(FileMenu, ExitEndsAtOnce) {
+    int exits = 0;
+    form->setexithandler([&] { ++exits; });
+    fileitem(*form, 4)->trigger();
+    EXPECT_EQ(exits, 1);
+}
+
+} // namespace
