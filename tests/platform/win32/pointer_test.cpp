@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/win32/win32desktop.h"
+#include "testwindows.h"
+
+using namespace vantorello;
+
+TEST(Win32Pointer, SetCursorPosThenGetCursorPosGivesThePositionBack) {
+    Win32Desktop d;
+    for (const Point want : {Point{321, 234}, Point{0, 0}, Point{1279, 1023}, Point{640, 17}}) {
+        ASSERT_TRUE(d.SetCursorPos(want.x, want.y));
+        Point got{-1, -1};
+        ASSERT_TRUE(d.GetCursorPos(got));
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+    }
+}
+
+TEST(Win32Pointer, StayOnTopSetsAndClearsTopmostAndKeepsThePlace) {
+    Win32Desktop d;
+    HWND w = CreateWindowExW(0, L"STATIC", L"on top", WS_OVERLAPPEDWINDOW, 200, 150, 320, 240,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    win32test::pump(50);
+    RECT before;
+    GetWindowRect(w, &before);
+    const auto handle = reinterpret_cast<WindowHandle>(w);
+    const auto topmost = [&] { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    EXPECT_FALSE(topmost());
+
+    ASSERT_TRUE(d.SetWindowPos(handle, reinterpret_cast<std::intptr_t>(HWND_TOPMOST), 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE));
+    win32test::pump(20);
+    EXPECT_TRUE(topmost());
+    RECT now;
+    GetWindowRect(w, &now);
+    EXPECT_TRUE(EqualRect(&before, &now));
+
+    ASSERT_TRUE(d.SetWindowPos(handle, reinterpret_cast<std::intptr_t>(HWND_NOTOPMOST), 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE));
+    win32test::pump(20);
+    EXPECT_FALSE(topmost());
+    GetWindowRect(w, &now);
+    EXPECT_TRUE(EqualRect(&before, &now));
+    DestroyWindow(w);
+}

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Runs one Windows program (a test) under wine on the current X display.
+#   wine-test.sh program.exe [args...]
+#   wine-test.sh --prepare        only create the prefix
+# The wine prefix is $VANTORELLO_WINEPREFIX when test-windows.sh shares one across a run;
+# otherwise a temporary one of this call's own, removed afterwards with its wine server.
+set -u
+if [ $# -lt 1 ]; then
+    echo "usage: wine-test.sh program.exe [args...] | --prepare" >&2
+    exit 2
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "wine-test: no X display; run it through tools/with-xvfb.sh" >&2
+    exit 2
+fi
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs on a new prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+own=""
+if [ -n "${VANTORELLO_WINEPREFIX:-}" ]; then
+    export WINEPREFIX="$VANTORELLO_WINEPREFIX"
+else
+    own=$(mktemp -d /tmp/vantorello-wine.XXXXXX)
+    export WINEPREFIX="$own/prefix"
+fi
+cleanup() {
+    if [ -n "$own" ]; then
+        wineserver -k 2>/dev/null
+        rm -rf "$own"
+    fi
+}
+trap cleanup EXIT
+
+# A new prefix: create it, and let wine place its windows itself. The private server has no
+# window manager, and waiting for one to let go of a closed window costs two seconds each.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wine wineboot --init >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+fi
+[ "$1" = "--prepare" ] && exit 0
+
+wine "$@"
