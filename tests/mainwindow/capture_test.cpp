@@ -1,0 +1,103 @@
+// Get with real input: the X11 desktop takes the pointer, a real right-button press over
+// another client's window ends the capture, and that window sees neither press nor release.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "mainwindow/statecheckbox.h"
+#include "platform/x11/x11desktop.h"
+#include "windowfixture.h"
+
+// Xlib's macros clash with Qt's names: after every Qt header.
+#include "support/xobserver.h"
+#include <X11/extensions/XTest.h>
+
+using namespace vantorello;
+using namespace vantorello::testing;
+using testsupport::XObserver;
+
+namespace {
+
+void press(Display* dpy, unsigned int button, bool down) {
+    XTestFakeButtonEvent(dpy, button, down, CurrentTime);
+    XFlush(dpy);
+}
+
+struct RealCapture : ::testing::Test {
+    X11Desktop desktop;
+    ActionTable table;
+    testsupport::FixedRandom random{{0.5}};
+    RunEngine engine{table, desktop, random};
+    XObserver other{700, 500, 240, 160};
+    std::unique_ptr<Form1> form;
+
+    void SetUp() override {
+        ASSERT_TRUE(desktop.ok()) << desktop.error();
+        form = std::make_unique<Form1>(
+            table, engine, desktop, [] {}, QString());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The other window is clear of ours.
+        ASSERT_FALSE(form->frameGeometry().intersects(QRect(700, 500, 240, 160)));
+    }
+    template <typename T> T* find(const char* name) { return child<T>(*form, name); }
+};
+
+TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
+    auto* get = find<QPushButton>("getbutton");
+    QTest::mouseClick(get, Qt::LeftButton);
+    ASSERT_EQ(form->capturing(), -1);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Click left button to set coordinates");
+
+    Display* dpy = other.display();
+    XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
+    press(dpy, 3, true);
+    ASSERT_TRUE(waitfor([&] { return form->capturing() == 0; }));
+    press(dpy, 3, false);
+    QTest::qWait(150);
+
+    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "777");
+    EXPECT_EQ(find<QLineEdit>("ypos")->text(), "555");
+    EXPECT_EQ(table.actx[1], 777);
+    EXPECT_EQ(table.acty[1], 555);
+    EXPECT_EQ(table.actactive[1], checkchecked);
+    EXPECT_EQ(find<StateCheckBox>("activecheck")->checkState(), Qt::Checked);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
+    EXPECT_TRUE(get->isVisible());
+    EXPECT_TRUE(other.settle(200).empty());
+
+    // Afterwards presses reach the window again, so it would have seen the first one.
+    press(dpy, 1, true);
+    press(dpy, 1, false);
+    EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
+    QTest::qWait(100);
+    EXPECT_EQ(table.actx[1], 777);
+}
+
+TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
+    Display* dpy = other.display();
+    ASSERT_EQ(XGrabPointer(dpy, other.window(), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XSync(dpy, False);
+    auto* get = find<QPushButton>("getbutton");
+    QTest::mouseClick(get, Qt::LeftButton);
+    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_TRUE(get->isVisible());
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(),
+              "The mouse is held by another program; press Get again");
+    XUngrabPointer(dpy, CurrentTime);
+    XSync(dpy, False);
+
+    // Once the pointer is free, Get works.
+    QTest::mouseClick(get, Qt::LeftButton);
+    EXPECT_EQ(form->capturing(), -1);
+    XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
+    press(dpy, 1, true);
+    press(dpy, 1, false);
+    ASSERT_TRUE(waitfor([&] { return form->capturing() == 0; }));
+    EXPECT_EQ(table.actx[1], 10);
+    EXPECT_EQ(table.acty[1], 20);
+}
+
+} // namespace
