@@ -1,0 +1,102 @@
+// Reading and writing an action file, in memory and through a real file.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "actionfile/actionfile.h"
+#include "actionfile/actionformat.h"
+
+using namespace vantorello;
+
+namespace {
+
+class NoBoxes : public MessageBoxes {
+  public:
+    int msgbox(const std::string& text, int code, const std::string&) override {
+        if (!(code & MB_YESNO))
+            throw std::runtime_error(text);
+        return IDYES;
+    }
+};
+
+ActionTable benchtable() {
+    ActionTable t;
+    t.resettodefaults();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+        t.actx[i] = static_cast<std::int32_t>(i * 123);
+        t.acty[i] = -static_cast<std::int32_t>(i * 45);
+        t.actactive[i] = static_cast<std::int16_t>(i % 3);
+        t.acttype[i] = std::string(kindnames[i % kindnames.size()]);
+        t.actcode[i] = kindcode(t.acttype[i]);
+        t.acttext[i] = i % 2 ? "Hello, World! caf\xC3\xA9" : "";
+        t.actinterval[i] = static_cast<std::int32_t>(i);
+    }
+    return t;
+}
+
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        char name[] = "/tmp/vantorello-bench.XXXXXX";
+        if (!mkdtemp(name))
+            throw std::runtime_error("no temporary folder");
+        path = name;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void BM_EncodeActions(benchmark::State& state) {
+    const ActionTable table = benchtable();
+    std::string bytes;
+    for (auto _ : state) {
+        encodeactions(table, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_DecodeActions(benchmark::State& state) {
+    std::string bytes;
+    encodeactions(benchtable(), bytes);
+    ActionTable table;
+    for (auto _ : state) {
+        if (!decodeactions(bytes, table))
+            state.SkipWithError("the file did not read");
+        benchmark::DoNotOptimize(table.actx.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// With the flush to the disk that makes a save safe.
+void BM_SaveActionsToFile(benchmark::State& state) {
+    Folder folder;
+    const std::string name = (folder.path / "bench.vtl").string();
+    const ActionTable table = benchtable();
+    NoBoxes boxes;
+    for (auto _ : state)
+        if (!saveactions(table, boxes, name))
+            state.SkipWithError("the save failed");
+}
+
+void BM_LoadActionsFromFile(benchmark::State& state) {
+    Folder folder;
+    const std::string name = (folder.path / "bench.vtl").string();
+    NoBoxes boxes;
+    saveactions(benchtable(), boxes, name);
+    ActionTable table;
+    for (auto _ : state)
+        if (!loadactions(table, boxes, name))
+            state.SkipWithError("the load failed");
+}
+
+} // namespace
+
+BENCHMARK(BM_EncodeActions);
+BENCHMARK(BM_DecodeActions);
+BENCHMARK(BM_SaveActionsToFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadActionsFromFile)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,31 @@
+// Action sets for the benchmarks, written by the program's own save routine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantorello::bench {
+
+struct BenchAction {
+    int slot;
+    const char* kind;
+    int x, y;
+    int interval;
+    std::string text;
+};
+
+// A temporary folder of its own that is removed with it.
+class Scratch {
+  public:
+    Scratch();
+    ~Scratch();
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  private:
+    std::string folder_;
+};
+
+// The default table with just these slots active; throws when the save fails.
+void writeactionset(const std::string& file, const std::vector<BenchAction>& actions);
+
+} // namespace vantorello::bench

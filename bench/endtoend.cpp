@@ -1,0 +1,281 @@
+// The real program on the current (private) X server, measured from outside: it is started
+// with an action set written by the save routine, and an X window of this process's own
+// receives the input it injects.
+//   vantorello_endtoend ticks [INTERVAL] | typing | latency | resources   [--program PATH]
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "actionset.h"
+#include "figures.h"
+#include "observer.h"
+#include "program.h"
+
+using namespace vantorello::bench;
+
+namespace {
+
+// The observer sits right of the program's window; the actions click and type inside it.
+constexpr int obsx = 700, obsy = 100, obsw = 400, obsh = 300;
+constexpr int clickx = 900, clicky = 250;
+
+std::string program = VANTORELLO_PROGRAM;
+
+struct Session {
+    Observer obs{obsx, obsy, obsw, obsh};
+    std::unique_ptr<Program> app;
+
+    void start(const std::vector<std::string>& args) {
+        app = std::make_unique<Program>(program, args);
+    }
+
+    // Reads input and the program's output until done() holds or the time is up.
+    bool until(const std::function<bool()>& done, int timeoutms) {
+        const std::int64_t end = nowus() + static_cast<std::int64_t>(timeoutms) * 1000;
+        for (;;) {
+            obs.drain();
+            if (app)
+                app->readoutput();
+            if (done())
+                return true;
+            const std::int64_t left = (end - nowus()) / 1000;
+            if (left <= 0)
+                return false;
+            obs.wait(static_cast<int>(std::min<std::int64_t>(left, 100)), app ? app->outfd() : -1);
+        }
+    }
+    void pause(int ms) {
+        until([] { return false; }, ms);
+    }
+
+    // The moment the program's main window was mapped, as this process saw it; 0 if never.
+    std::int64_t mainwindowmapped(int timeoutms) {
+        std::int64_t at = 0;
+        until(
+            [&] {
+                for (const auto& m : obs.mapped)
+                    if (obs.windowname(m.window) == "Vantorello") {
+                        at = m.readus;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutms);
+        return at;
+    }
+};
+
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::vector<Seen> leftpresses(const Observer& obs) {
+    std::vector<Seen> out;
+    for (const auto& e : obs.of(ButtonPress))
+        if (e.detail == Button1)
+            out.push_back(e);
+    return out;
+}
+
+// Ticks: one active "Left Click" slot; the presses' server times give the run's periods.
+int ticks(Figures& figures, int interval, int tickcount) {
+    Scratch scratch;
+    const std::string file = scratch.path("ticks.vtl");
+    writeactionset(file, {{1, "Left Click", clickx, clicky, interval, ""}});
+    Session s;
+    s.start({"--autostart", file});
+    const int each = interval + 1;
+    const std::size_t presses = static_cast<std::size_t>(tickcount / each + 1);
+    const std::string label =
+        "interval " + std::to_string(interval) + ", " + std::to_string(tickcount) + " ticks: ";
+    if (!s.until([&] { return leftpresses(s.obs).size() >= presses; }, (tickcount + 10) * 1000)) {
+        figures.failed(label + "presses", std::to_string(leftpresses(s.obs).size()) + " of " +
+                                              std::to_string(presses) + " arrived");
+        return 1;
+    }
+    const auto p = leftpresses(s.obs);
+    const double expected = 1000.0 * each;
+    std::vector<double> periods;
+    double worst = 0;
+    for (std::size_t i = 1; i < presses; ++i) {
+        periods.push_back(static_cast<double>(p[i].server - p[i - 1].server));
+        worst = std::max(worst, std::fabs(periods.back() - expected));
+    }
+    const double m = mean(periods);
+    const double drift = static_cast<double>(p[presses - 1].server - p[0].server) -
+                         expected * static_cast<double>(presses - 1);
+    bool inplace = true;
+    for (const auto& e : p)
+        inplace = inplace && e.x == clickx && e.y == clicky;
+    figures.show(label + "mean period", fixed(m, 2, "ms"),
+                 "within 1 ms of " + std::to_string(static_cast<int>(expected)),
+                 std::fabs(m - expected) <= 1.0);
+    figures.show(label + "worst period off by", fixed(worst, 0, "ms"), "<= 5 ms", worst <= 5.0);
+    figures.show(label + "drift after the last", fixed(drift, 0, "ms"), "< 5 ms",
+                 std::fabs(drift) < 5.0);
+    figures.show(label + "presses at the slot's place", inplace ? "all" : "not all", "all",
+                 inplace);
+    return 0;
+}
+
+// 100 characters: letters, digits, blanks and shifted punctuation.
+const std::string hundred =
+    "The Quick Brown Fox, 0123456789! Jumps (over) the lazy dog; @#$%^&*_+{}|:\"<>? ~ tYPED "
+    "in 42 Ticks...";
+
+int typing(Figures& figures, int repeats) {
+    if (hundred.size() != 100) {
+        figures.failed("typing", "the text is not 100 characters");
+        return 1;
+    }
+    Scratch scratch;
+    const std::string file = scratch.path("typing.vtl");
+    // Interval 1: one text every other tick, so no text runs into the next tick.
+    writeactionset(file, {{1, "Write text", clickx, clicky, 1, hundred}});
+    Session s;
+    s.start({"--autostart", file});
+    if (!s.mainwindowmapped(5000)) {
+        figures.failed("typing", "the program's window did not appear");
+        return 1;
+    }
+    s.pause(100);
+    s.obs.focus();
+    const std::size_t wanted = hundred.size() * static_cast<std::size_t>(repeats);
+    s.until([&] { return s.obs.typed().size() >= wanted; }, 4000 + repeats * 2500);
+    // The texts apart: key events more than half a second from the one before begin a text.
+    std::vector<std::vector<Seen>> texts;
+    for (const auto& e : s.obs.events) {
+        if (e.type != KeyPress && e.type != KeyRelease)
+            continue;
+        if (texts.empty() || e.readus - texts.back().back().readus > 500000)
+            texts.emplace_back();
+        texts.back().push_back(e);
+    }
+    bool inorder = texts.size() >= static_cast<std::size_t>(repeats);
+    double worst = 0;
+    for (std::size_t t = 0; t < texts.size() && t < static_cast<std::size_t>(repeats); ++t) {
+        std::string got;
+        for (const auto& e : texts[t])
+            got += e.text;
+        inorder = inorder && got == hundred;
+        if (got != hundred)
+            std::printf("  text %zu arrived as \"%s\"\n", t + 1, got.c_str());
+        // First key event to last, and the pause after the last character that the tick
+        // also spends.
+        const double ms =
+            static_cast<double>(texts[t].back().readus - texts[t].front().readus) / 1000 + 10;
+        worst = std::max(worst, ms);
+    }
+    figures.show("typing 100 characters: all arrive in order", inorder ? "yes" : "no", "yes",
+                 inorder);
+    figures.show("typing 100 characters: time, slowest of " + std::to_string(repeats),
+                 fixed(worst, 1, "ms"), "<= 1050 ms", inorder && worst <= 1050);
+    return 0;
+}
+
+// Resources: start-up time to the mapped window, resident memory, processor time at rest
+// and during a run.
+int resources(Figures& figures, int seconds) {
+    {
+        Session s;
+        s.start({});
+        const std::int64_t mapped = s.mainwindowmapped(5000);
+        if (!mapped) {
+            figures.failed("resources", "the program's window did not appear");
+            return 1;
+        }
+        const double mapms = static_cast<double>(mapped - s.app->startedus()) / 1000;
+        figures.show("window mapped after the process start", fixed(mapms, 0, "ms"), "<= 300 ms",
+                     mapms <= 300);
+        s.pause(2000);
+        const double mb = static_cast<double>(s.app->residentkb()) / 1024;
+        figures.show("resident memory after start-up", fixed(mb, 1, "MB"), "< 40 MB", mb < 40);
+        const double before = s.app->cpuseconds();
+        const std::int64_t from = nowus();
+        s.pause(seconds * 1000);
+        const double share =
+            (s.app->cpuseconds() - before) / (static_cast<double>(nowus() - from) / 1e6) * 100;
+        figures.show("processor while idle, " + std::to_string(seconds) + " s",
+                     fixed(share, 3, "%"), "< 0.5 %", share < 0.5);
+    }
+    Scratch scratch;
+    const std::string file = scratch.path("interval5.vtl");
+    writeactionset(file, {{1, "Left Click", clickx, clicky, 5, ""}});
+    Session s;
+    s.start({"--autostart", file});
+    // Past the first action, so the run is under way.
+    if (!s.until([&] { return !leftpresses(s.obs).empty(); }, 5000)) {
+        figures.failed("resources", "the run at interval 5 performed nothing");
+        return 1;
+    }
+    const double before = s.app->cpuseconds();
+    const std::int64_t from = nowus();
+    s.pause(seconds * 1000);
+    const double share =
+        (s.app->cpuseconds() - before) / (static_cast<double>(nowus() - from) / 1e6) * 100;
+    const std::size_t presses = leftpresses(s.obs).size();
+    figures.show("processor during a run at interval 5, " + std::to_string(seconds) + " s",
+                 fixed(share, 3, "%"), "< 0.5 %", share < 0.5 && presses > 1);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vantorello_endtoend ticks [INTERVAL] | typing | latency | "
+                         "resources   [--program PATH]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--program") {
+            program = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+    if (args.empty())
+        return usage();
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "vantorello_endtoend: no X display; run it through "
+                             "tools/with-xvfb.sh, never on a desktop in use\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    Figures figures;
+    int rc = 0;
+    try {
+        if (args[0] == "ticks")
+            rc = ticks(figures, args.size() > 1 ? std::atoi(args[1].c_str()) : 0, 30);
+        else if (args[0] == "typing")
+            rc = typing(figures, 3);
+        else if (args[0] == "resources")
+            rc = resources(figures, 30);
+        else
+            return usage();
+    } catch (const std::exception& e) {
+        figures.failed(args[0], e.what());
+        return 1;
+    }
+    return rc != 0 || !figures.allmet() ? 1 : 0;
+}

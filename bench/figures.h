@@ -1,0 +1,35 @@
+// One line per figure: what was measured, the figure, its target and whether it was met.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vantorello::bench {
+
+class Figures {
+  public:
+    void show(const std::string& what, const std::string& figure, const std::string& target,
+              bool met) {
+        std::printf("%-48s %14s   target %-16s %s\n", what.c_str(), figure.c_str(), target.c_str(),
+                    met ? "met" : "MISSED");
+        std::fflush(stdout);
+        allmet_ = allmet_ && met;
+    }
+    void failed(const std::string& what, const std::string& why) {
+        std::printf("%-48s %14s   %s\n", what.c_str(), "FAILED", why.c_str());
+        std::fflush(stdout);
+        allmet_ = false;
+    }
+    bool allmet() const { return allmet_; }
+
+  private:
+    bool allmet_ = true;
+};
+
+inline std::string fixed(double value, int decimals, const char* unit) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f %s", decimals, value, unit);
+    return buffer;
+}
+
+} // namespace vantorello::bench
