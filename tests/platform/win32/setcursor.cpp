@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     vantorello::Win32Desktop d;
     vantorello::Point p{-1, -1};
     if (!d.SetCursorPos(x, y) || !d.GetCursorPos(p) || p.x != x || p.y != y) {
-        std::fprintf(stderr, "GetCursorPos after SetCursorPos(%d, %d): (%d, %d)\n", x, y, p.x,
-                     p.y);
+        std::fprintf(stderr, "GetCursorPos after SetCursorPos(%d, %d): (%d, %d)\n", x, y, p.x, p.y);
         return 1;
     }
     return 0;
