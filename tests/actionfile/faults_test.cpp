@@ -1,0 +1,160 @@
+// Faults from outside: a disk that fills at any point of a save, and a file cut off at any
+// byte. Nothing the user had is lost and nothing half read reaches the table.
+#include <gtest/gtest.h>
+
+#include "actionfile/actionfile.h"
+#include "actionfile/actionformat.h"
+#include "filehelpers.h"
+#include "recordingmessageboxes.h"
+#include "tablehelpers.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace vantorello;
+
+namespace {
+
+std::string encoded(const ActionTable& table) {
+    std::string bytes;
+    EXPECT_TRUE(encodeactions(table, bytes));
+    return bytes;
+}
+
+// A table that differs from filledtable() in every slot, to see what a load changes.
+ActionTable othertable() {
+    ActionTable t = defaulttable();
+    for (std::size_t i = 0; i < nbslots; ++i) {
+        t.actx[i] = 4000 + static_cast<std::int32_t>(i);
+        t.acttext[i] = "before the load";
+    }
+    return t;
+}
+
+} // namespace
+
+TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
+    TempFolder folder;
+    const fs::path file = folder / "cut.vtl";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {
+        {"all fields set", encoded(filledtable())},
+        {"defaults", readbytes(fixture("default.vtl"))},
+        {"Windows-1252 texts", readbytes(fixture("windows1252.vtl"))},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_GT(f.bytes.size(), 500u);
+        ActionTable whole = othertable();
+        {
+            RecordingMessageBoxes boxes;
+            writebytes(file, f.bytes);
+            ASSERT_TRUE(loadactions(whole, boxes, nameof(file)));
+        }
+        std::size_t loaded = 0;
+        for (std::size_t cut = 0; cut < f.bytes.size(); ++cut) {
+            writebytes(file, f.bytes.substr(0, cut));
+            ActionTable table = othertable();
+            RecordingMessageBoxes boxes;
+            if (loadactions(table, boxes, nameof(file))) {
+                // Only the last line's own end may be missing.
+                ++loaded;
+                EXPECT_EQ(table, whole) << "cut after " << cut << " bytes";
+                EXPECT_TRUE(boxes.shown.empty());
+                EXPECT_GE(cut, f.bytes.size() - 3) << "a cut file loaded";
+            } else {
+                ASSERT_EQ(table, othertable()) << "cut after " << cut << " bytes";
+                ASSERT_EQ(boxes.shown, std::vector<ShownBox>{loadfailure});
+            }
+        }
+        // The cuts inside "1 \r\n" of the last line: after the digit, the blank or the CR.
+        EXPECT_LE(loaded, 3u);
+    }
+}
+
+#ifndef _WIN32
+
+namespace {
+
+enum SaveOutcome {
+    reported = 1, // the save's result and message boxes were as expected
+    keptold = 2,  // right after it the folder held the old file unchanged, or nothing new
+    retried = 4,  // saving again with room to spare worked
+};
+
+// Saves the table in a child process whose files may grow to `limit` bytes, as on a disk
+// that fills there; the child then lifts the limit and saves again, as the user would on
+// retrying. Returns the SaveOutcome bits that held, or 100 when the child could not be set up.
+int saveunderlimit(const TempFolder& folder, const fs::path& file, const ActionTable& table,
+                   rlim_t limit, bool fits, const std::string* oldbytes) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
+        const rlimit lowered{limit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+            _exit(100);
+        std::vector<ShownBox> expected;
+        if (oldbytes)
+            expected.push_back(overwritequestion);
+        if (!fits)
+            expected.push_back(savefailure);
+        int result = 0;
+        RecordingMessageBoxes first;
+        if (saveactions(table, first, nameof(file)) == fits && first.shown == expected)
+            result |= reported;
+        const std::vector<std::string> names = folder.names();
+        if (fits ||
+            (oldbytes ? names == std::vector<std::string>{"set.vtl"} && readbytes(file) == *oldbytes
+                      : names.empty()))
+            result |= keptold;
+        const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &lifted);
+        RecordingMessageBoxes again;
+        if (saveactions(table, again, nameof(file)))
+            result |= retried;
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(ActionFileFaults, ADiskThatFillsAtAnyPointOfASaveLosesNothing) {
+    const std::string oldbytes = encoded(defaulttable());
+    const ActionTable table = filledtable();
+    const std::string newbytes = encoded(table);
+    ASSERT_GT(newbytes.size(), 500u);
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "over an existing file" : "a new file");
+        // Every limit through the first lines, then every 13th byte, to a little beyond
+        // the file's size.
+        for (rlim_t limit = 0; limit <= newbytes.size() + 8; limit += limit < 64 ? 1 : 13) {
+            SCOPED_TRACE("room for " + std::to_string(limit) + " bytes");
+            TempFolder folder;
+            const fs::path file = folder / "set.vtl";
+            if (existed)
+                writebytes(file, oldbytes);
+            const bool fits = limit >= newbytes.size();
+            const int result =
+                saveunderlimit(folder, file, table, limit, fits, existed ? &oldbytes : nullptr);
+            ASSERT_NE(result, 100) << "the limit could not be set";
+            ASSERT_GE(result, 0) << "the save crashed";
+            EXPECT_TRUE(result & reported) << "the save did not report what happened";
+            EXPECT_TRUE(result & keptold) << "the failed save damaged or left files";
+            EXPECT_TRUE(result & retried) << "saving again once there was room failed";
+            // The retry wrote the table whole and left no temporary file behind.
+            EXPECT_EQ(readbytes(file), newbytes);
+            EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+        }
+    }
+}
+
+#endif
