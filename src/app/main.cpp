@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/sessiontype.h"
 #include "core/actiontable.h"
 #include "core/randomsource.h"
 #include "core/runengine.h"
@@ -18,6 +19,7 @@ using PlatformDesktop = vantorello::X11Desktop;
 #endif
 
 int main(int argc, char** argv) {
+    vantorello::preparesession();
     QApplication app(argc, argv);
     using namespace vantorello;
 
