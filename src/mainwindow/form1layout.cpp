@@ -40,9 +40,7 @@ QLineEdit* textbox(QWidget* parent, const char* name, int left, int top, int wid
 
 StateCheckBox* checkbox(QWidget* parent, const char* name, StateCheckBox::Reading reading, int left,
                         int top, int width, int height) {
-    auto* box = make(new StateCheckBox(reading, parent), name, left, top, width, height);
-    box->setAccessibleName(QString::fromLatin1(name));
-    return box;
+    return make(new StateCheckBox(reading, parent), name, left, top, width, height);
 }
 
 } // namespace
