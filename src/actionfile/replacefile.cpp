@@ -150,9 +150,8 @@ bool replacefile(const fs::path& link, std::string_view bytes) {
     const int fd = createbeside(*target, temp);
     if (fd < 0)
         return false;
-    bool ok = writeall(fd, bytes) && syncfile(fd) == 0;
 #ifndef _WIN32
-    if (ok && existed) {
+    if (existed) {
         // Best effort: a folder on a file system without owners or modes still saves.
         struct stat st {};
         if (::stat(target->c_str(), &st) == 0) {
@@ -161,6 +160,7 @@ bool replacefile(const fs::path& link, std::string_view bytes) {
         }
     }
 #endif
+    bool ok = writeall(fd, bytes) && syncfile(fd) == 0;
     ok = closefile(fd) == 0 && ok;
     if (ok) {
         fs::rename(temp, *target, ec);

@@ -122,7 +122,7 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
 namespace {
 
 // Runs the save in a child process after `prepare` (limits, another user) and returns
-// whether it reported failure exactly as expected; the parent then inspects the files.
+// whether it reported failure exactly as expected; the parent then looks at the files.
 bool saveinchild(const fs::path& file, bool expectsaved, const std::function<bool()>& prepare) {
     const pid_t pid = fork();
     if (pid == 0) {
