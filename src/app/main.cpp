@@ -20,9 +20,9 @@ using PlatformDesktop = vantorello::X11Desktop;
 
 int main(int argc, char** argv) {
     vantorello::preparesession();
-    QApplication app(argc, argv);
     using namespace vantorello;
 
+    // The desktop first: without a display it says so plainly, where the toolkit would abort.
     PlatformDesktop desktop;
 #ifndef _WIN32
     if (!desktop.ok()) {
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    QApplication app(argc, argv);
     ActionTable table;
     ClockRandom random;
     RunEngine engine(table, desktop, random);
