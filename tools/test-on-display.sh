@@ -7,6 +7,7 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" || status=1
+"$here/test-sanitized.sh" || status=1
 if [ -x "$here/test-windows.sh" ]; then
     "$here/test-windows.sh" || status=1
 fi
