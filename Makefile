@@ -32,6 +32,11 @@ test: test-deps
 	@$(MAKE) --no-print-directory build
 	@tools/test.sh $(BUILD)
 
+# make bench   the figures of the real program and of the run tick, each beside its target
+bench: test-deps
+	@$(MAKE) --no-print-directory build
+	@tools/bench.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD) build-*
 

@@ -94,6 +94,8 @@ std::vector<Seen> leftpresses(const Observer& obs) {
     return out;
 }
 
+int usage();
+
 // Ticks: one active "Left Click" slot; the presses' server times give the run's periods.
 int ticks(Figures& figures, int interval, int tickcount) {
     Scratch scratch;
@@ -236,6 +238,58 @@ int resources(Figures& figures, int seconds) {
     return 0;
 }
 
+// The action set of the long run under valgrind: a left click and a 50-character text,
+// both at interval 0, in the observer's window.
+const std::string fifty = "Fifty characters, typed: 0123456789 ABC xyz (!?)..";
+
+int writeset(const std::string& name, const std::string& file) {
+    if (name != "endurance" || fifty.size() != 50)
+        return usage();
+    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""},
+                          {2, "Write text", clickx, clicky, 0, fifty}});
+    return 0;
+}
+
+// The receiving window of the long run: counts what arrives and reports it every minute.
+int receive(int seconds) {
+    Observer obs{obsx, obsy, obsw, obsh};
+    const std::int64_t end = nowus() + static_cast<std::int64_t>(seconds) * 1000000;
+    std::int64_t report = nowus() + 60000000;
+    std::int64_t refocus = 0;
+    std::size_t presses = 0, texts = 0, wrong = 0;
+    std::string line;
+    for (;;) {
+        obs.wait(1000);
+        obs.drain();
+        for (const auto& e : obs.events) {
+            if (e.type == ButtonPress)
+                ++presses;
+            line += e.text;
+        }
+        obs.events.clear();
+        // Each text arrives whole, one after the other.
+        for (std::size_t at; (at = line.find("..")) != std::string::npos;) {
+            const std::string text = line.substr(0, at + 2);
+            (text == fifty ? texts : wrong) += 1;
+            line.erase(0, at + 2);
+        }
+        const std::int64_t now = nowus();
+        if (now >= report || now >= end) {
+            std::printf("received: %zu presses, %zu whole texts, %zu damaged texts\n", presses,
+                        texts, wrong);
+            std::fflush(stdout);
+            report += 60000000;
+        }
+        if (now >= end)
+            return wrong == 0 ? 0 : 1;
+        // The keyboard focus stays here whatever the program's window does.
+        if (now >= refocus) {
+            obs.focus();
+            refocus = now + 1000000;
+        }
+    }
+}
+
 int usage() {
     std::fprintf(stderr, "usage: vantorello_endtoend ticks [INTERVAL] | typing | latency | "
                          "resources   [--program PATH]\n");
@@ -255,6 +309,14 @@ int main(int argc, char** argv) {
         }
     if (args.empty())
         return usage();
+    if (args[0] == "writeset" && args.size() == 3) {
+        try {
+            return writeset(args[1], args[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorello_endtoend: %s\n", e.what());
+            return 1;
+        }
+    }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "vantorello_endtoend: no X display; run it through "
                              "tools/with-xvfb.sh, never on a desktop in use\n");
@@ -271,6 +333,8 @@ int main(int argc, char** argv) {
             rc = typing(figures, 3);
         else if (args[0] == "resources")
             rc = resources(figures, 30);
+        else if (args[0] == "receive" && args.size() == 2)
+            return receive(std::atoi(args[1].c_str()));
         else
             return usage();
     } catch (const std::exception& e) {
