@@ -14,6 +14,9 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 2
 fi
 export WINEDEBUG=-all
+# Wine takes the code pages and the keyboard layout's name from the locale; the tests are
+# about a US Windows (code pages 1252 and 437) whatever the caller's locale is.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 # No Mono or Gecko installer dialogs on a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 own=""
