@@ -7,7 +7,7 @@ BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
                  libgtest-dev libgmock-dev xvfb xterm xauth imagemagick x11-utils xdg-utils \
                  fonts-dejavu-core
 TEST_PACKAGES = $(BUILD_PACKAGES) googletest libbenchmark-dev xdotool openbox \
-                x11-xserver-utils clang-14 libclang-rt-14-dev lintian dpkg-dev \
+                x11-xserver-utils desktop-file-utils clang-14 libclang-rt-14-dev lintian dpkg-dev \
                 g++-mingw-w64-x86-64 wine wine64
 
 .PHONY: run test build deps test-deps fuzz bench clean

@@ -94,6 +94,9 @@ TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
     ASSERT_NE(wm.dpy, nullptr);
     ASSERT_GT(wm.pid, 0) << "openbox did not start";
     ASSERT_TRUE(waitfor([&] { return wmrunning(wm.dpy); }, 10000)) << "openbox is not managing";
+    // openbox announces itself before it manages new windows; a window mapped in between
+    // is never shown.
+    QTest::qWait(1000);
 
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
