@@ -26,24 +26,12 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" || exit 1
 # One prefix for the whole run: creating it costs seconds, every later start reuses it.
 tmp=$(mktemp -d /tmp/vantorello-wine.XXXXXX)
 export VANTORELLO_WINEPREFIX="$tmp/prefix"
-keymap="$tmp/keymap"
 finish() {
     WINEPREFIX="$VANTORELLO_WINEPREFIX" wineserver -k 2>/dev/null
-    [ -s "$keymap" ] && xmodmap "$keymap" 2>/dev/null
     rm -rf "$tmp"
 }
 trap finish EXIT
 trap 'exit 1' INT TERM
-
-# Wine builds Windows' key tables from the X keyboard. The server's default board has 105
-# keys plus media keys: an extra less-than key and keypad parentheses that a US PC keyboard
-# lacks, which wine would name as the keys for '<', '(' and ')'. Take them away for these
-# tests, so the board is the one a US Windows describes, and put the keymap back after.
-if command -v xmodmap >/dev/null 2>&1 && xmodmap -pke >"$keymap"; then
-    xmodmap -e 'keycode 94 =' -e 'keycode 187 =' -e 'keycode 188 ='
-else
-    echo "test-windows: xmodmap is missing; the layout test will see the 105-key board" >&2
-fi
 
 "$here/wine-test.sh" --prepare || exit 1
 # One after the other: they share the display, the pointer and the wine server.

@@ -26,13 +26,28 @@ else
     own=$(mktemp -d /tmp/vantorello-wine.XXXXXX)
     export WINEPREFIX="$own/prefix"
 fi
+keymap=$(mktemp /tmp/vantorello-keymap.XXXXXX)
 cleanup() {
+    [ -s "$keymap" ] && xmodmap "$keymap" 2>/dev/null
+    rm -f "$keymap"
     if [ -n "$own" ]; then
         wineserver -k 2>/dev/null
         rm -rf "$own"
     fi
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Wine builds Windows' key tables from the X keyboard. The server's default board has 105
+# keys plus media keys: an extra less-than key and keypad parentheses that a US PC keyboard
+# lacks, which wine would name as the keys for '<', '(' and ')'. Take them away while the
+# program runs, so the board is the one a US Windows describes; the keymap is put back after.
+if command -v xmodmap >/dev/null 2>&1 && xmodmap -pke >"$keymap"; then
+    xmodmap -e 'keycode 94 =' -e 'keycode 187 =' -e 'keycode 188 ='
+else
+    : >"$keymap"
+    echo "wine-test: xmodmap is missing; wine sees the 105-key board" >&2
+fi
 
 # A new prefix: create it, and let wine place its windows itself. The private server has no
 # window manager, and waiting for one to let go of a closed window costs two seconds each.
