@@ -127,7 +127,7 @@ int ticks(Figures& figures, int interval, int tickcount) {
     for (const auto& e : p)
         inplace = inplace && e.x == clickx && e.y == clicky;
     figures.show(label + "mean period", fixed(m, 2, "ms"),
-                 "within 1 ms of " + std::to_string(static_cast<int>(expected)),
+                 std::to_string(static_cast<int>(expected)) + " ± 1 ms",
                  std::fabs(m - expected) <= 1.0);
     figures.show(label + "worst period off by", fixed(worst, 0, "ms"), "<= 5 ms", worst <= 5.0);
     figures.show(label + "drift after the last", fixed(drift, 0, "ms"), "< 5 ms",

@@ -10,7 +10,7 @@ class Figures {
   public:
     void show(const std::string& what, const std::string& figure, const std::string& target,
               bool met) {
-        std::printf("%-48s %14s   target %-16s %s\n", what.c_str(), figure.c_str(), target.c_str(),
+        std::printf("%-48s %14s   target %-20s %s\n", what.c_str(), figure.c_str(), target.c_str(),
                     met ? "met" : "MISSED");
         std::fflush(stdout);
         allmet_ = allmet_ && met;
