@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "accessible/describe.h"
 #include "helpwindow/addresses.h"
 
 namespace vantorello {
@@ -65,17 +66,26 @@ Form2::Form2(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), d
     setFont(dialogfont(false));
     resize(tox(*this, 4740), toy(*this, 6165));
 
+    // The labels serve help and about alike, so their names say their place, and what they
+    // show is read as their value.
     Label1 = makelabel(this, "Label1", Qt::AlignLeft);
+    describe(*Label1, "Message");
     place(*Label1, *this, 360, 360, 4005, 2175);
     Label2 = makelabel(this, "Label2", Qt::AlignHCenter);
+    describe(*Label2, "Details");
     place(*Label2, *this, 360, 2760, 4005, 1575);
     Label3 = makelabel(this, "Label3", Qt::AlignHCenter);
+    describe(*Label3, "Note");
     Label3->setFont(dialogfont(true));
     place(*Label3, *this, 360, 4560, 4005, 615);
 
     Command1 = makebutton(this, "Command1", QStringLiteral("OK"));
+    describe(*Command1, "OK");
+    Command1->setToolTip(QStringLiteral("Close this window"));
     place(*Command1, *this, 240, 5400, 1800, 495);
     Command2 = makebutton(this, "Command2", QStringLiteral("Goto Website"));
+    describe(*Command2, "Goto Website");
+    Command2->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
     place(*Command2, *this, 2640, 5400, 1800, 495);
 
     // Labels take no focus, so the buttons' order is the tab order and OK is first.

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "accessible/describe.h"
 #include "firstline.h"
 #include "fonts.h"
 #include "form1.h"
@@ -59,13 +60,17 @@ void Form1::buildcontrols() {
     setWindowTitle(QStringLiteral("Form1"));
 
     Frame1 = frame(client, "Frame1", "Action Edit Frame", 360, 100, 4215, 3735);
+    describe(*Frame1, "Action editor");
 
     Frame3 = frame(Frame1, "Frame3", "Action nb.  /  Active  /         Mouse Position", 360, 360,
                    3615, 855);
+    describe(*Frame3, "Action number, active state and position");
     actionnumber =
         make(new QLabel(QStringLiteral("999"), Frame3), "actionnumber", 220, 360, 375, 315);
     actionnumber->setFont(mssansserif(9.75, true));
+    explain(*actionnumber, "Action number");
     VScroll1 = make(new QScrollBar(Qt::Vertical, Frame3), "VScroll1", 650, 360, 255, 255);
+    explain(*VScroll1, "Choose the action");
     // Design values before any signal is connected: a new bar is 0..99 at 0, and narrowing
     // it later with a handler attached would report a change in the middle of the set-up.
     VScroll1->setRange(1, 32767);
@@ -76,27 +81,38 @@ void Form1::buildcontrols() {
     VScroll1->setFocusPolicy(Qt::TabFocus);
     activecheck =
         checkbox(Frame3, "activecheck", StateCheckBox::Reading::abovezero, 1200, 360, 255, 315);
+    explain(*activecheck, "Active");
     xpos = textbox(Frame3, "xpos", 1800, 360, 495, 315);
+    explain(*xpos, "X position");
     ypos = textbox(Frame3, "ypos", 2400, 360, 495, 315);
+    explain(*ypos, "Y position");
     getbutton =
         make(new QPushButton(QStringLiteral("Get"), Frame3), "getbutton", 3050, 360, 400, 315);
+    explain(*getbutton, "Pick a position: click anywhere on the screen");
 
     Frame4 = frame(Frame1, "Frame4", "What to do ?", 360, 1440, 3615, 855);
+    describe(*Frame4, "Action and its text");
     possibilities = make(new QComboBox(Frame4), "possibilities", 240, 360, 1695, 315);
+    explain(*possibilities, "What to do");
     possibilities->setEditable(true);
     // Only a pick from the list counts: typed text is never added to the list nor completed.
     possibilities->setInsertPolicy(QComboBox::NoInsert);
     possibilities->setCompleter(nullptr);
     possibilities->setEditText(QStringLiteral("Nothing"));
     tekstveld = textbox(Frame4, "tekstveld", 2160, 360, 1335, 315);
+    explain(*tekstveld, "Text to type");
 
     Frame5 =
         frame(Frame1, "Frame5", "Interval (secs)  /  Random  /  Tremble", 360, 2520, 3615, 855);
+    describe(*Frame5, "Wait after the action");
     tijdveld = textbox(Frame5, "tijdveld", 240, 360, 735, 315);
+    explain(*tijdveld, "Interval in seconds");
     randomcheck =
         checkbox(Frame5, "randomcheck", StateCheckBox::Reading::nonzero, 1550, 360, 255, 315);
+    explain(*randomcheck, "Random wait between 1 and the interval");
     tremblecheck =
         checkbox(Frame5, "tremblecheck", StateCheckBox::Reading::nonzero, 2400, 360, 255, 315);
+    explain(*tremblecheck, "Tremble the pointer while waiting");
 
     for (QLineEdit* field : {xpos, ypos, tekstveld})
         keepfirstline(*field);
@@ -104,8 +120,11 @@ void Form1::buildcontrols() {
 
     Frame2 =
         frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);
+    describe(*Frame2, "Pointer position and status");
     curpos = make(new QLabel(Frame2), "curpos", 240, 360, 1000, 315);
+    explain(*curpos, "Pointer position");
     statuslabel = make(new QLabel(Frame2), "statuslabel", 1560, 360, 2415, 495);
+    describe(*statuslabel, "Status");
     statuslabel->setFont(mssansserif(8.25, true));
     statuslabel->setWordWrap(true);
     statuslabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -115,6 +134,8 @@ void Form1::buildcontrols() {
     startbutton = make(new QPushButton(QStringLiteral("start/stop"), client), "startbutton", 360,
                        5280, 4215, 975);
     startbutton->setFont(mssansserif(12, true));
+    describe(*startbutton, "Start or stop the run");
+    startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,0 +1,15 @@
+// Names for screen readers and tips on hover, set where each control is built.
+#pragma once
+
+class QWidget;
+
+namespace vantorello {
+
+// What a screen reader announces for the control in place of its caption or, inside a frame,
+// the frame's title, or its shown text; what a label or combo box shows is read as its value.
+void describe(QWidget& control, const char* name);
+
+// For a control whose caption does not say what it is: the same words also on hover.
+void explain(QWidget& control, const char* text);
+
+} // namespace vantorello

@@ -1,0 +1,161 @@
+// What a screen reader hears and a hover shows for every control of the main window, read
+// through Qt's accessibility interfaces as assistive technology reads them.
+#include <map>
+
+#include <QAccessible>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
+
+#include "windowfixture.h"
+
+namespace vantorello::testing {
+namespace {
+
+QAccessibleInterface* accessible(QWidget& w) {
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&w);
+    EXPECT_NE(found, nullptr) << w.objectName().toStdString();
+    return found;
+}
+
+QString spoken(QWidget& w, QAccessible::Text which = QAccessible::Name) {
+    QAccessibleInterface* a = accessible(w);
+    return a ? a->text(which) : QString();
+}
+
+struct Described {
+    const char* control;
+    const char* name;
+    bool tooltip; // the caption does not say it, so the name shows on hover too
+};
+
+const Described described[] = {
+    {"actionnumber", "Action number", true},
+    {"VScroll1", "Choose the action", true},
+    {"activecheck", "Active", true},
+    {"xpos", "X position", true},
+    {"ypos", "Y position", true},
+    {"getbutton", "Pick a position: click anywhere on the screen", true},
+    {"possibilities", "What to do", true},
+    {"tekstveld", "Text to type", true},
+    {"tijdveld", "Interval in seconds", true},
+    {"randomcheck", "Random wait between 1 and the interval", true},
+    {"tremblecheck", "Tremble the pointer while waiting", true},
+    {"curpos", "Pointer position", true},
+    {"statuslabel", "Status", false},
+    {"startbutton", "Start or stop the run", false},
+    {"Frame1", "Action editor", false},
+    {"Frame3", "Action number, active state and position", false},
+    {"Frame4", "Action and its text", false},
+    {"Frame5", "Wait after the action", false},
+    {"Frame2", "Pointer position and status", false},
+};
+
+using Form1Accessibility = WindowTest;
+
+TEST_F(Form1Accessibility, EveryControlIsAnnouncedByWhatItHolds) {
+    for (const Described& d : described) {
+        QWidget* w = find<QWidget>(d.control);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(spoken(*w), d.name) << d.control;
+        if (d.tooltip) {
+            EXPECT_EQ(w->toolTip(), d.name) << d.control;
+        }
+    }
+    EXPECT_EQ(find<QWidget>("startbutton")->toolTip(), "F6 starts and stops from any window");
+}
+
+// Inside a frame an unnamed control would be announced by the frame's title; and two
+// controls of one name cannot be told apart by ear.
+TEST_F(Form1Accessibility, NoTwoControlsShareAName) {
+    std::map<QString, QString> owner;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(form.get()) || w->objectName().isEmpty())
+            continue;
+        const QString name = spoken(*w);
+        if (name.isEmpty())
+            continue;
+        const auto [at, fresh] = owner.emplace(name, w->objectName());
+        EXPECT_TRUE(fresh) << w->objectName().toStdString() << " and " << at->second.toStdString()
+                           << " are both \"" << name.toStdString() << '"';
+    }
+    for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"})
+        EXPECT_EQ(owner.count(find<QGroupBox>(frame)->title()), 0u) << frame;
+}
+
+// A named label still gives what it shows: as its value and as its readable text.
+TEST_F(Form1Accessibility, LabelsReadWhatTheyShowUnderTheirName) {
+    form->zetstatus("Doing action :  1 : Left Click");
+    auto* status = find<QLabel>("statuslabel");
+    QAccessibleInterface* a = accessible(*status);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StaticText);
+    EXPECT_EQ(a->text(QAccessible::Name), "Status");
+    EXPECT_EQ(a->text(QAccessible::Value), "Doing action :  1 : Left Click");
+    QAccessibleTextInterface* text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Doing action :  1 : Left Click");
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::WordBoundary, &start, &end), "Doing");
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
+    EXPECT_TRUE(a->state().readOnly);
+
+    form->zetstatus("Automation stopped");
+    EXPECT_EQ(a->text(QAccessible::Value), "Automation stopped");
+    EXPECT_EQ(text->characterCount(), QString("Automation stopped").size());
+
+    auto* number = find<QLabel>("actionnumber");
+    EXPECT_EQ(spoken(*number, QAccessible::Value), number->text());
+    EXPECT_EQ(spoken(*number, QAccessible::Value), "1");
+    auto* pointer = find<QLabel>("curpos");
+    ASSERT_TRUE(waitfor([pointer] { return !pointer->text().isEmpty(); }));
+    EXPECT_EQ(spoken(*pointer, QAccessible::Value), pointer->text());
+}
+
+// The combo box is announced by its name too; what it holds stays its value and it still
+// opens its list for a screen reader.
+TEST_F(Form1Accessibility, WhatToDoKeepsItsTextAndItsList) {
+    auto* box = find<QComboBox>("possibilities");
+    pickfromlist(*box, "Write text");
+    QAccessibleInterface* a = accessible(*box);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::ComboBox);
+    EXPECT_EQ(a->text(QAccessible::Name), "What to do");
+    EXPECT_EQ(a->text(QAccessible::Value), "Write text");
+    EXPECT_TRUE(a->state().editable);
+    ASSERT_EQ(a->childCount(), 2);
+    EXPECT_EQ(a->child(0)->object(), static_cast<QObject*>(box->view()));
+    EXPECT_EQ(a->child(1)->object(), static_cast<QObject*>(box->lineEdit()));
+    EXPECT_EQ(a->indexOfChild(a->child(1)), 1);
+
+    QAccessibleActionInterface* actions = a->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_TRUE(waitfor([box] { return box->view()->isVisible(); }));
+    EXPECT_TRUE(a->state().expanded);
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_TRUE(waitfor([box] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(a->text(QAccessible::Value), "Write text");
+}
+
+// The hover help a toolkit shows on a tool-tip event, for each kind of control.
+TEST_F(Form1Accessibility, HoverShowsTheTip) {
+    for (const char* control :
+         {"activecheck", "VScroll1", "getbutton", "tijdveld", "startbutton"}) {
+        QWidget* w = find<QWidget>(control);
+        const QPoint at = w->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &hover);
+        EXPECT_TRUE(waitfor([] { return QToolTip::isVisible(); })) << control;
+        EXPECT_EQ(QToolTip::text(), w->toolTip()) << control;
+        QToolTip::hideText();
+        EXPECT_TRUE(waitfor([] { return !QToolTip::isVisible(); })) << control;
+    }
+}
+
+} // namespace
+} // namespace vantorello::testing
