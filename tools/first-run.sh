@@ -33,11 +33,13 @@ fi
 export DISPLAY=:$display
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The terminal sits where the demo clicks and types; it shows every character at once
 # (no line editing) and keeps a copy.
 xterm -geometry 80x24+600+150 -fa Monospace -fs 11 -T "What arrives" \
-    -e sh -c "stty -icanon -echo; echo 'Text typed by Vantorello arrives here:'; tee '$received' >/dev/null & tail -f '$received'" \
+    -e sh -c "stty -icanon -echo min 1; echo 'Text typed by Vantorello arrives here:'; exec tee '$received'" \
     2>/dev/null &
 pids="$pids $!"
 sleep 1

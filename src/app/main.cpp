@@ -22,6 +22,20 @@ int main(int argc, char** argv) {
     vantorello::preparesession();
     using namespace vantorello;
 
+    // Read before anything needs a display, so --help works anywhere.
+    const CommandLine commandline = parsecommandline(programarguments(argc, argv));
+    if (!commandline.unknown.isEmpty()) {
+        std::fprintf(stderr, "vantorello: unknown option %s\n\n%s",
+                     commandline.unknown.toLocal8Bit().constData(),
+                     usagetext().toLocal8Bit().constData());
+        return 2;
+    }
+    if (commandline.help || commandline.version) {
+        std::fputs((commandline.help ? usagetext() : versiontext()).toLocal8Bit().constData(),
+                   stdout);
+        return 0;
+    }
+
     // The desktop first: without a display it says so plainly, where the toolkit would abort.
     PlatformDesktop desktop;
 #ifndef _WIN32
@@ -35,8 +49,11 @@ int main(int argc, char** argv) {
     ClockRandom random;
     RunEngine engine(table, desktop, random);
     Form1 form(
-        table, engine, desktop, [&random] { random.seedfromclock(); },
-        argumenttext(QCoreApplication::arguments().mid(1)));
+        table, engine, desktop, [&random] { random.seedfromclock(); }, commandline);
     form.show();
+    if (!form.hotkeyheld())
+        std::fputs("vantorello: F6 is in use by another program; start and stop with the "
+                   "button\n",
+                   stderr);
     return app.exec();
 }

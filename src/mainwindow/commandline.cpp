@@ -1,6 +1,77 @@
 #include "commandline.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace vantorello {
+
+QStringList programarguments(int argc, char** argv) {
+    QStringList out;
+#ifdef _WIN32
+    // The narrow argv loses every character outside the ANSI code page.
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            out.append(QString::fromWCharArray(wide[i]));
+        LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        out.append(QString::fromLocal8Bit(argv[i]));
+#endif
+    return out;
+}
+
+bool isactionfile(const QString& argument) {
+    return !argument.startsWith(u'-') && !argument.startsWith(u'\\') &&
+           argument.endsWith(QStringLiteral(".vtl"), Qt::CaseInsensitive);
+}
+
+CommandLine parsecommandline(const QStringList& arguments) {
+    CommandLine c;
+    c.argumenttext = argumenttext(arguments);
+    for (const QString& a : arguments) {
+        if (a == QStringLiteral("--autostart"))
+            c.autostart = true;
+        else if (a == QStringLiteral("--verbose"))
+            c.verbose = true;
+        else if (a == QStringLiteral("--help"))
+            c.help = true;
+        else if (a == QStringLiteral("--version"))
+            c.version = true;
+        else if (a.startsWith(QStringLiteral("--"))) {
+            if (c.unknown.isEmpty())
+                c.unknown = a;
+        } else if (c.file.isEmpty() && isactionfile(a))
+            c.file = a; // the first one; a desktop passes a single file
+        // Anything else was always ignored without a word.
+    }
+    return c;
+}
+
+QString usagetext() {
+    return QStringLiteral(
+        "Usage: vantorello [--autostart] [--verbose] [FILE.vtl]\n"
+        "       vantorello --help | --version\n"
+        "\n"
+        "  FILE.vtl     load this action set once the window is up, as File > Load does\n"
+        "  --autostart  start a run once the window is up and FILE (if any) is loaded\n"
+        "  --verbose    also write every status line text to standard output, with the\n"
+        "               seconds since the run started\n"
+        "  --help       print this text and exit\n"
+        "  --version    print the version and exit\n"
+        "\n"
+        "F6 starts and stops a run from any window.\n");
+}
+
+QString versiontext() {
+    return QStringLiteral("vantorello " VANTORELLO_VERSION "\n");
+}
 
 QString argumenttext(const QStringList& arguments) {
     return arguments.join(u' ');

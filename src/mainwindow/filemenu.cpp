@@ -13,12 +13,17 @@ std::string filename(const QString& name) {
 }
 } // namespace
 
+bool Form1::loadfile(const QString& name) {
+    const bool read = loadactions(table_, *this, filename(name));
+    // Also after a failure or a cancel: the panel shows the table as it now is.
+    displayaction(selaction_);
+    return read;
+}
+
 void Form1::mnuFileItemclick(int index) {
     switch (index) {
     case 1:
-        loadactions(table_, *this, filename(askfilename(this, FileDialogMode::open)));
-        // Also after a failure or a cancel: the panel shows the table as it now is.
-        displayaction(selaction_);
+        loadfile(askfilename(this, FileDialogMode::open));
         break;
     case 2:
         saveactions(table_, *this, filename(askfilename(this, FileDialogMode::save)));

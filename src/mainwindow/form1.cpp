@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -41,16 +42,19 @@ const QString longframe4 = QStringLiteral("What to do ?                    /    
 } // namespace
 
 Form1::Form1(ActionTable& table, RunEngine& engine, Desktop& desktop,
-             std::function<void()> seedrandom, const QString& argumenttext, QWidget* parent)
+             std::function<void()> seedrandom, const CommandLine& commandline, QWidget* parent)
     : QMainWindow(parent), table_(table), engine_(engine), desktop_(desktop),
-      seedrandom_(std::move(seedrandom)), exithandler_([] { QCoreApplication::exit(0); }) {
+      seedrandom_(std::move(seedrandom)), exithandler_([] { QCoreApplication::exit(0); }),
+      startfile_(commandline.file), statuslog_(commandline.verbose ? stdout : nullptr) {
     setObjectName(QStringLiteral("Form1"));
     buildcontrols();
     buildmenus();
     connectsignals();
     engine_.setview(this);
     desktop_.setlistener(this);
-    formload(argumenttext);
+    formload(commandline.argumenttext);
+    if (commandline.autostart)
+        autostart_ = -1;
 }
 
 Form1::~Form1() {
@@ -58,6 +62,8 @@ Form1::~Form1() {
     Timer2->stop();
     if (capturing_)
         desktop_.ReleaseCapture();
+    if (hotkeyheld_)
+        desktop_.unregisterhotkey();
     desktop_.setlistener(nullptr);
     engine_.setview(nullptr);
 }
@@ -124,11 +130,25 @@ void Form1::showEvent(QShowEvent* event) {
     if (shownonce_)
         return;
     shownonce_ = true;
-    if (autostart_)
-        QTimer::singleShot(0, this, [this] {
-            if (!running())
-                dorun();
-        });
+    // The window has its native handle now, which some desktops tie the key to.
+    hotkeyheld_ = desktop_.registerhotkey(winId());
+    if (hotkeyheld_)
+        startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
+    QTimer::singleShot(0, this, [this] { aftershow(); });
+}
+
+void Form1::aftershow() {
+    if (!startfile_.isEmpty() && !loadfile(startfile_))
+        return; // the user has seen why; a run on the old table is not what was asked for
+    if (autostart_ && !running())
+        dorun();
+}
+
+void Form1::hotkey() {
+    // A run never starts under one of our dialogs, nor while Get waits for its press.
+    if (QApplication::activeModalWidget() || capturing_)
+        return;
+    engine_.startbuttonclick();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -164,6 +184,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::zetstatus(const std::string& cs) {
     statuslabel->setText(qtext(cs));
+    // A label with a name of its own does not report a new text itself.
+    if (!statuslabel->accessibleName().isEmpty()) {
+        QAccessibleEvent changed(statuslabel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    statuslog_.shown(cs, running() != 0);
 }
 
 void Form1::setstartcaption(const std::string& caption) {

@@ -11,9 +11,11 @@
 #include <QString>
 
 #include "actionfile/messagebox.h"
+#include "commandline.h"
 #include "core/actiontable.h"
 #include "core/runengine.h"
 #include "platform/desktop.h"
+#include "statuslog.h"
 
 class QAction;
 class QComboBox;
@@ -32,10 +34,15 @@ class StateCheckBox;
 
 class Form1 : public QMainWindow, public RunView, public DesktopListener, public MessageBoxes {
   public:
-    // seedrandom seeds the run's random source from the clock; argumenttext is what followed
-    // the program name. The start-up runs here, before the window is first shown.
+    // seedrandom seeds the run's random source from the clock. The start-up runs here,
+    // before the window is first shown; once it is shown the command line's file is loaded
+    // and its run started.
     Form1(ActionTable& table, RunEngine& engine, Desktop& desktop, std::function<void()> seedrandom,
-          const QString& argumenttext, QWidget* parent = nullptr);
+          const CommandLine& commandline, QWidget* parent = nullptr);
+    // Only the argument text that followed the program name, for its "\a" switch.
+    Form1(ActionTable& table, RunEngine& engine, Desktop& desktop, std::function<void()> seedrandom,
+          const QString& argumenttext, QWidget* parent = nullptr)
+        : Form1(table, engine, desktop, std::move(seedrandom), textonly(argumenttext), parent) {}
     ~Form1() override;
 
     // RunView
@@ -46,8 +53,9 @@ class Form1 : public QMainWindow, public RunView, public DesktopListener, public
     void displayaction(std::int16_t nb) override;
     std::int16_t selaction() const override { return selaction_; }
 
-    // DesktopListener: the press that ends a Get capture.
+    // DesktopListener: the press that ends a Get capture, and F6.
     void mousedown(MouseButton button) override;
+    void hotkey() override;
 
     // MessageBoxes
     int msgbox(const std::string& text, int code, const std::string& title = {}) override;
@@ -63,6 +71,8 @@ class Form1 : public QMainWindow, public RunView, public DesktopListener, public
     std::int16_t capturing() const { return capturing_; }
     std::int16_t showing() const { return showing_; }
     std::int16_t running() const { return engine_.state().running; }
+    // Whether F6 is ours; known once the window has been shown.
+    bool hotkeyheld() const { return hotkeyheld_; }
 
     // What File→Exit does; the program quits the application, tests watch it.
     void setexithandler(std::function<void()> handler) { exithandler_ = std::move(handler); }
@@ -76,6 +86,9 @@ class Form1 : public QMainWindow, public RunView, public DesktopListener, public
     void buildmenus();
     void connectsignals();
     void formload(const QString& argumenttext);
+    void aftershow();
+    // What File→Load does with the chosen name; false when nothing was read.
+    bool loadfile(const QString& name);
 
     void writetextlayout();
     void selectionchange();
@@ -97,6 +110,9 @@ class Form1 : public QMainWindow, public RunView, public DesktopListener, public
     std::int16_t selaction_ = 0;
     std::int16_t showing_ = 0;
     bool shownonce_ = false;
+    bool hotkeyheld_ = false;
+    QString startfile_;
+    StatusLog statuslog_;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame3 = nullptr;
