@@ -137,6 +137,45 @@ int ticks(Figures& figures, int interval, int tickcount) {
     return 0;
 }
 
+// Latency: from the start of a tick to the moment its press reaches the observer. The
+// probe is the program's own window, engine and desktop with a note of each tick's start
+// on the monotonic clock; the observer stamps each press on the same clock as it reads it.
+int latency(Figures& figures, int tickcount) {
+    Scratch scratch;
+    const std::string file = scratch.path("latency.vtl");
+    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
+    Session s;
+    s.app = std::make_unique<Program>(VANTORELLO_LATENCYPROBE, std::vector<std::string>{file});
+    const auto presses = [&] { return leftpresses(s.obs); };
+    if (!s.until([&] { return presses().size() >= static_cast<std::size_t>(tickcount); },
+                 (tickcount + 10) * 1000)) {
+        figures.failed("latency", std::to_string(presses().size()) + " of " +
+                                      std::to_string(tickcount) + " presses arrived");
+        return 1;
+    }
+    std::vector<std::int64_t> starts;
+    for (const auto& [line, at] : s.app->lines)
+        if (line.rfind("tick ", 0) == 0)
+            starts.push_back(std::atoll(line.c_str() + 5));
+    std::vector<double> ms;
+    for (const auto& p : presses()) {
+        const auto it = std::upper_bound(starts.begin(), starts.end(), p.readus);
+        if (it != starts.begin())
+            ms.push_back(static_cast<double>(p.readus - *(it - 1)) / 1000);
+    }
+    if (ms.size() < static_cast<std::size_t>(tickcount)) {
+        figures.failed("latency", "presses without a tick start before them");
+        return 1;
+    }
+    const double med = median(ms);
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    const std::string label =
+        "latency tick start to press, " + std::to_string(ms.size()) + " ticks: ";
+    figures.show(label + "median", fixed(med, 3, "ms"), "< 1 ms", med < 1.0);
+    figures.note(label + "slowest", fixed(worst, 3, "ms"));
+    return 0;
+}
+
 // 100 characters: letters, digits, blanks and shifted punctuation.
 const std::string hundred =
     "The Quick Brown Fox, 0123456789! Jumps (over) the lazy dog; @#$%^&*_+{}|:\"<>? ~ tYPED "
@@ -331,6 +370,8 @@ int main(int argc, char** argv) {
             rc = ticks(figures, args.size() > 1 ? std::atoi(args[1].c_str()) : 0, 30);
         else if (args[0] == "typing")
             rc = typing(figures, 3);
+        else if (args[0] == "latency")
+            rc = latency(figures, 20);
         else if (args[0] == "resources")
             rc = resources(figures, 30);
         else if (args[0] == "receive" && args.size() == 2)

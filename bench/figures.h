@@ -15,6 +15,11 @@ class Figures {
         std::fflush(stdout);
         allmet_ = allmet_ && met;
     }
+    // A figure shown for the record, with no target of its own.
+    void note(const std::string& what, const std::string& figure) {
+        std::printf("%-48s %14s\n", what.c_str(), figure.c_str());
+        std::fflush(stdout);
+    }
     void failed(const std::string& what, const std::string& why) {
         std::printf("%-48s %14s   %s\n", what.c_str(), "FAILED", why.c_str());
         std::fflush(stdout);

@@ -1,0 +1,73 @@
+// The program's own parts put together as its main does (the X11 desktop, the run engine
+// and the main window), with one addition: the moment each run tick starts, written to
+// standard output on the monotonic clock, so the latency benchmark can set it against the
+// moment the injected press reaches its observer.
+//   vantorello_latencyprobe FILE.vtl
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+
+#include "actionfile/actionfile.h"
+#include "core/actiontable.h"
+#include "core/randomsource.h"
+#include "core/runengine.h"
+#include "mainwindow/form1.h"
+#include "platform/x11/x11desktop.h"
+
+namespace {
+
+// Sees the run timer's event before the timer turns it into its timeout, which runs the tick.
+class TickStart : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            char line[64];
+            const int n =
+                std::snprintf(line, sizeof line, "tick %lld\n",
+                              static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
+            if (n > 0 && ::write(1, line, static_cast<std::size_t>(n)) < 0)
+                return false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace vantorello;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vantorello_latencyprobe FILE.vtl\n");
+        return 2;
+    }
+    X11Desktop desktop;
+    if (!desktop.ok()) {
+        std::fprintf(stderr, "vantorello_latencyprobe: %s\n", desktop.error().c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    ActionTable table;
+    ClockRandom random;
+    RunEngine engine(table, desktop, random);
+    // The old switch: a run starts once the window is shown, with the table loaded below.
+    Form1 form(
+        table, engine, desktop, [&random] { random.seedfromclock(); }, QStringLiteral("\\a"));
+    if (!loadactions(table, form, argv[1]))
+        return 1;
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (!timer) {
+        std::fprintf(stderr, "vantorello_latencyprobe: the window has no Timer1\n");
+        return 1;
+    }
+    TickStart tickstart;
+    timer->installEventFilter(&tickstart);
+    form.show();
+    return app.exec();
+}
