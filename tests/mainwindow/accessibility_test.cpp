@@ -73,8 +73,6 @@ TEST_F(Form1Accessibility, EveryControlIsAnnouncedByWhatItHolds) {
 TEST_F(Form1Accessibility, NoTwoControlsShareAName) {
     std::map<QString, QString> owner;
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(form.get()) || w->objectName().isEmpty())
-            continue;
         const QString name = spoken(*w);
         if (name.isEmpty())
             continue;
