@@ -184,11 +184,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::zetstatus(const std::string& cs) {
     statuslabel->setText(qtext(cs));
-    // A label with a name of its own does not report a new text itself.
-    if (!statuslabel->accessibleName().isEmpty()) {
-        QAccessibleEvent changed(statuslabel, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    // The label's name stays "Status" and what it shows is its value, which QLabel does not
+    // report itself: a screen reader hears each new text as it comes.
+    QAccessibleValueChangeEvent changed(statuslabel, statuslabel->text());
+    QAccessible::updateAccessibility(&changed);
     statuslog_.shown(cs, running() != 0);
 }
 

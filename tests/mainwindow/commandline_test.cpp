@@ -1,0 +1,199 @@
+// The command line as the window takes it (the file, the automatic start, the status log)
+// and F6 as the window handles it, over the recording desktop.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "actionfile/actionfile.h"
+#include "helpwindow/form2.h"
+#include "mainwindow/commandline.h"
+#include "mainwindow/statuslog.h"
+#include "windowfixture.h"
+
+using namespace vantorello;
+using namespace vantorello::testing;
+
+namespace {
+
+QStringList args(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* a : list)
+        out.append(QString::fromUtf8(a));
+    return out;
+}
+
+TEST(CommandLine, EachArgumentIsTakenForWhatItIs) {
+    const struct {
+        QStringList arguments;
+        const char* file;
+        bool autostart, verbose, help, version;
+        const char* unknown;
+    } cases[] = {
+        {{}, "", false, false, false, false, ""},
+        {args({"--autostart", "--verbose", "a.vtl"}), "a.vtl", true, true, false, false, ""},
+        {args({"dir/My Set.VTL"}), "dir/My Set.VTL", false, false, false, false, ""},
+        {args({"a.vtl", "b.vtl"}), "a.vtl", false, false, false, false, ""},
+        // Not files: an option or a switch, or no .vtl at the end.
+        {args({"-a.vtl", "\\a.vtl", "notes.txt", "a.vtl.bak", ".vtlx"}), "", false, false, false,
+         false, ""},
+        {args({"/a"}), "", false, false, false, false, ""},
+        {args({"\\ab"}), "", false, false, false, false, ""},
+        {args({"-v", "-autostart"}), "", false, false, false, false, ""},
+        {args({"--help"}), "", false, false, true, false, ""},
+        {args({"--version", "x.vtl"}), "x.vtl", false, false, false, true, ""},
+        {args({"--auto", "--help", "--Verbose"}), "", false, false, true, false, "--auto"},
+        {args({"--autostart=1"}), "", false, false, false, false, "--autostart=1"},
+        {args({"--"}), "", false, false, false, false, "--"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine l = parsecommandline(c.arguments);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(l.argumenttext, c.arguments.join(u' ')) << what;
+        EXPECT_EQ(l.file, QString::fromUtf8(c.file)) << what;
+        EXPECT_EQ(l.autostart, c.autostart) << what;
+        EXPECT_EQ(l.verbose, c.verbose) << what;
+        EXPECT_EQ(l.help, c.help) << what;
+        EXPECT_EQ(l.version, c.version) << what;
+        EXPECT_EQ(l.unknown, QString::fromUtf8(c.unknown)) << what;
+    }
+}
+
+TEST(StatusLog, LinesCarryTheSecondsToTheMillisecond) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(statusline(milliseconds(0), "Automation started"), "  0.000 s  Automation started\n");
+    EXPECT_EQ(statusline(milliseconds(1000), "Doing action :  1 : Left Click"),
+              "  1.000 s  Doing action :  1 : Left Click\n");
+    EXPECT_EQ(statusline(milliseconds(12345), ""), " 12.345 s  \n");
+    EXPECT_EQ(statusline(milliseconds(1234567), "x"), "1234.567 s  x\n");
+}
+
+struct StartupFile : WindowTest {
+    QTemporaryDir dir;
+    std::vector<std::string> boxes;
+
+    QString writeset() {
+        ActionTable t;
+        t.resettodefaults();
+        t.actx[1] = 123;
+        t.acty[1] = 456;
+        t.actactive[1] = checkchecked;
+        t.acttype[1] = "Right Click";
+        t.actcode[1] = kindcode(t.acttype[1]);
+        t.actinterval[1] = 2;
+        struct : MessageBoxes {
+            int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
+        } none;
+        const QString name = dir.filePath(QStringLiteral("set one.vtl"));
+        EXPECT_TRUE(saveactions(t, none, name.toStdString()));
+        return name;
+    }
+
+    // Opens the window with this command line; every message box it shows is written down
+    // and closed.
+    void start(const QStringList& arguments) {
+        form.reset();
+        form = std::make_unique<Form1>(
+            table, engine, desktop, [] {}, parsecommandline(arguments));
+        auto* watch = new QTimer(form.get());
+        QObject::connect(watch, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back((box->windowTitle() + u'|' + box->text()).toStdString());
+                box->accept();
+            }
+        });
+        watch->start(10);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QTest::qWait(300);
+    }
+};
+
+TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
+    const QString name = writeset();
+    start({name});
+    EXPECT_EQ(table.actx[1], 123);
+    EXPECT_EQ(table.actcode[1], 11);
+    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "123");
+    EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "2");
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(form->autostart(), 0);
+
+    start({QStringLiteral("--autostart"), name});
+    EXPECT_EQ(form->autostart(), -1);
+    EXPECT_EQ(form->running(), -1);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
+    EXPECT_TRUE(waitfor([&] { return find<QLabel>("statuslabel")->text().startsWith("Doing"); }));
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Doing action :  1 : Right Click");
+    form->dostop();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
+    start({QStringLiteral("--autostart"), dir.filePath(QStringLiteral("missing.vtl"))});
+    QTest::qWait(1200); // past the first tick a run would have had
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.");
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
+    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0"); // the panel shows slot 1 as it stands
+}
+
+using HotKey = WindowTest;
+
+TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
+    const std::string registered = "registerhotkey " + std::to_string(form->winId());
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), registered), 1);
+    EXPECT_TRUE(form->hotkeyheld());
+    EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(), "F6 starts and stops from any window");
+
+    desktop.listener->hotkey();
+    EXPECT_EQ(form->running(), -1);
+    EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
+    desktop.listener->hotkey();
+    EXPECT_EQ(form->running(), 0);
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
+
+    desktop.clear();
+    form.reset();
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "unregisterhotkey"), 1);
+}
+
+TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
+    // A message box, the about window, the file dialog.
+    const std::vector<std::function<void()>> openers = {
+        [&] { form->msgbox("Overwrite existing file?", 292); },
+        [&] { find<QAction>("About")->trigger(); },
+        [&] { fileitem(*form, 1)->trigger(); },
+    };
+    for (std::size_t i = 0; i < openers.size(); ++i) {
+        bool tried = false;
+        auto* timer = new QTimer(form.get());
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            if (!QApplication::activeModalWidget())
+                return;
+            timer->stop();
+            desktop.listener->hotkey();
+            tried = true;
+            EXPECT_EQ(form->running(), 0) << "opener " << i;
+            QApplication::activeModalWidget()->close();
+        });
+        timer->start(20);
+        openers[i]();
+        EXPECT_TRUE(tried) << "opener " << i;
+        EXPECT_EQ(form->running(), 0) << "opener " << i;
+        delete timer;
+    }
+
+    QTest::mouseClick(find<QPushButton>("getbutton"), Qt::LeftButton);
+    ASSERT_EQ(form->capturing(), -1);
+    desktop.listener->hotkey();
+    EXPECT_EQ(form->running(), 0);
+    form->mousedown(MouseButton::Left);
+    desktop.listener->hotkey();
+    EXPECT_EQ(form->running(), -1);
+    form->dostop();
+}
+
+} // namespace
