@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 #include "core/runengine.h"
@@ -25,8 +26,10 @@ constexpr bool addresssanitizer = false;
 #endif
 
 namespace {
-// Allocations alive right now, counted by the global operators below.
+// Allocations alive right now and the bytes they hold, counted by the global operators
+// below.
 std::atomic<long long> liveallocations{0};
+std::atomic<long long> livebytes{0};
 } // namespace
 
 void* operator new(std::size_t size) {
@@ -34,6 +37,7 @@ void* operator new(std::size_t size) {
     if (!p)
         throw std::bad_alloc();
     ++liveallocations;
+    livebytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
 void* operator new[](std::size_t size) {
@@ -42,6 +46,7 @@ void* operator new[](std::size_t size) {
 void operator delete(void* p) noexcept {
     if (p) {
         --liveallocations;
+        livebytes -= static_cast<long long>(malloc_usable_size(p));
         std::free(p);
     }
 }
@@ -167,11 +172,12 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
 
     constexpr std::uint64_t warmup = 1000;
     constexpr std::uint64_t ticks = 1000000;
-    long long baseline = 0;
+    long long baseline = 0, baselinebytes = 0;
     long rssbefore = 0;
     for (std::uint64_t tick = 0; tick < ticks; ++tick) {
         if (tick == warmup) {
             baseline = liveallocations.load();
+            baselinebytes = livebytes.load();
             rssbefore = residentkb();
         }
         const bool action = s.waitleft <= 0;
@@ -195,7 +201,8 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         fault(desktop.shiftheld != 0 || desktop.typingopen != 0, tick, "a key or text left open");
         fault(!engine.running(), tick, "the run stopped");
         if (tick >= warmup)
-            fault(liveallocations.load() != baseline, tick, "an allocation outlived its tick");
+            fault(liveallocations.load() != baseline || livebytes.load() != baselinebytes, tick,
+                  "an allocation outlived its tick");
     }
     const long rssafter = residentkb();
     EXPECT_EQ(faults, 0u);
@@ -225,6 +232,7 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
     EXPECT_EQ(view.stops, 0u);
 
     EXPECT_EQ(liveallocations.load(), baseline);
+    EXPECT_EQ(livebytes.load(), baselinebytes);
     // Resident memory may move by a page or two as the allocator settles, never by the ticks.
     // (AddressSanitizer keeps freed blocks in quarantine, so its resident size does grow.)
     if (!addresssanitizer) {
