@@ -2,6 +2,8 @@
 // with an action set written by the save routine, and an X window of this process's own
 // receives the input it injects.
 //   vantorello_endtoend ticks [INTERVAL] | typing | latency | resources   [--program PATH]
+// and for the long run under valgrind (bench/endurance-valgrind.sh):
+//   vantorello_endtoend writeset endurance FILE.vtl | receive SECONDS
 #include <X11/Xlib.h>
 
 #include <algorithm>
