@@ -26,6 +26,14 @@ constexpr bool addresssanitizer = false;
 #endif
 
 namespace {
+std::size_t blocksize(void* p) {
+#ifdef _WIN32
+    return _msize(p);
+#else
+    return malloc_usable_size(p);
+#endif
+}
+
 // Allocations alive right now and the bytes they hold, counted by the global operators
 // below.
 std::atomic<long long> liveallocations{0};
@@ -37,7 +45,7 @@ void* operator new(std::size_t size) {
     if (!p)
         throw std::bad_alloc();
     ++liveallocations;
-    livebytes += static_cast<long long>(malloc_usable_size(p));
+    livebytes += static_cast<long long>(blocksize(p));
     return p;
 }
 void* operator new[](std::size_t size) {
@@ -46,7 +54,7 @@ void* operator new[](std::size_t size) {
 void operator delete(void* p) noexcept {
     if (p) {
         --liveallocations;
-        livebytes -= static_cast<long long>(malloc_usable_size(p));
+        livebytes -= static_cast<long long>(blocksize(p));
         std::free(p);
     }
 }
