@@ -1,0 +1,159 @@
+// The command line through the real program: what it prints and how it ends, what a
+// --verbose run writes and when, and which arguments open the window without a word.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "actionsets.h"
+#include "program.h"
+
+// After the Qt headers: Xlib's macros clash with Qt's names.
+#include "xwindows.h"
+#include <X11/extensions/XTest.h>
+
+using namespace vantorello::clitest;
+
+namespace {
+
+struct XConnection {
+    Display* dpy = XOpenDisplay(nullptr);
+    ~XConnection() {
+        if (dpy)
+            XCloseDisplay(dpy);
+    }
+};
+
+TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
+    const struct {
+        QStringList arguments;
+        int exit;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: vantorello [--autostart] [--verbose] [FILE.vtl]", ""},
+        {{"--verbose", "--help", "x.vtl"}, 0, "Usage: vantorello", ""},
+        {{"--version"}, 0, "vantorello " VANTORELLO_VERSION "\n", ""},
+        {{"--frobnicate"}, 2, "", "vantorello: unknown option --frobnicate"},
+        {{"--help", "--autostart=yes"}, 2, "", "Usage: vantorello"},
+    };
+    for (const auto& c : cases) {
+        Program p(c.arguments, true);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        ASSERT_EQ(p.waitexit(), c.exit) << what;
+        std::string out;
+        for (const auto& l : p.lines())
+            out += l.text + "\n";
+        if (*c.out)
+            EXPECT_NE(out.find(c.out), std::string::npos) << what << ": " << out;
+        else
+            EXPECT_EQ(out, "") << what;
+        if (*c.err) {
+            EXPECT_NE(p.errors().find(c.err), std::string::npos) << what << ": " << p.errors();
+            EXPECT_NE(p.errors().find("Usage: vantorello"), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
+    Program p({"--verbose"}, true);
+    EXPECT_EQ(p.waitexit(), 1);
+    EXPECT_NE(p.errors().find("vantorello: "), std::string::npos);
+}
+
+TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
+    QTemporaryDir dir;
+    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 20, 20, 2});
+    Program p({"--verbose", "--autostart", QString::fromStdString(file)});
+    ASSERT_GE(p.waitline("Doing action", 8000, 1), 0) << p.errors();
+    ASSERT_GE(p.waitline("Doing action", 6000, 2), 0);
+    const struct {
+        double seconds;
+        const char* text;
+    } expected[] = {{0, "Automation started"},
+                    {1, "Doing action :  1 : Nothing"},
+                    {2, "Waiting for  2 seconds"},
+                    {3, "Waiting for  1 second"},
+                    {4, "Doing action :  1 : Nothing"}};
+    ASSERT_GE(p.lines().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        double seconds;
+        std::string text;
+        ASSERT_TRUE(splitverbose(p.lines()[i].text, seconds, text)) << p.lines()[i].text;
+        EXPECT_EQ(text, expected[i].text);
+        EXPECT_NEAR(seconds, expected[i].seconds, 0.1) << text;
+        // Written as shown, not when a buffer fills or the program ends.
+        const double arrived = msbetween(p.lines()[0].arrived, p.lines()[i].arrived) / 1000;
+        EXPECT_NEAR(arrived, expected[i].seconds, 0.25) << text;
+    }
+}
+
+// The window as the program opens it, a moment after it is up.
+struct Opened {
+    std::vector<TopLevel> windows;
+    unsigned long long picture = 0;
+    std::string out;
+};
+
+Opened open(Display* dpy, const QStringList& arguments, int settlems) {
+    XTestFakeMotionEvent(dpy, -1, 10, 10, CurrentTime); // the same pointer readout each time
+    XSync(dpy, False);
+    Program p(arguments);
+    Opened o;
+    const TopLevel main = waitwindow(dpy, p.pid(), "Vantorello");
+    if (main.id == 0)
+        return o;
+    std::this_thread::sleep_for(std::chrono::milliseconds(settlems));
+    o.windows = windowsof(dpy, p.pid());
+    o.picture = windowpicture(dpy, main);
+    p.pump(50);
+    for (const auto& l : p.lines())
+        o.out += l.text + "\n";
+    return o;
+}
+
+TEST(ProgramCommandLine, ArgumentsThatAreNotOursOpenTheWindowWithoutABoxOrARun) {
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    const Opened plain = open(x.dpy, {}, 600);
+    ASSERT_EQ(plain.windows.size(), 1u);
+    // The old switch alone starts a run (of nothing, here): the window shows it.
+    const Opened switched = open(x.dpy, {"\\A"}, 600);
+    ASSERT_EQ(switched.windows.size(), 1u);
+    EXPECT_NE(switched.picture, plain.picture);
+
+    const QStringList ignored[] = {{"/a"},        {"\\ab"}, {"\\a", ""},
+                                   {"notes.txt"}, {"-x"},   {"\\set.vtl"}};
+    for (const QStringList& arguments : ignored) {
+        const std::string what = arguments.join(u'|').toStdString();
+        const Opened o = open(x.dpy, arguments, 600);
+        ASSERT_EQ(o.windows.size(), 1u) << what;
+        EXPECT_EQ(o.windows[0].name, "Vantorello") << what;
+        EXPECT_EQ(o.picture, plain.picture) << what;
+    }
+    // --verbose alongside the switch makes it no longer the whole argument text.
+    const Opened both = open(x.dpy, {"--verbose", "\\a"}, 600);
+    EXPECT_EQ(both.out, "");
+}
+
+TEST(ProgramCommandLine, AFileThatFailsToLoadIsReportedOnceAndStartsNoRun) {
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    QTemporaryDir dir;
+    Program p({"--autostart", "--verbose", dir.filePath("missing.vtl")});
+    const TopLevel box = waitwindow(x.dpy, p.pid(), "Text Editor");
+    ASSERT_NE(box.id, 0u) << p.errors();
+    EXPECT_EQ(windowsof(x.dpy, p.pid()).size(), 2u); // the window and the box
+    // OK, as a user presses it.
+    XTestFakeMotionEvent(x.dpy, -1, box.x + box.width / 2, box.y + box.height / 2, CurrentTime);
+    key(x.dpy, "Return", true);
+    key(x.dpy, "Return", false);
+    p.pump(1800); // past the first tick of a run
+    const auto after = windowsof(x.dpy, p.pid());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].name, "Vantorello");
+    EXPECT_TRUE(p.lines().empty()) << p.lines()[0].text;
+}
+
+} // namespace

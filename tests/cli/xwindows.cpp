@@ -1,0 +1,93 @@
+#include "xwindows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vantorello::clitest {
+
+namespace {
+
+long windowpid(Display* dpy, Window w) {
+    static const Atom pidatom = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(dpy, w, pidatom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+} // namespace
+
+std::vector<TopLevel> windowsof(Display* dpy, long pid) {
+    std::vector<TopLevel> out;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+        return out;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        if (windowpid(dpy, children[i]) != pid)
+            continue;
+        TopLevel t{children[i], {}, a.x, a.y, a.width, a.height};
+        char* name = nullptr;
+        if (XFetchName(dpy, children[i], &name) && name) {
+            t.name = name;
+            XFree(name);
+        }
+        out.push_back(t);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const TopLevel& t : windowsof(dpy, pid))
+            if (t.name == name)
+                return t;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+}
+
+void click(Display* dpy, int x, int y) {
+    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XFlush(dpy);
+}
+
+void key(Display* dpy, const char* keysym, bool press) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XStringToKeysym(keysym)), press, CurrentTime);
+    XFlush(dpy);
+}
+
+unsigned long long windowpicture(Display* dpy, const TopLevel& w) {
+    XImage* image = XGetImage(dpy, w.id, 0, 0, static_cast<unsigned>(w.width),
+                              static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    unsigned long long hash = 1469598103934665603ull;
+    for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x)
+            hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
+    XDestroyImage(image);
+    return hash;
+}
+
+} // namespace vantorello::clitest
