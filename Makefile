@@ -40,6 +40,6 @@ bench: test-deps
 clean:
 	rm -rf $(BUILD) build-*
 
-# make fuzz [FUZZ_SECONDS=300]   every fuzz target for a set time; never part of make test
+# make fuzz [FUZZ_SECONDS=600]   every fuzz target for a set time; never part of make test
 fuzz: test-deps
-	@fuzz/run.sh $(or $(FUZZ_SECONDS),300) $(BUILD)-fuzz
+	@fuzz/run.sh $(or $(FUZZ_SECONDS),600) $(BUILD)-fuzz
