@@ -1,4 +1,5 @@
 // Vantorello: the action table, the run and the desktop for this platform, and the window.
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+
+#ifndef _WIN32
+    // A --verbose reader that goes away (a pipe into head) must not end a run.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     // The desktop first: without a display it says so plainly, where the toolkit would abort.
     PlatformDesktop desktop;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "actionsets.h"
 #include "program.h"
@@ -87,6 +92,36 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
         const double arrived = msbetween(p.lines()[0].arrived, p.lines()[i].arrived) / 1000;
         EXPECT_NEAR(arrived, expected[i].seconds, 0.25) << text;
     }
+}
+
+TEST(ProgramCommandLine, AVerboseReaderThatGoesAwayLeavesTheRunGoing) {
+    QTemporaryDir dir;
+    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 20, 20, 0});
+    // A pipe of our own, as in "vantorello --verbose ... | head -n 1".
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string program = programpath();
+    std::string verbose = "--verbose", autostart = "--autostart", name = file;
+    char* argv[] = {const_cast<char*>(program.c_str()), verbose.data(), autostart.data(),
+                    name.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char first[64] = {};
+    EXPECT_GT(read(out[0], first, sizeof first - 1), 0); // "  0.000 s  Automation started"
+    close(out[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // two more lines written
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0)
+        << "ended with " << (WIFSIGNALED(status) ? "signal " : "status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
 }
 
 // The window as the program opens it, a moment after it is up.
