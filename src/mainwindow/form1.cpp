@@ -80,7 +80,12 @@ void Form1::connectsignals() {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { selectionchange(); });
     connect(getbutton, &QPushButton::clicked, this, [this] { getbuttonclick(); });
     connect(startbutton, &QPushButton::clicked, this, [this] { engine_.startbuttonclick(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { engine_.timertick(); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        engine_.timertick();
+        // The tick's own requests may have read F6 into Xlib's queue, where the notifier
+        // cannot see it.
+        desktop_.pumpevents();
+    });
     connect(Timer2, &QTimer::timeout, this, [this] { pointerreadout(); });
     connect(ontop, &QAction::triggered, this, [this] { ontopclick(); });
     connect(notontop, &QAction::triggered, this, [this] { notontopclick(); });
@@ -295,11 +300,12 @@ void Form1::mousedown(MouseButton) {
 }
 
 void Form1::pointerreadout() {
-    // Xlib may hold events already read from the connection, which the notifier never sees.
-    desktop_.pumpevents();
     Point p;
     desktop_.GetCursorPos(p);
     curpos->setText(u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) + u')');
+    // Xlib may hold events already read from the connection (by this read, or by any other
+    // request since the last pump), which the notifier never sees.
+    desktop_.pumpevents();
 }
 
 void Form1::ontopclick() {
