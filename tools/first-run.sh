@@ -9,6 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 program="$build/src/app/vantorello"
 shot="$build/first-run.png"
+if [ ! -x "$program" ]; then
+    echo "first-run: no program at $program; build it first (make build)" >&2
+    exit 1
+fi
 work=$(mktemp -d /tmp/vantorello-first-run.XXXXXX)
 received="$work/received"
 : >"$received"
@@ -50,8 +54,12 @@ app=$!
 pids="$pids $app"
 sleep "$seconds"
 import -window root "$shot" 2>/dev/null
-kill "$app" 2>/dev/null
-wait "$app" 2>/dev/null
+if kill "$app" 2>/dev/null; then
+    wait "$app" 2>/dev/null
+else
+    wait "$app"
+    echo "first-run: the program ended early (exit status $?)" >&2
+fi
 
 echo
 echo "The terminal received: \"$(cat "$received")\""

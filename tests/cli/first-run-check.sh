@@ -1,0 +1,20 @@
+#!/bin/sh
+# make run without a desktop, shortened: the demo's status lines, the text that reached the
+# terminal and the screenshot.
+#   first-run-check.sh TOP BUILD
+set -u
+top=$1
+build=$2
+rm -f "$build/first-run.png"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/tools/first-run.sh" "$build" 6 2>&1)
+status=0
+check() {
+    printf '%s\n' "$out" | grep -q -F -- "$1" || { echo "FAIL: no line with: $1"; status=1; }
+}
+check "  0.000 s  Automation started"
+check "  3.000 s  Doing action :  2 : Write text"
+check 'The terminal received: "Hello from Vantorello! "'
+check "Screenshot: $build/first-run.png"
+[ -s "$build/first-run.png" ] || { echo "FAIL: no screenshot"; status=1; }
+[ $status -eq 0 ] || printf '%s\n' "$out"
+exit $status
