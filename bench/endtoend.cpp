@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "actionset.h"
@@ -76,6 +79,40 @@ struct Session {
     }
 };
 
+// How late this machine wakes a thread that sleeps 1 ms, measured beside a benchmark: when
+// a period or a latency is off, this tells whether every process was late at the time.
+class WakeupWatch {
+  public:
+    WakeupWatch()
+        : thread_([this] {
+              while (!stop_) {
+                  const std::int64_t before = nowus();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const std::int64_t late = nowus() - before - 1000;
+                  worst_ = std::max<std::int64_t>(worst_, late);
+                  over2_ += late > 2000;
+              }
+          }) {}
+    ~WakeupWatch() { finish(); }
+    void finish() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void note(Figures& figures) {
+        finish();
+        figures.note("meanwhile, a 1 ms sleep here woke late by up to",
+                     fixed(static_cast<double>(worst_) / 1000, 1, "ms"));
+        figures.note("meanwhile, 1 ms sleeps woken over 2 ms late", std::to_string(over2_));
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::int64_t worst_ = 0;
+    int over2_ = 0;
+    std::thread thread_;
+};
+
 double mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
@@ -104,7 +141,10 @@ int ticks(Figures& figures, int interval, int tickcount) {
     const std::string file = scratch.path("ticks.vtl");
     writeactionset(file, {{1, "Left Click", clickx, clicky, interval, ""}});
     Session s;
-    s.start({"--autostart", file});
+    // --verbose: the program's own time of each action, to tell a late tick from a late
+    // X server when a period is off.
+    s.start({"--verbose", "--autostart", file});
+    WakeupWatch wakeups;
     const int each = interval + 1;
     const std::size_t presses = static_cast<std::size_t>(tickcount / each + 1);
     const std::string label =
@@ -122,6 +162,19 @@ int ticks(Figures& figures, int interval, int tickcount) {
         periods.push_back(static_cast<double>(p[i].server - p[i - 1].server));
         worst = std::max(worst, std::fabs(periods.back() - expected));
     }
+    // Which periods were off, for finding out why.
+    std::vector<double> actions; // seconds since the run started, as the program wrote them
+    for (const auto& [line, at] : s.app->lines)
+        if (line.find("Doing action") != std::string::npos)
+            actions.push_back(std::strtod(line.c_str(), nullptr));
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        if (std::fabs(periods[i] - expected) > 2) {
+            std::printf("  period %zu: %.0f ms between the presses", i + 1, periods[i]);
+            if (i + 1 < actions.size())
+                std::printf(", %.0f ms between the program's status lines",
+                            (actions[i + 1] - actions[i]) * 1000);
+            std::printf("\n");
+        }
     const double m = mean(periods);
     const double drift = static_cast<double>(p[presses - 1].server - p[0].server) -
                          expected * static_cast<double>(presses - 1);
@@ -136,6 +189,7 @@ int ticks(Figures& figures, int interval, int tickcount) {
                  std::fabs(drift) < 5.0);
     figures.show(label + "presses at the slot's place", inplace ? "all" : "not all", "all",
                  inplace);
+    wakeups.note(figures);
     return 0;
 }
 
@@ -148,6 +202,7 @@ int latency(Figures& figures, int tickcount) {
     writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
     Session s;
     s.app = std::make_unique<Program>(VANTORELLO_LATENCYPROBE, std::vector<std::string>{file});
+    WakeupWatch wakeups;
     const auto presses = [&] { return leftpresses(s.obs); };
     if (!s.until([&] { return presses().size() >= static_cast<std::size_t>(tickcount); },
                  (tickcount + 10) * 1000)) {
@@ -162,8 +217,18 @@ int latency(Figures& figures, int tickcount) {
     std::vector<double> ms;
     for (const auto& p : presses()) {
         const auto it = std::upper_bound(starts.begin(), starts.end(), p.readus);
-        if (it != starts.begin())
-            ms.push_back(static_cast<double>(p.readus - *(it - 1)) / 1000);
+        if (it == starts.begin())
+            continue;
+        ms.push_back(static_cast<double>(p.readus - *(it - 1)) / 1000);
+        // A slow one: did the X server stamp the press late too, or only the observer read
+        // it late? (The server's stamp is whole milliseconds of the same clock.)
+        if (ms.back() > 1.0)
+            std::printf("  tick at %.3f ms: the server stamped the press %.1f..%.1f ms after the "
+                        "start, the observer read it %.3f ms after\n",
+                        static_cast<double>(*(it - 1)) / 1000,
+                        static_cast<double>(p.server) - static_cast<double>(*(it - 1)) / 1000,
+                        static_cast<double>(p.server) + 1 - static_cast<double>(*(it - 1)) / 1000,
+                        ms.back());
     }
     if (ms.size() < static_cast<std::size_t>(tickcount)) {
         figures.failed("latency", "presses without a tick start before them");
@@ -175,6 +240,7 @@ int latency(Figures& figures, int tickcount) {
         "latency tick start to press, " + std::to_string(ms.size()) + " ticks: ";
     figures.show(label + "median", fixed(med, 3, "ms"), "< 1 ms", med < 1.0);
     figures.note(label + "slowest", fixed(worst, 3, "ms"));
+    wakeups.note(figures);
     return 0;
 }
 
@@ -373,7 +439,7 @@ int main(int argc, char** argv) {
         else if (args[0] == "typing")
             rc = typing(figures, 3);
         else if (args[0] == "latency")
-            rc = latency(figures, 20);
+            rc = latency(figures, args.size() > 1 ? std::atoi(args[1].c_str()) : 20);
         else if (args[0] == "resources")
             rc = resources(figures, 30);
         else if (args[0] == "receive" && args.size() == 2)
