@@ -210,29 +210,41 @@ int latency(Figures& figures, int tickcount) {
                                       std::to_string(tickcount) + " presses arrived");
         return 1;
     }
-    std::vector<std::int64_t> starts;
-    for (const auto& [line, at] : s.app->lines)
+    std::vector<std::int64_t> starts, sent;
+    for (const auto& [line, at] : s.app->lines) {
         if (line.rfind("tick ", 0) == 0)
             starts.push_back(std::atoll(line.c_str() + 5));
+        if (line.rfind("sent ", 0) == 0)
+            sent.push_back(std::atoll(line.c_str() + 5));
+    }
     std::vector<double> ms;
     for (const auto& p : presses()) {
         const auto it = std::upper_bound(starts.begin(), starts.end(), p.readus);
         if (it == starts.begin())
             continue;
         ms.push_back(static_cast<double>(p.readus - *(it - 1)) / 1000);
-        // A slow one: did the X server stamp the press late too, or only the observer read
-        // it late? (The server's stamp is whole milliseconds of the same clock.)
-        if (ms.back() > 1.0)
-            std::printf("  tick at %.3f ms: the server stamped the press %.1f..%.1f ms after the "
-                        "start, the observer read it %.3f ms after\n",
-                        static_cast<double>(*(it - 1)) / 1000,
-                        static_cast<double>(p.server) - static_cast<double>(*(it - 1)) / 1000,
-                        static_cast<double>(p.server) + 1 - static_cast<double>(*(it - 1)) / 1000,
-                        ms.back());
+        // A slow one: was the click late leaving the program, late in the X server (its stamp
+        // is whole milliseconds of the same clock) or only read late?
+        if (ms.back() > 1.0) {
+            const double start = static_cast<double>(*(it - 1)) / 1000;
+            const auto out = std::lower_bound(sent.begin(), sent.end(), *(it - 1));
+            std::printf("  slow tick: click sent %.3f ms after the start, stamped by the server "
+                        "%.1f..%.1f ms after, read %.3f ms after\n",
+                        out != sent.end() ? static_cast<double>(*out) / 1000 - start : -1.0,
+                        static_cast<double>(p.server) - start,
+                        static_cast<double>(p.server) + 1 - start, ms.back());
+        }
     }
     if (ms.size() < static_cast<std::size_t>(tickcount)) {
         figures.failed("latency", "presses without a tick start before them");
         return 1;
+    }
+    // The program's own part: from the tick's start until the click has left for the server.
+    std::vector<double> own;
+    for (const std::int64_t t : starts) {
+        const auto out = std::lower_bound(sent.begin(), sent.end(), t);
+        if (out != sent.end() && *out - t < 500000)
+            own.push_back(static_cast<double>(*out - t) / 1000);
     }
     const double med = median(ms);
     const double worst = *std::max_element(ms.begin(), ms.end());
@@ -240,6 +252,7 @@ int latency(Figures& figures, int tickcount) {
         "latency tick start to press, " + std::to_string(ms.size()) + " ticks: ";
     figures.show(label + "median", fixed(med, 3, "ms"), "< 1 ms", med < 1.0);
     figures.note(label + "slowest", fixed(worst, 3, "ms"));
+    figures.note("of it in the program (until the click is sent)", fixed(median(own), 3, "ms"));
     wakeups.note(figures);
     return 0;
 }
