@@ -51,6 +51,10 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return operator new(size);
 }
+// The replaced operator new takes its blocks from malloc, so free is their match; GCC sees
+// only the inlined delete and warns otherwise.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     if (p) {
         --liveallocations;
@@ -58,6 +62,7 @@ void operator delete(void* p) noexcept {
         std::free(p);
     }
 }
+#pragma GCC diagnostic pop
 void operator delete[](void* p) noexcept {
     operator delete(p);
 }
