@@ -28,6 +28,7 @@ exec "$root/tools/with-xvfb.sh" sh -c '
     receiver=$!
     sleep 1
     valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+        --child-silent-after-fork=yes \
         --num-callers=40 --vgdb=yes --log-file="$out/memcheck.log" \
         "$program" --autostart "$out/endurance.vtl" >"$out/program.txt" 2>&1 &
     app=$!
