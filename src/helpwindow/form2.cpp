@@ -7,36 +7,12 @@
 
 #include "accessible/describe.h"
 #include "helpwindow/addresses.h"
+#include "windowkit/fonts.h"
+#include "windowkit/twips.h"
 
 namespace vantorello {
 
 namespace {
-
-constexpr double twipsperinch = 1440.0;
-
-// The layout is drawn in twips; at 96 dpi that is 15 twips a pixel.
-int tox(const QWidget& w, int twips) {
-    return qRound(twips * w.logicalDpiX() / twipsperinch);
-}
-int toy(const QWidget& w, int twips) {
-    return qRound(twips * w.logicalDpiY() / twipsperinch);
-}
-
-void place(QWidget& w, const QWidget& window, int left, int top, int width, int height) {
-    w.setGeometry(tox(window, left), toy(window, top), tox(window, width), toy(window, height));
-}
-
-// The classic dialog font; where it is missing a face of similar width stands in, the same
-// choice as in the main window, and the system's sans serif last.
-QFont dialogfont(bool bold) {
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
-                      "Nimbus Sans", "Helvetica", "DejaVu Sans"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* makelabel(QWidget* window, const char* name, Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromLatin1(name), window);
@@ -63,30 +39,30 @@ Form2::Form2(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), d
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
-    setFont(dialogfont(false));
-    resize(tox(*this, 4740), toy(*this, 6165));
+    setFont(mssansserif(8.25));
+    resize(twipsrect(*this, 0, 0, 4740, 6165).size());
 
     // The labels serve help and about alike, so their names say their place, and what they
     // show is read as their value.
     Label1 = makelabel(this, "Label1", Qt::AlignLeft);
     describe(*Label1, "Message");
-    place(*Label1, *this, 360, 360, 4005, 2175);
+    placetwips(*Label1, 360, 360, 4005, 2175);
     Label2 = makelabel(this, "Label2", Qt::AlignHCenter);
     describe(*Label2, "Details");
-    place(*Label2, *this, 360, 2760, 4005, 1575);
+    placetwips(*Label2, 360, 2760, 4005, 1575);
     Label3 = makelabel(this, "Label3", Qt::AlignHCenter);
     describe(*Label3, "Note");
-    Label3->setFont(dialogfont(true));
-    place(*Label3, *this, 360, 4560, 4005, 615);
+    Label3->setFont(mssansserif(8.25, true));
+    placetwips(*Label3, 360, 4560, 4005, 615);
 
     Command1 = makebutton(this, "Command1", QStringLiteral("OK"));
     describe(*Command1, "OK");
     Command1->setToolTip(QStringLiteral("Close this window"));
-    place(*Command1, *this, 240, 5400, 1800, 495);
+    placetwips(*Command1, 240, 5400, 1800, 495);
     Command2 = makebutton(this, "Command2", QStringLiteral("Goto Website"));
     describe(*Command2, "Goto Website");
     Command2->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
-    place(*Command2, *this, 2640, 5400, 1800, 495);
+    placetwips(*Command2, 2640, 5400, 1800, 495);
 
     // Labels take no focus, so the buttons' order is the tab order and OK is first.
     setTabOrder(Command1, Command2);

@@ -13,10 +13,10 @@
 
 #include "accessible/describe.h"
 #include "firstline.h"
-#include "fonts.h"
+#include "windowkit/fonts.h"
 #include "form1.h"
 #include "statecheckbox.h"
-#include "twips.h"
+#include "windowkit/twips.h"
 
 namespace vantorello {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/commandline.h"
-#include "mainwindow/twips.h"
+#include "windowkit/twips.h"
 #include "windowfixture.h"
 
 using namespace vantorello;
