@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <time.h>
 
+#include "support/xwindow.h"
+
 namespace vantorello::bench {
 
 std::int64_t nowus() {
@@ -18,21 +20,10 @@ Observer::Observer(int x, int y, int width, int height) {
     dpy_ = XOpenDisplay(nullptr);
     if (!dpy_)
         throw std::runtime_error("no X display for the observer");
-    XSetWindowAttributes attrs{};
-    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
-                       PointerMotionMask | StructureNotifyMask;
-    attrs.background_pixel = WhitePixel(dpy_, DefaultScreen(dpy_));
-    window_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWEventMask | CWBackPixel, &attrs);
+    window_ = testsupport::openreceiverwindow(dpy_, x, y, width, height,
+                                              ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                                                  KeyReleaseMask | PointerMotionMask);
     XStoreName(dpy_, window_, "benchmark observer");
-    XMapRaised(dpy_, window_);
-    XSync(dpy_, False);
-    for (XEvent ev;;) {
-        XWindowEvent(dpy_, window_, StructureNotifyMask, &ev);
-        if (ev.type == MapNotify)
-            break;
-    }
     XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
     XSync(dpy_, False);
 }

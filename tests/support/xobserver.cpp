@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/textcodec.h"
+#include "xwindow.h"
 
 namespace vantorello::testsupport {
 
@@ -29,23 +30,9 @@ XObserver::XObserver(int x, int y, int width, int height) {
     dpy_ = XOpenDisplay(nullptr);
     if (!dpy_)
         throw std::runtime_error("no X display for the observer");
-    XSetWindowAttributes attrs{};
-    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
-                       StructureNotifyMask | ExposureMask;
-    attrs.background_pixel = WhitePixel(dpy_, DefaultScreen(dpy_));
-    window_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, width, height, 0, CopyFromParent,
-                            InputOutput, CopyFromParent, CWEventMask | CWBackPixel, &attrs);
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = x, hints.y = y, hints.width = width, hints.height = height;
-    XSetWMNormalHints(dpy_, window_, &hints);
-    XMapRaised(dpy_, window_);
-    XSync(dpy_, False);
-    for (XEvent ev;;) {
-        XWindowEvent(dpy_, window_, StructureNotifyMask, &ev);
-        if (ev.type == MapNotify)
-            break;
-    }
+    window_ = openreceiverwindow(dpy_, x, y, width, height,
+                                 ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                                     KeyReleaseMask | ExposureMask);
 }
 
 XObserver::~XObserver() {
