@@ -12,30 +12,9 @@
 #include "mainwindow/form1.h"
 
 #ifdef _WIN32
+#include "platform/win32/processstart.h"
 #include "platform/win32/win32desktop.h"
 using PlatformDesktop = vantorello::Win32Desktop;
-
-#include <windows.h>
-
-namespace {
-
-// A windowed program has no console of its own: --help, --version, --verbose and the F6
-// notice go to the console it was started from, unless they are redirected already.
-void useparentconsole() {
-    const auto unset = [](DWORD which) {
-        const HANDLE h = GetStdHandle(which);
-        return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
-    };
-    const bool out = unset(STD_OUTPUT_HANDLE), err = unset(STD_ERROR_HANDLE);
-    if ((!out && !err) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (out)
-        std::freopen("CONOUT$", "w", stdout);
-    if (err)
-        std::freopen("CONOUT$", "w", stderr);
-}
-
-} // namespace
 #else
 #include "platform/x11/x11desktop.h"
 using PlatformDesktop = vantorello::X11Desktop;
@@ -49,7 +28,14 @@ int main(int argc, char** argv) {
     useparentconsole();
 #endif
     // Read before anything needs a display, so --help works anywhere.
-    const CommandLine commandline = parsecommandline(programarguments(argc, argv));
+#ifdef _WIN32
+    QStringList arguments;
+    for (const std::string& a : commandlinearguments())
+        arguments.append(QString::fromStdString(a));
+#else
+    const QStringList arguments = programarguments(argc, argv);
+#endif
+    const CommandLine commandline = parsecommandline(arguments);
     if (!commandline.unknown.isEmpty()) {
         std::fprintf(stderr, "vantorello: unknown option %s\n\n%s",
                      commandline.unknown.toLocal8Bit().constData(),

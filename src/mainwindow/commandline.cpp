@@ -1,29 +1,11 @@
 #include "commandline.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
-
 namespace vantorello {
 
 QStringList programarguments(int argc, char** argv) {
     QStringList out;
-#ifdef _WIN32
-    // The narrow argv loses every character outside the ANSI code page.
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i)
-            out.append(QString::fromWCharArray(wide[i]));
-        LocalFree(wide);
-    }
-#else
     for (int i = 1; i < argc; ++i)
         out.append(QString::fromLocal8Bit(argv[i]));
-#endif
     return out;
 }
 

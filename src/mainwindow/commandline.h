@@ -28,7 +28,8 @@ inline CommandLine textonly(const QString& argumenttext) {
     return c;
 }
 
-// The arguments after the program name, as the user typed them.
+// The arguments after the program name, in the locale's encoding (Windows reads its own
+// wide command line instead).
 QStringList programarguments(int argc, char** argv);
 
 CommandLine parsecommandline(const QStringList& arguments);
