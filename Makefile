@@ -1,22 +1,28 @@
 # make run   install what is missing, build, start the program
 # make test  install what is missing, build, run every test on a private X server
+# make windows  the Windows program as a zip (cross-built; Qt for Windows built once)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
                  libgtest-dev libgmock-dev xvfb xterm xauth imagemagick x11-utils xdg-utils \
                  fonts-dejavu-core
-TEST_PACKAGES = $(BUILD_PACKAGES) googletest libbenchmark-dev xdotool openbox \
-                x11-xserver-utils desktop-file-utils clang-14 libclang-rt-14-dev lintian dpkg-dev \
-                g++-mingw-w64-x86-64 wine wine64
+# The Windows program: MinGW-w64 with the posix thread model, and what builds Qt for it.
+WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip
+TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox \
+                x11-xserver-utils desktop-file-utils clang-14 libclang-rt-14-dev lintian \
+                g++-mingw-w64-x86-64 wine wine64 unzip
 
-.PHONY: run test build deps test-deps fuzz bench clean
+.PHONY: run test build deps test-deps windows-deps windows fuzz bench clean
 
 deps:
 	@tools/install-deps.sh $(BUILD_PACKAGES)
 
 test-deps:
 	@tools/install-deps.sh $(TEST_PACKAGES)
+
+windows-deps:
+	@tools/install-deps.sh $(WINDOWS_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -36,6 +42,11 @@ test: test-deps
 bench: test-deps
 	@$(MAKE) --no-print-directory build
 	@tools/bench.sh $(BUILD)
+
+# make windows   build-win32/vantorello-VERSION-windows-x64.zip; builds Qt for Windows once
+windows: windows-deps
+	@tools/build-windows.sh build-win32 >/dev/null
+	@tools/package-windows.sh build-win32 "$$(tools/build-qt-windows.sh --path)"
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The Windows layer's tests: a cross build with MinGW-w64 (build-win32), run under wine on
-# the current X display, which must be a private one (tools/with-xvfb.sh). Skipped, with
-# success, where the cross compiler or wine is missing.
+# The Windows tests: a cross build of the whole program with MinGW-w64 and the cached Qt
+# for Windows (build-win32; Qt is built first when missing), its zip, and the tests run
+# under wine on the current X display, which must be a private one (tools/with-xvfb.sh).
+# Skipped, with success, where the cross compiler or wine is missing.
 #   tools/with-xvfb.sh tools/test-windows.sh
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,9 +20,8 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 2
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" || exit 1
+qt=$("$here/build-windows.sh" "$build") || exit 1
+"$here/package-windows.sh" "$build" "$qt" >/dev/null || exit 1
 
 # One prefix for the whole run: creating it costs seconds, every later start reuses it.
 tmp=$(mktemp -d /tmp/vantorello-wine.XXXXXX)
