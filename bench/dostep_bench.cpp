@@ -1,8 +1,8 @@
 // The cost of one run tick on a desktop that only counts, for spotting regressions.
 #include <benchmark/benchmark.h>
 
-#include "core/countingdesktop.h"
 #include "core/runengine.h"
+#include "support/recordingdesktop.h"
 
 using namespace vantorello;
 
@@ -33,7 +33,8 @@ void runticks(benchmark::State& state, const char* kind, std::int32_t interval, 
     table.actinterval[4] = interval;
     table.acttext[4] = text;
     table.acttremble[4] = tremble;
-    testsupport::CountingDesktop desktop;
+    testsupport::RecordingDesktop desktop;
+    desktop.keepcalls = false;
     HalfRandom random;
     QuietView view;
     RunEngine engine(table, desktop, random);

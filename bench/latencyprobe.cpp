@@ -33,49 +33,12 @@ void stamp(const char* what) {
 }
 
 // The X11 desktop, noting when each click has been sent.
-class StampingDesktop : public vantorello::Desktop {
+class StampingDesktop : public vantorello::X11Desktop {
   public:
-    explicit StampingDesktop(vantorello::Desktop& d) : d_(d) {}
-    bool GetCursorPos(vantorello::Point& p) override { return d_.GetCursorPos(p); }
-    bool SetCursorPos(std::int32_t x, std::int32_t y) override { return d_.SetCursorPos(x, y); }
-    void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
-                     std::uintptr_t extra) override {
-        d_.mouse_event(flags, dx, dy, data, extra);
+    void click(vantorello::MouseButton button) override {
+        X11Desktop::click(button);
         stamp("sent");
     }
-    void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                     std::uintptr_t extra) override {
-        d_.keybd_event(vk, scan, flags, extra);
-    }
-    std::int16_t VkKeyScanA(char ch) override { return d_.VkKeyScanA(ch); }
-    bool CharToOemA(const char* src, char* dst) override { return d_.CharToOemA(src, dst); }
-    std::uint32_t OemKeyScan(std::uint16_t oem) override { return d_.OemKeyScan(oem); }
-    std::uint32_t MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) override {
-        return d_.MapVirtualKeyA(code, maptype);
-    }
-    void Sleep(std::uint32_t ms) override { d_.Sleep(ms); }
-    bool SetCapture(vantorello::WindowHandle w) override { return d_.SetCapture(w); }
-    bool ReleaseCapture() override { return d_.ReleaseCapture(); }
-    bool SetWindowPos(vantorello::WindowHandle w, std::intptr_t after, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override {
-        return d_.SetWindowPos(w, after, x, y, cx, cy, flags);
-    }
-    std::intptr_t ShellExecuteA(vantorello::WindowHandle w, const char* verb, const char* file,
-                                const char* parameters, const char* directory,
-                                int showcmd) override {
-        return d_.ShellExecuteA(w, verb, file, parameters, directory, showcmd);
-    }
-    void typeunicode(char32_t cp) override { d_.typeunicode(cp); }
-    void begintyping() override { d_.begintyping(); }
-    void endtyping() override { d_.endtyping(); }
-    bool registerhotkey(vantorello::WindowHandle w) override { return d_.registerhotkey(w); }
-    void unregisterhotkey() override { d_.unregisterhotkey(); }
-    void setlistener(vantorello::DesktopListener* l) override { d_.setlistener(l); }
-    int eventsource() override { return d_.eventsource(); }
-    void pumpevents() override { d_.pumpevents(); }
-
-  private:
-    vantorello::Desktop& d_;
 };
 
 // Sees the run timer's event before the timer turns it into its timeout, which runs the tick.
@@ -104,12 +67,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantorello_latencyprobe FILE.vtl\n");
         return 2;
     }
-    X11Desktop x11;
-    if (!x11.ok()) {
-        std::fprintf(stderr, "vantorello_latencyprobe: %s\n", x11.error().c_str());
+    StampingDesktop desktop;
+    if (!desktop.ok()) {
+        std::fprintf(stderr, "vantorello_latencyprobe: %s\n", desktop.error().c_str());
         return 1;
     }
-    StampingDesktop desktop(x11);
     QApplication app(argc, argv);
     ActionTable table;
     ClockRandom random;

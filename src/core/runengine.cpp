@@ -7,12 +7,6 @@
 
 namespace vantorello {
 
-namespace {
-constexpr std::uint32_t leftclick = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
-constexpr std::uint32_t rightclick = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP;
-constexpr std::uint32_t middleclick = MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP;
-} // namespace
-
 void RunEngine::dorun() {
     state_.running = -1;
     state_.waitleft = 0;
@@ -81,25 +75,25 @@ void RunEngine::performaction() {
         view_->zetstatus("Doing action : " + signedtext(nb) + " : " + table_.acttype[nb]);
         view_->displayaction(nb);
     }
-    desktop_.SetCursorPos(table_.actx[nb], table_.acty[nb]);
+    desktop_.movepointer({table_.actx[nb], table_.acty[nb]});
     switch (table_.actcode[nb]) {
     case kindleftdouble:
-        desktop_.mouse_event(leftclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Left);
         [[fallthrough]];
     case kindleftclick:
-        desktop_.mouse_event(leftclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Left);
         break;
     case kindrightdouble:
-        desktop_.mouse_event(rightclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Right);
         [[fallthrough]];
     case kindrightclick:
-        desktop_.mouse_event(rightclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Right);
         break;
     case kindmiddledouble:
-        desktop_.mouse_event(middleclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Middle);
         [[fallthrough]];
     case kindmiddleclick:
-        desktop_.mouse_event(middleclick, 0, 0, 0, 0);
+        desktop_.click(MouseButton::Middle);
         break;
     case kindwritetext:
         typetext(desktop_, table_.acttext[nb]);
@@ -127,7 +121,7 @@ void RunEngine::countdown() {
 
 void RunEngine::tremblestep() {
     Point p;
-    desktop_.GetCursorPos(p);
+    desktop_.pointerposition(p);
     if (state_.trembling <= 0)
         return;
     // Each offset uniform in -A..A around where the pointer is now, so it does not drift.
@@ -136,7 +130,7 @@ void RunEngine::tremblestep() {
     const double r2 = random_.next();
     const auto ox = static_cast<std::int32_t>(std::floor(r1 * (2 * a + 1))) - a;
     const auto oy = static_cast<std::int32_t>(std::floor(r2 * (2 * a + 1))) - a;
-    desktop_.SetCursorPos(p.x + ox, p.y + oy);
+    desktop_.movepointer({p.x + ox, p.y + oy});
 }
 
 } // namespace vantorello

@@ -1,4 +1,4 @@
-// Typing a text into whatever window has the keyboard focus, key by key.
+// Typing a text into whatever window has the keyboard focus, character by character.
 #pragma once
 
 #include <string>
@@ -7,10 +7,7 @@
 
 namespace vantorello {
 
-// One character, then a 10 ms pause, for each character of the UTF-8 text.
+// Each character of the UTF-8 text, then a 10 ms pause, all inside one begintext/endtext.
 void typetext(Desktop& desktop, const std::string& text);
-// One character: the layout's key (with Shift if it needs it), or the desktop's other way
-// when the layout has no key for it.
-void typechar(Desktop& desktop, char32_t ch);
 
 } // namespace vantorello

@@ -82,8 +82,7 @@ void Form2::centre() {
 
 void Form2::gotowebsite() {
     // What the opener answers changes nothing here: the window stays open either way.
-    desktop_.ShellExecuteA(static_cast<WindowHandle>(winId()), nullptr, websiteaddress, nullptr,
-                           "c:\\", SW_SHOWNORMAL);
+    desktop_.openaddress(websiteaddress);
 }
 
 } // namespace vantorello

@@ -61,9 +61,9 @@ Form1::~Form1() {
     Timer1->stop();
     Timer2->stop();
     if (capturing_)
-        desktop_.ReleaseCapture();
+        desktop_.endcapture();
     if (hotkeyheld_)
-        desktop_.unregisterhotkey();
+        desktop_.releasehotkey();
     desktop_.setlistener(nullptr);
     engine_.setview(nullptr);
 }
@@ -82,9 +82,7 @@ void Form1::connectsignals() {
     connect(startbutton, &QPushButton::clicked, this, [this] { engine_.startbuttonclick(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         engine_.timertick();
-        // The tick's own requests may have read F6 into Xlib's queue, where the notifier
-        // cannot see it.
-        desktop_.pumpevents();
+        desktop_.pumpevents(); // after the tick's own desktop calls
     });
     connect(Timer2, &QTimer::timeout, this, [this] { pointerreadout(); });
     connect(ontop, &QAction::triggered, this, [this] { ontopclick(); });
@@ -136,7 +134,7 @@ void Form1::showEvent(QShowEvent* event) {
         return;
     shownonce_ = true;
     // The window has its native handle now, which some desktops tie the key to.
-    hotkeyheld_ = desktop_.registerhotkey(winId());
+    hotkeyheld_ = desktop_.claimhotkey(winId());
     if (hotkeyheld_)
         startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
     QTimer::singleShot(0, this, [this] { aftershow(); });
@@ -149,7 +147,7 @@ void Form1::aftershow() {
         dorun();
 }
 
-void Form1::hotkey() {
+void Form1::hotkeypressed() {
     // A run never starts under one of our dialogs, nor while Get waits for its press.
     if (QApplication::activeModalWidget() || capturing_)
         return;
@@ -275,7 +273,7 @@ void Form1::selectionchange() {
 }
 
 void Form1::getbuttonclick() {
-    if (!desktop_.SetCapture(winId())) {
+    if (!desktop_.capturenextpress(winId())) {
         zetstatus("The mouse is held by another program; press Get again");
         return;
     }
@@ -284,40 +282,38 @@ void Form1::getbuttonclick() {
     capturing_ = -1;
 }
 
-void Form1::mousedown(MouseButton) {
+void Form1::capturedpress(MouseButton) {
     if (capturing_ == 0)
         return;
     Point p;
-    desktop_.GetCursorPos(p);
+    desktop_.pointerposition(p);
     xpos->setText(decimal(p.x));
     ypos->setText(decimal(p.y));
     zetstatus("");
     getbutton->show();
     capturing_ = 0;
-    desktop_.ReleaseCapture();
+    desktop_.endcapture();
     activecheck->setvalue(checkchecked);
     bewaaraction(selaction_);
 }
 
 void Form1::pointerreadout() {
     Point p;
-    desktop_.GetCursorPos(p);
+    desktop_.pointerposition(p);
     curpos->setText(u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) + u')');
-    // Xlib may hold events already read from the connection (by this read, or by any other
-    // request since the last pump), which the notifier never sees.
-    desktop_.pumpevents();
+    desktop_.pumpevents(); // after this read and any other desktop call since the last pump
 }
 
 void Form1::ontopclick() {
     ontop->setEnabled(false);
     notontop->setEnabled(true);
-    desktop_.SetWindowPos(winId(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    desktop_.setstayontop(winId(), true);
 }
 
 void Form1::notontopclick() {
     notontop->setEnabled(false);
     ontop->setEnabled(true);
-    desktop_.SetWindowPos(winId(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    desktop_.setstayontop(winId(), false);
 }
 
 int Form1::msgbox(const std::string& text, int code, const std::string& title) {

@@ -54,8 +54,8 @@ class Form1 : public QMainWindow, public RunView, public DesktopListener, public
     std::int16_t selaction() const override { return selaction_; }
 
     // DesktopListener: the press that ends a Get capture, and F6.
-    void mousedown(MouseButton button) override;
-    void hotkey() override;
+    void capturedpress(MouseButton button) override;
+    void hotkeypressed() override;
 
     // MessageBoxes
     int msgbox(const std::string& text, int code, const std::string& title = {}) override;

@@ -1,13 +1,28 @@
-// The desktop operations the program rests on, under their well-known Windows names so the
-// code reads against the Windows reference. One backend per platform implements them; tests
-// use a recording double.
+// The desktop as the program uses it: read and move the pointer, click, type a character,
+// pause; take the next press anywhere on the screen, keep a window on top, open an address,
+// hold the global start/stop key. One backend per platform implements it; the tests use a
+// recording double.
+//
+// Units: positions are screen pixels with the origin at the top-left corner of the whole
+// desktop (the X root window, the Windows virtual screen); pauses are milliseconds.
+//
+// Callers: the run engine during a run tick (pointer, clicks, typing, pauses) and the main
+// and help windows (pointer read-out, capture, stay on top, address, hot key). A desktop
+// belongs to the thread that made it; the listener is called on that thread too.
+//
+// Events: where eventsource() gives a descriptor, the caller watches it and calls
+// pumpevents() when it is readable. It also calls pumpevents() after any other call it
+// made, at the latest before it next waits for the descriptor: a backend may read events
+// off its connection while it waits for an answer, and those never show on the descriptor
+// again. pumpevents() never waits; it hands what has arrived to the listener and returns.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vantorello {
 
-// A native window: an X11 Window id or a Windows HWND, as the toolkit hands it out.
+// A native window: an X11 Window id, an HWND, or a Wayland backend's token for a window.
 using WindowHandle = std::uintptr_t;
 
 struct Point {
@@ -15,85 +30,66 @@ struct Point {
     std::int32_t y = 0;
 };
 
-inline constexpr std::uint32_t MOUSEEVENTF_LEFTDOWN = 2;
-inline constexpr std::uint32_t MOUSEEVENTF_LEFTUP = 4;
-inline constexpr std::uint32_t MOUSEEVENTF_RIGHTDOWN = 8;
-inline constexpr std::uint32_t MOUSEEVENTF_RIGHTUP = 16;
-inline constexpr std::uint32_t MOUSEEVENTF_MIDDLEDOWN = 32;
-inline constexpr std::uint32_t MOUSEEVENTF_MIDDLEUP = 64;
+enum class MouseButton { Left, Right, Middle };
 
-inline constexpr std::uint32_t KEYEVENTF_KEYUP = 2;
-inline constexpr std::uint8_t VK_SHIFT = 16;
-inline constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
-
-inline constexpr std::intptr_t HWND_TOPMOST = -1;
-inline constexpr std::intptr_t HWND_NOTOPMOST = -2;
-inline constexpr std::uint32_t SWP_NOSIZE = 1;
-inline constexpr std::uint32_t SWP_NOMOVE = 2;
-
-inline constexpr int SW_SHOWNORMAL = 1;
-
-// Buttons as a MouseDown reports them.
-enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
-
-// What the desktop reports back to the program: the press that ends a capture and the
-// global start/stop key.
+// What the desktop reports back, from pumpevents() or the thread's message loop.
 class DesktopListener {
   public:
     virtual ~DesktopListener() = default;
-    virtual void mousedown(MouseButton button) = 0;
-    virtual void hotkey() {}
+    // The press that a capturenextpress() was waiting for; the pointer is where it happened.
+    virtual void capturedpress(MouseButton button) = 0;
+    // The global start/stop key (F6) was pressed; a held key reports once.
+    virtual void hotkeypressed() {}
 };
 
 class Desktop {
   public:
     virtual ~Desktop() = default;
 
-    virtual bool GetCursorPos(Point& p) = 0;
-    virtual bool SetCursorPos(std::int32_t x, std::int32_t y) = 0;
-    // One call presses and releases the buttons its flags name; dx, dy, data and extra are
-    // passed as 0 by every caller.
-    virtual void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy,
-                             std::int32_t data, std::uintptr_t extra) = 0;
-    virtual void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                             std::uintptr_t extra) = 0;
+    // False when the position is not known now; where is then left as it was (a backend that
+    // cannot ask gives the last position it knows and true).
+    virtual bool pointerposition(Point& where) = 0;
+    // Jumps there at once, with no path in between; false when the desktop refused.
+    virtual bool movepointer(Point where) = 0;
+    // One press and release of the button wherever the pointer is. A double click is two
+    // calls back to back.
+    virtual void click(MouseButton button) = 0;
 
-    // Keyboard-layout lookups with the US Windows values for the same keys.
-    virtual std::int16_t VkKeyScanA(char ch) = 0;
-    // One character in, one character out.
-    virtual bool CharToOemA(const char* src, char* dst) = 0;
-    virtual std::uint32_t OemKeyScan(std::uint16_t oem) = 0;
-    virtual std::uint32_t MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) = 0;
+    // Types one character into the window that has the keyboard focus: through the key of
+    // the current layout that carries it (with Shift where its level needs it), or, when
+    // there is none, the platform's way of typing any character. Tab, carriage return and
+    // line feed, and backspace are their keys; a character with no way is left out.
+    virtual void typecharacter(char32_t character) = 0;
+    // Bracket the characters of one whole text, so a backend can prepare once (a finer timer,
+    // the keymap as it stands) and tidy up after (keys it borrowed for the text).
+    virtual void begintext() {}
+    virtual void endtext() {}
+    virtual void pause(std::uint32_t milliseconds) = 0;
 
-    virtual void Sleep(std::uint32_t ms) = 0;
+    // The next press of the left, right or middle button anywhere on the screen goes to the
+    // listener's capturedpress instead of the window under the pointer, and so does its
+    // release. False when the pointer cannot be taken (another program holds it); the caller
+    // may try again later. The window is the caller's own, which some platforms tie the
+    // capture to.
+    virtual bool capturenextpress(WindowHandle window) = 0;
+    // Gives the pointer back; a press already reported keeps its release swallowed.
+    virtual void endcapture() = 0;
 
-    // The next mouse press anywhere on the screen goes to the listener as a MouseDown;
-    // returns false when the pointer cannot be taken (another program holds it).
-    virtual bool SetCapture(WindowHandle window) = 0;
-    virtual bool ReleaseCapture() = 0;
+    // Asks for the window to stay above the others (or no longer); false when not even the
+    // asking was possible. The window manager has the last word.
+    virtual bool setstayontop(WindowHandle window, bool ontop) = 0;
+    // Opens a web address or a file with the desktop's default handler, without waiting for
+    // it; false when no handler could be started.
+    virtual bool openaddress(const std::string& address) = 0;
 
-    virtual bool SetWindowPos(WindowHandle window, std::intptr_t insertafter, int x, int y, int cx,
-                              int cy, std::uint32_t flags) = 0;
-    virtual std::intptr_t ShellExecuteA(WindowHandle window, const char* verb, const char* file,
-                                        const char* parameters, const char* directory,
-                                        int showcmd) = 0;
+    // Takes the global start/stop key (F6 without modifiers) for the listener's
+    // hotkeypressed; false when another program holds it or the platform has no such key.
+    virtual bool claimhotkey(WindowHandle /*window*/) { return false; }
+    virtual void releasehotkey() {}
 
-    // Types one character that has no key on the layout (a Unicode code point).
-    virtual void typeunicode(char32_t codepoint) = 0;
-    // Brackets the typing of one whole text: the place to raise the timer resolution or to
-    // give back keys borrowed for characters without a key.
-    virtual void begintyping() {}
-    virtual void endtyping() {}
-
-    // The global start/stop key (F6), reported through the listener's hotkey; false when
-    // another program holds it.
-    virtual bool registerhotkey(WindowHandle) { return false; }
-    virtual void unregisterhotkey() {}
-
-    // Where the reports of capture and hot key go; nullptr for none.
+    // Where the reports go; nullptr for none.
     virtual void setlistener(DesktopListener* listener) = 0;
-    // A descriptor to watch for desktop events (-1 when the backend needs no pumping), and
-    // the call that handles what has arrived on it.
+    // The descriptor to watch for desktop events, or -1 when there is none to watch.
     virtual int eventsource() { return -1; }
     virtual void pumpevents() {}
 };

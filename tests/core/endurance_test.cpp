@@ -11,7 +11,7 @@
 
 #include "core/runengine.h"
 #include "core/textcodec.h"
-#include "countingdesktop.h"
+#include "support/recordingdesktop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool addresssanitizer = true;
@@ -74,7 +74,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 using namespace vantorello;
-using testsupport::CountingDesktop;
+using testsupport::RecordingDesktop;
 
 namespace {
 
@@ -165,7 +165,8 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         table.acttremble[n] = slots[n].tremble;
         table.acttext[n] = slots[n].text;
     }
-    CountingDesktop desktop;
+    RecordingDesktop desktop;
+    desktop.keepcalls = false; // counts only: the run must hold no memory
     SeededRandom random;
     CheckingView view;
     RunEngine engine(table, desktop, random);
@@ -211,7 +212,7 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         fault(std::llabs(desktop.pointer.x - table.actx[last]) > reach ||
                   std::llabs(desktop.pointer.y - table.acty[last]) > reach,
               tick, "pointer out of range");
-        fault(desktop.shiftheld != 0 || desktop.typingopen != 0, tick, "a key or text left open");
+        fault(desktop.counts.textsopen != 0, tick, "a text left open");
         fault(!engine.running(), tick, "the run stopped");
         if (tick >= warmup)
             fault(liveallocations.load() != baseline || livebytes.load() != baselinebytes, tick,
@@ -228,13 +229,12 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
 
     // Each input the engine sent is one its slots asked for.
     const std::size_t typed = decodeutf8(slots[8].text).size();
-    EXPECT_EQ(desktop.clicks[0], performed[2] + 2 * performed[3] + performed[10]);
-    EXPECT_EQ(desktop.clicks[1], performed[4] + 2 * performed[5]);
-    EXPECT_EQ(desktop.clicks[2], performed[6] + 2 * performed[7]);
-    EXPECT_EQ(desktop.keydowns + desktop.unicode, performed[8] * typed);
-    EXPECT_EQ(desktop.keydowns, desktop.keyups);
-    EXPECT_EQ(desktop.clockms, performed[8] * typed * 10);
-    EXPECT_EQ(desktop.badcalls, 0u);
+    EXPECT_EQ(desktop.counts.clicks[0], performed[2] + 2 * performed[3] + performed[10]);
+    EXPECT_EQ(desktop.counts.clicks[1], performed[4] + 2 * performed[5]);
+    EXPECT_EQ(desktop.counts.clicks[2], performed[6] + 2 * performed[7]);
+    EXPECT_EQ(desktop.counts.characters, performed[8] * typed);
+    EXPECT_EQ(desktop.counts.pausedms, performed[8] * typed * 10);
+    EXPECT_EQ(desktop.counts.stray, 0u);
 
     std::uint64_t actions = 0;
     for (auto n : performed)

@@ -85,13 +85,13 @@ TEST_F(Run, TwoActiveSlotsAtIntervalZeroAlternate) {
     activate(2, "Left Click", 0, 20, 21);
     activate(5, "Right Click", 0, 50, 51);
     engine.dorun();
-    EXPECT_EQ(ticks(4), (Calls{"Doing action :  2 : Left Click", "Doing action :  5 : Right Click",
-                               "Doing action :  2 : Left Click",
-                               "Doing action :  5 : Right Click"}));
+    EXPECT_EQ(ticks(4),
+              (Calls{"Doing action :  2 : Left Click", "Doing action :  5 : Right Click",
+                     "Doing action :  2 : Left Click", "Doing action :  5 : Right Click"}));
     EXPECT_EQ(view.shown, (std::vector<std::int16_t>{2, 5, 2, 5}));
-    EXPECT_EQ(desktop.effects(), (Calls{"SetCursorPos 20 21", "mouse_event 6", "SetCursorPos 50 51",
-                                        "mouse_event 24", "SetCursorPos 20 21", "mouse_event 6",
-                                        "SetCursorPos 50 51", "mouse_event 24"}));
+    EXPECT_EQ(desktop.effects(),
+              (Calls{"movepointer 20 21", "click left", "movepointer 50 51", "click right",
+                     "movepointer 20 21", "click left", "movepointer 50 51", "click right"}));
 }
 
 TEST_F(Run, IntervalThreeWaitsThreeTicksCountingDown) {
@@ -107,7 +107,7 @@ TEST_F(Run, RandomWaits) {
         std::int32_t interval;
         double r;
         std::int16_t wait;
-    } cases[] = {{1, 0.99, 1}, {0, 0.0, 1}, {0, 0.99, 1}, {10, 0.0, 1},
+    } cases[] = {{1, 0.99, 1},    {0, 0.0, 1},   {0, 0.99, 1}, {10, 0.0, 1},
                  {10, 0.999, 10}, {10, 0.45, 5}, {-5, 0.5, -2}};
     for (const auto& c : cases) {
         FixedRandom r{{c.r}};
@@ -146,8 +146,9 @@ TEST_F(Run, SlotTenIsPerformedAfterNineButSlotZeroNever) {
     activate(9, "Left Click", 0);
     activate(10, "Middle Click", 0);
     engine.dorun();
-    EXPECT_EQ(ticks(3), (Calls{"Doing action :  9 : Left Click", "Doing action :  10 : Middle Click",
-                               "Doing action :  9 : Left Click"}));
+    EXPECT_EQ(ticks(3),
+              (Calls{"Doing action :  9 : Left Click", "Doing action :  10 : Middle Click",
+                     "Doing action :  9 : Left Click"}));
 }
 
 TEST_F(Run, ClicksAndDoubleClicksByKind) {
@@ -155,12 +156,12 @@ TEST_F(Run, ClicksAndDoubleClicksByKind) {
         const char* kind;
         Calls mouse;
     } cases[] = {
-        {"Left Click", {"mouse_event 6"}},
-        {"Left Double Click", {"mouse_event 6", "mouse_event 6"}},
-        {"Right Click", {"mouse_event 24"}},
-        {"Right Double Click", {"mouse_event 24", "mouse_event 24"}},
-        {"Middle Click", {"mouse_event 96"}},
-        {"Middle Double Click", {"mouse_event 96", "mouse_event 96"}},
+        {"Left Click", {"click left"}},
+        {"Left Double Click", {"click left", "click left"}},
+        {"Right Click", {"click right"}},
+        {"Right Double Click", {"click right", "click right"}},
+        {"Middle Click", {"click middle"}},
+        {"Middle Double Click", {"click middle", "click middle"}},
         {"Nothing", {}},
         {"typed by hand", {}},
     };
@@ -169,7 +170,7 @@ TEST_F(Run, ClicksAndDoubleClicksByKind) {
         engine.dorun();
         desktop.clear();
         ticks(1);
-        Calls expected{"SetCursorPos 7 8"};
+        Calls expected{"movepointer 7 8"};
         expected.insert(expected.end(), c.mouse.begin(), c.mouse.end());
         EXPECT_EQ(desktop.effects(), expected) << c.kind;
     }
@@ -180,8 +181,8 @@ TEST_F(Run, WriteTextTypesTheSlotsText) {
     table.acttext[1] = "a";
     engine.dorun();
     ticks(1);
-    EXPECT_EQ(desktop.effects(), (Calls{"SetCursorPos 0 0", "begintyping", "keybd_event 65 30 0",
-                                        "keybd_event 65 30 2", "Sleep 10", "endtyping"}));
+    EXPECT_EQ(desktop.effects(),
+              (Calls{"movepointer 0 0", "begintext", "typecharacter 97", "pause 10", "endtext"}));
 }
 
 TEST_F(Run, TheEngineActsOnTheCodeNotTheName) {
@@ -190,7 +191,7 @@ TEST_F(Run, TheEngineActsOnTheCodeNotTheName) {
     engine.dorun();
     desktop.clear();
     EXPECT_EQ(ticks(1), (Calls{"Doing action :  1 : Left Click"}));
-    EXPECT_EQ(desktop.effects(), (Calls{"SetCursorPos 0 0"}));
+    EXPECT_EQ(desktop.effects(), (Calls{"movepointer 0 0"}));
 }
 
 TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
@@ -204,15 +205,15 @@ TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
     e.dostep(); // action, then tremble by (-3, +3)
     e.dostep(); // wait, tremble by (0, 0)
     e.dostep(); // wait, tremble by (+3, -3)
-    EXPECT_EQ(desktop.calls, (Calls{"SetCursorPos 100 100", "GetCursorPos", "SetCursorPos 97 103",
-                                    "GetCursorPos", "SetCursorPos 97 103", "GetCursorPos",
-                                    "SetCursorPos 100 100"}));
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "pointerposition", "movepointer 97 103",
+                                    "pointerposition", "movepointer 97 103", "pointerposition",
+                                    "movepointer 100 100"}));
 
     table.acttremble[1] = 0;
     e.dorun();
     desktop.clear();
     e.dostep();
-    EXPECT_EQ(desktop.calls, (Calls{"SetCursorPos 100 100", "GetCursorPos"}));
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "pointerposition"}));
 }
 
 TEST_F(Run, IntervalsBeyondSixteenBitsClamp) {

@@ -7,36 +7,11 @@ using namespace vantorello;
 using testsupport::RecordingDesktop;
 using Calls = std::vector<std::string>;
 
-TEST(Typing, LowerAThenCapitalBOnAUsLayout) {
+TEST(Typing, EachCharacterThenItsPauseInsideOneText) {
     RecordingDesktop d;
     typetext(d, "aB");
-    EXPECT_EQ(d.effects(), (Calls{
-                               "begintyping",
-                               "keybd_event 65 30 0", // A down, scan 0x1E
-                               "keybd_event 65 30 2", // A up
-                               "Sleep 10",
-                               "keybd_event 16 42 0", // Shift down, scan 0x2A
-                               "keybd_event 66 48 0", // B down, scan 0x30
-                               "keybd_event 16 42 2", // Shift up before the key
-                               "keybd_event 66 48 2",
-                               "Sleep 10",
-                               "endtyping",
-                           }));
-}
-
-TEST(Typing, LooksTheKeyUpThroughTheOemCodePage) {
-    RecordingDesktop d;
-    typechar(d, U'!');
-    EXPECT_EQ(d.calls, (Calls{"VkKeyScanA 33", "CharToOemA 33", "OemKeyScan 33",
-                              "MapVirtualKeyA 16 0", "keybd_event 16 42 0",
-                              "keybd_event 49 2 0", "keybd_event 16 42 2",
-                              "keybd_event 49 2 2"}));
-}
-
-TEST(Typing, BlankIsTheSpaceKey) {
-    RecordingDesktop d;
-    typechar(d, U' ');
-    EXPECT_EQ(d.effects(), (Calls{"keybd_event 32 57 0", "keybd_event 32 57 2"}));
+    EXPECT_EQ(d.calls, (Calls{"begintext", "typecharacter 97", "pause 10", "typecharacter 66",
+                              "pause 10", "endtext"}));
 }
 
 TEST(Typing, EmptyTextSendsNothing) {
@@ -45,28 +20,28 @@ TEST(Typing, EmptyTextSendsNothing) {
     EXPECT_TRUE(d.calls.empty());
 }
 
-TEST(Typing, CharactersWithoutAKeyGoTheOtherWayAndKeepTheirPause) {
-    RecordingDesktop d;
-    typetext(d, "é€ż日");
-    EXPECT_EQ(d.effects(), (Calls{"begintyping", "typeunicode 233", "Sleep 10", "typeunicode 8364",
-                                  "Sleep 10", "typeunicode 380", "Sleep 10", "typeunicode 26085",
-                                  "Sleep 10", "endtyping"}));
-    for (const auto& c : d.calls)
-        EXPECT_EQ(c.find("keybd_event 255"), std::string::npos) << c;
-}
-
-// A layout whose key for '@' needs AltGr (Ctrl+Alt): Shift alone would type the wrong key.
-class AltGrDesktop : public RecordingDesktop {
-  public:
-    std::int16_t VkKeyScanA(char ch) override {
-        if (ch == '@')
-            return 0x0651;
-        return RecordingDesktop::VkKeyScanA(ch);
+// The desktop gets code points, whatever their UTF-8 length; a byte that is no UTF-8 stays
+// the Windows-1252 character it would be in an older file.
+TEST(Typing, TheTextIsDecodedIntoCodePoints) {
+    const struct {
+        const char* text;
+        std::vector<std::uint32_t> characters;
+    } cases[] = {
+        {"\t \r\n\b", {9, 32, 13, 10, 8}},
+        {"é€ż日", {233, 8364, 380, 26085}},
+        {"x\xF0\x9F\x98\x80y", {120, 0x1F600, 121}},
+        {"caf\xE9", {99, 97, 102, 233}},
+        {"\x80", {8364}},
+    };
+    for (const auto& c : cases) {
+        RecordingDesktop d;
+        typetext(d, c.text);
+        Calls expected{"begintext"};
+        for (std::uint32_t ch : c.characters) {
+            expected.push_back("typecharacter " + std::to_string(ch));
+            expected.push_back("pause 10");
+        }
+        expected.push_back("endtext");
+        EXPECT_EQ(d.calls, expected) << c.text;
     }
-};
-
-TEST(Typing, CharactersThatNeedAltGrGoTheOtherWay) {
-    AltGrDesktop d;
-    typechar(d, U'@');
-    EXPECT_EQ(d.effects(), (Calls{"typeunicode 64"}));
 }

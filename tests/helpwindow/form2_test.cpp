@@ -180,9 +180,8 @@ TEST(Form2, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
         desktop.clear();
         whileopen([&](Form2& form) {
             QTest::mouseClick(form.Command2, Qt::LeftButton);
-            const std::string expected = "ShellExecuteA " + std::to_string(form.winId()) +
-                                         " null \"https://vantorello.example/\" null \"c:\\\" 1";
-            EXPECT_EQ(desktop.calls, std::vector<std::string>{expected});
+            EXPECT_EQ(desktop.calls,
+                      std::vector<std::string>{"openaddress https://vantorello.example/"});
             QTest::qWait(50);
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(testing::openform2(), &form);

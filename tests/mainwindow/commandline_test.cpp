@@ -143,21 +143,21 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
 using HotKey = WindowTest;
 
 TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
-    const std::string registered = "registerhotkey " + std::to_string(form->winId());
+    const std::string registered = "claimhotkey " + std::to_string(form->winId());
     EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), registered), 1);
     EXPECT_TRUE(form->hotkeyheld());
     EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(), "F6 starts and stops from any window");
 
-    desktop.listener->hotkey();
+    desktop.listener->hotkeypressed();
     EXPECT_EQ(form->running(), -1);
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
-    desktop.listener->hotkey();
+    desktop.listener->hotkeypressed();
     EXPECT_EQ(form->running(), 0);
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
 
     desktop.clear();
     form.reset();
-    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "unregisterhotkey"), 1);
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "releasehotkey"), 1);
 }
 
 TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
@@ -174,7 +174,7 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
             if (!QApplication::activeModalWidget())
                 return;
             timer->stop();
-            desktop.listener->hotkey();
+            desktop.listener->hotkeypressed();
             tried = true;
             EXPECT_EQ(form->running(), 0) << "opener " << i;
             QApplication::activeModalWidget()->close();
@@ -188,10 +188,10 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
 
     QTest::mouseClick(find<QPushButton>("getbutton"), Qt::LeftButton);
     ASSERT_EQ(form->capturing(), -1);
-    desktop.listener->hotkey();
+    desktop.listener->hotkeypressed();
     EXPECT_EQ(form->running(), 0);
-    form->mousedown(MouseButton::Left);
-    desktop.listener->hotkey();
+    form->capturedpress(MouseButton::Left);
+    desktop.listener->hotkeypressed();
     EXPECT_EQ(form->running(), -1);
     form->dostop();
 }

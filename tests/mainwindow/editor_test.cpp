@@ -285,7 +285,7 @@ TEST_F(Editor, ATypedCoordinateIsNeitherUsedByTheRunNorKept) {
     desktop.clear();
     form->dostep();
     ASSERT_FALSE(desktop.effects().empty());
-    EXPECT_EQ(desktop.effects().front(), "SetCursorPos 0 0");
+    EXPECT_EQ(desktop.effects().front(), "movepointer 0 0");
     EXPECT_EQ(xpos->text(), "0");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     EXPECT_EQ(form->running(), 0);
@@ -381,14 +381,14 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     desktop.clear();
     QTest::mouseClick(get, Qt::LeftButton);
     EXPECT_EQ(desktop.calls,
-              std::vector<std::string>{"SetCapture " + std::to_string(form->winId())});
+              std::vector<std::string>{"capturenextpress " + std::to_string(form->winId())});
     EXPECT_EQ(status->text(), "Click left button to set coordinates");
     EXPECT_FALSE(get->isVisible());
     EXPECT_EQ(form->capturing(), -1);
 
     desktop.pointer = {300, 400};
     ASSERT_EQ(desktop.listener, form.get());
-    desktop.listener->mousedown(MouseButton::Right);
+    desktop.listener->capturedpress(MouseButton::Right);
     EXPECT_EQ(xpos->text(), "300");
     EXPECT_EQ(ypos->text(), "400");
     EXPECT_EQ(status->text(), "");
@@ -399,19 +399,19 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     EXPECT_EQ(table.acty[1], 400);
     EXPECT_EQ(table.actactive[1], checkchecked);
     EXPECT_EQ(table.actcode[1], kindleftclick);
-    EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "ReleaseCapture"),
+    EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "endcapture"),
               desktop.calls.end());
 
     // Already active: the position is stored all the same.
     QTest::mouseClick(get, Qt::LeftButton);
     desktop.pointer = {-20, 1000};
-    desktop.listener->mousedown(MouseButton::Left);
+    desktop.listener->capturedpress(MouseButton::Left);
     EXPECT_EQ(table.actx[1], -20);
     EXPECT_EQ(table.acty[1], 1000);
 
     // A press with no capture armed does nothing.
     desktop.pointer = {1, 2};
-    desktop.listener->mousedown(MouseButton::Middle);
+    desktop.listener->capturedpress(MouseButton::Middle);
     EXPECT_EQ(table.actx[1], -20);
     EXPECT_EQ(xpos->text(), "-20");
 }
@@ -425,7 +425,7 @@ TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
     EXPECT_TRUE(get->isVisible());
     EXPECT_EQ(form->capturing(), 0);
     const ActionTable before = table;
-    desktop.listener->mousedown(MouseButton::Left);
+    desktop.listener->capturedpress(MouseButton::Left);
     EXPECT_EQ(table, before);
 }
 
@@ -441,8 +441,8 @@ TEST_F(Editor, StayOnTopAsksTheDesktopAndSwapsTheTwoItems) {
     notontop->trigger();
     EXPECT_TRUE(ontop->isEnabled());
     EXPECT_FALSE(notontop->isEnabled());
-    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SetWindowPos " + win + " -1 0 0 0 0 3",
-                                                       "SetWindowPos " + win + " -2 0 0 0 0 3"}));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"setstayontop " + win + " on",
+                                                       "setstayontop " + win + " off"}));
     EXPECT_EQ(form->pos(), where);
 }
 

@@ -1,7 +1,8 @@
-// A desktop that does nothing but write down every call, in order, and answers the layout
-// lookups as a US Windows does.
+// A desktop that writes down every call, in order, and counts what reached it. It moves
+// nothing, and a pause costs no real time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,41 +12,46 @@ namespace vantorello::testsupport {
 
 class RecordingDesktop : public Desktop {
   public:
-    // Every call in order, e.g. "SetCursorPos 10 20", "mouse_event 6", "keybd_event 65 30 0",
-    // "Sleep 10", "typeunicode 233", "VkKeyScanA 97".
+    // Every call in order, e.g. "movepointer 10 20", "click left", "typecharacter 97",
+    // "pause 10", "begintext", "capturenextpress 42", "setstayontop 42 on".
     std::vector<std::string> calls;
-    // The same without the lookups and pointer reads: what reaches the desktop.
+    // The same without the pointer reads: what reaches the desktop.
     std::vector<std::string> effects() const;
     void clear() { calls.clear(); }
+    // Off: no calls are written down, only the counts, so that however long a run lasts the
+    // double holds the same memory and allocates nothing.
+    bool keepcalls = true;
 
-    Point pointer; // where GetCursorPos finds the pointer; SetCursorPos moves it
+    struct Counts {
+        std::uint64_t moves = 0;
+        std::uint64_t clicks[3] = {}; // left, right, middle
+        std::uint64_t characters = 0;
+        std::uint64_t pausedms = 0;
+        std::int64_t textsopen = 0; // begintext minus endtext
+        std::uint64_t stray = 0;    // characters outside a text, a text begun twice
+    } counts;
+
+    Point pointer; // where pointerposition finds the pointer; movepointer moves it
     bool capturefails = false;
     DesktopListener* listener = nullptr;
 
-    bool GetCursorPos(Point& p) override;
-    bool SetCursorPos(std::int32_t x, std::int32_t y) override;
-    void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
-                     std::uintptr_t extra) override;
-    void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                     std::uintptr_t extra) override;
-    std::int16_t VkKeyScanA(char ch) override;
-    bool CharToOemA(const char* src, char* dst) override;
-    std::uint32_t OemKeyScan(std::uint16_t oem) override;
-    std::uint32_t MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) override;
-    void Sleep(std::uint32_t ms) override;
-    bool SetCapture(WindowHandle window) override;
-    bool ReleaseCapture() override;
-    bool SetWindowPos(WindowHandle window, std::intptr_t insertafter, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override;
-    std::intptr_t ShellExecuteA(WindowHandle window, const char* verb, const char* file,
-                                const char* parameters, const char* directory,
-                                int showcmd) override;
-    void typeunicode(char32_t codepoint) override;
-    void begintyping() override;
-    void endtyping() override;
-    bool registerhotkey(WindowHandle window) override;
-    void unregisterhotkey() override;
+    bool pointerposition(Point& where) override;
+    bool movepointer(Point where) override;
+    void click(MouseButton button) override;
+    void typecharacter(char32_t character) override;
+    void begintext() override;
+    void endtext() override;
+    void pause(std::uint32_t milliseconds) override;
+    bool capturenextpress(WindowHandle window) override;
+    void endcapture() override;
+    bool setstayontop(WindowHandle window, bool ontop) override;
+    bool openaddress(const std::string& address) override;
+    bool claimhotkey(WindowHandle window) override;
+    void releasehotkey() override;
     void setlistener(DesktopListener* l) override { listener = l; }
+
+  private:
+    void note(std::string call);
 };
 
 } // namespace vantorello::testsupport

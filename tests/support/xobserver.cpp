@@ -62,11 +62,14 @@ void XObserver::drain() {
                                ev.xbutton.x_root,
                                ev.xbutton.y_root,
                                ev.xbutton.time,
-                               {}});
+                               {},
+                               0,
+                               ev.xbutton.state});
             break;
         case KeyPress:
         case KeyRelease: {
-            XInput in{ev.type, 0, ev.xkey.x_root, ev.xkey.y_root, ev.xkey.time, {}};
+            XInput in{ev.type,      0,  ev.xkey.x_root,  ev.xkey.y_root,
+                      ev.xkey.time, {}, ev.xkey.keycode, ev.xkey.state};
             if (ev.type == KeyPress) {
                 char buffer[16];
                 KeySym sym = NoSymbol;

@@ -17,6 +17,8 @@ struct XInput {
     int rooty = 0;
     Time time = 0;
     std::string text; // what a key press typed, UTF-8
+    unsigned int keycode = 0;
+    unsigned int state = 0; // the modifiers held, as the event gives them
 };
 
 class XObserver {

@@ -1,6 +1,3 @@
-// desktop.h comes first: windows.h defines macros (MOUSEEVENTF_LEFTDOWN, VK_SHIFT, ...) under
-// the names of its constants. Below this point those names mean the Windows macros, which
-// carry the same values.
 #include "win32desktop.h"
 
 #ifndef NOMINMAX
@@ -10,6 +7,10 @@
 
 #include <mmsystem.h>
 #include <shellapi.h>
+
+#include <string>
+
+#include "keystrokes.h"
 
 #ifndef MOD_NOREPEAT
 #define MOD_NOREPEAT 0x4000
@@ -103,7 +104,7 @@ LRESULT CALLBACK Win32Desktop::State::windowproc(HWND hwnd, UINT msg, WPARAM wpa
         switch (msg) {
         case capturedmessage:
             if (s->listener)
-                s->listener->mousedown(static_cast<MouseButton>(wparam));
+                s->listener->capturedpress(static_cast<MouseButton>(wparam));
             return 0;
         case releasedmessage:
             if (!s->armed && s->swallowup == 0)
@@ -111,7 +112,7 @@ LRESULT CALLBACK Win32Desktop::State::windowproc(HWND hwnd, UINT msg, WPARAM wpa
             return 0;
         case WM_HOTKEY:
             if (static_cast<int>(wparam) == hotkeyid && s->listener)
-                s->listener->hotkey();
+                s->listener->hotkeypressed();
             return 0;
         default:
             break;
@@ -135,77 +136,46 @@ Win32Desktop::Win32Desktop() : state_(std::make_unique<State>()) {
 }
 
 Win32Desktop::~Win32Desktop() {
-    unregisterhotkey();
+    releasehotkey();
     if (state_->armed)
         ::ReleaseCapture();
     state_->unhook();
-    endtyping();
+    endtext();
     if (state_->window)
         DestroyWindow(state_->window);
 }
 
-bool Win32Desktop::GetCursorPos(Point& p) {
+bool Win32Desktop::pointerposition(Point& where) {
     POINT pt{};
     if (!::GetCursorPos(&pt))
         return false;
-    p = {static_cast<std::int32_t>(pt.x), static_cast<std::int32_t>(pt.y)};
+    where = {static_cast<std::int32_t>(pt.x), static_cast<std::int32_t>(pt.y)};
     return true;
 }
 
-bool Win32Desktop::SetCursorPos(std::int32_t x, std::int32_t y) {
-    return ::SetCursorPos(x, y);
+bool Win32Desktop::movepointer(Point where) {
+    return ::SetCursorPos(where.x, where.y);
 }
 
-void Win32Desktop::mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy,
-                               std::int32_t data, std::uintptr_t extra) {
-    ::mouse_event(flags, static_cast<DWORD>(dx), static_cast<DWORD>(dy), static_cast<DWORD>(data),
-                  extra);
+void Win32Desktop::click(MouseButton button) {
+    DWORD flags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
+    if (button == MouseButton::Right)
+        flags = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP;
+    else if (button == MouseButton::Middle)
+        flags = MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP;
+    ::mouse_event(flags, 0, 0, 0, 0);
 }
 
-void Win32Desktop::keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                               std::uintptr_t extra) {
-    ::keybd_event(vk, scan, flags, extra);
+void Win32Desktop::typecharacter(char32_t character) {
+    win32::KeyboardCalls user32;
+    win32::typecharacter(user32, character);
 }
 
-// The program's single-byte texts are Windows-1252 whatever the system's ANSI code page is,
-// so the character is looked up by its Unicode value. Where the ANSI code page is 1252 this
-// is exactly what VkKeyScanA and CharToOemA do; on a system with another one (1250, 1251,
-// ...) those would read the byte as a different character and find a key that types
-// something else.
-namespace {
-bool fromcp1252(char ch, wchar_t& wc) {
-    return MultiByteToWideChar(1252, 0, &ch, 1, &wc, 1) == 1;
-}
-} // namespace
-
-std::int16_t Win32Desktop::VkKeyScanA(char ch) {
-    wchar_t wc;
-    return fromcp1252(ch, wc) ? ::VkKeyScanW(wc) : static_cast<std::int16_t>(-1);
+void Win32Desktop::pause(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
 }
 
-bool Win32Desktop::CharToOemA(const char* src, char* dst) {
-    wchar_t wc;
-    if (!fromcp1252(*src, wc) ||
-        WideCharToMultiByte(CP_OEMCP, 0, &wc, 1, dst, 1, nullptr, nullptr) != 1) {
-        *dst = '?';
-        return false;
-    }
-    return true;
-}
-
-std::uint32_t Win32Desktop::OemKeyScan(std::uint16_t oem) {
-    return ::OemKeyScan(oem);
-}
-
-std::uint32_t Win32Desktop::MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) {
-    return ::MapVirtualKeyA(code, maptype);
-}
-
-void Win32Desktop::Sleep(std::uint32_t ms) {
-    ::Sleep(ms);
-}
-
-bool Win32Desktop::SetCapture(WindowHandle window) {
+bool Win32Desktop::capturenextpress(WindowHandle window) {
     State& s = *state_;
     if (hooked && hooked != &s)
         return false;
@@ -221,75 +191,53 @@ bool Win32Desktop::SetCapture(WindowHandle window) {
     return true;
 }
 
-bool Win32Desktop::ReleaseCapture() {
+void Win32Desktop::endcapture() {
     State& s = *state_;
     s.armed = false;
     ::ReleaseCapture();
     // After a captured press the hook stays until that press's release has been swallowed.
     if (s.swallowup == 0)
         s.unhook();
-    return true;
 }
 
-bool Win32Desktop::SetWindowPos(WindowHandle window, std::intptr_t insertafter, int x, int y,
-                                int cx, int cy, std::uint32_t flags) {
-    return ::SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(insertafter), x, y,
-                          cx, cy, flags);
+bool Win32Desktop::setstayontop(WindowHandle window, bool ontop) {
+    return ::SetWindowPos(reinterpret_cast<HWND>(window), ontop ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
+                          0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-std::intptr_t Win32Desktop::ShellExecuteA(WindowHandle window, const char* verb, const char* file,
-                                          const char* parameters, const char* directory,
-                                          int showcmd) {
-    return reinterpret_cast<std::intptr_t>(::ShellExecuteA(reinterpret_cast<HWND>(window), verb,
-                                                           file, parameters, directory, showcmd));
+bool Win32Desktop::openaddress(const std::string& address) {
+    const int size = static_cast<int>(address.size());
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, address.data(), size, nullptr, 0);
+    if (address.empty() || length <= 0)
+        return false;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, address.data(), size, wide.data(), length);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, nullptr, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32; // smaller values are the shell's error codes
 }
 
-void Win32Desktop::typeunicode(char32_t codepoint) {
-    wchar_t units[2];
-    int count;
-    if (codepoint >= 0x10000 && codepoint <= 0x10FFFF) {
-        const char32_t v = codepoint - 0x10000;
-        units[0] = static_cast<wchar_t>(0xD800 + (v >> 10));
-        units[1] = static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
-        count = 2;
-    } else if (codepoint < 0xD800 || (codepoint > 0xDFFF && codepoint < 0x10000)) {
-        units[0] = static_cast<wchar_t>(codepoint);
-        count = 1;
-    } else {
-        return; // a lone surrogate or no code point at all: nothing sensible to type
-    }
-    for (int i = 0; i < count; ++i) {
-        INPUT input[2] = {};
-        for (INPUT& in : input) {
-            in.type = INPUT_KEYBOARD;
-            in.ki.wScan = units[i];
-            in.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    }
-}
-
-void Win32Desktop::begintyping() {
+void Win32Desktop::begintext() {
     if (!state_->finetimer)
         state_->finetimer = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
-void Win32Desktop::endtyping() {
+void Win32Desktop::endtext() {
     if (state_->finetimer) {
         timeEndPeriod(1);
         state_->finetimer = false;
     }
 }
 
-bool Win32Desktop::registerhotkey(WindowHandle) {
+bool Win32Desktop::claimhotkey(WindowHandle) {
     State& s = *state_;
     if (!s.hotkey && s.window)
         s.hotkey = RegisterHotKey(s.window, hotkeyid, MOD_NOREPEAT, VK_F6);
     return s.hotkey;
 }
 
-void Win32Desktop::unregisterhotkey() {
+void Win32Desktop::releasehotkey() {
     State& s = *state_;
     if (s.hotkey) {
         UnregisterHotKey(s.window, hotkeyid);

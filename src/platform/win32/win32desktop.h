@@ -1,5 +1,5 @@
-// The desktop operations over user32, kernel32, shell32 and winmm. Free of Windows headers
-// so that the program's code can include it: their macros share names with desktop.h.
+// The desktop over user32, kernel32, shell32 and winmm. Free of Windows headers, so that
+// the program's code can include it without their macros.
 #pragma once
 
 #include <memory>
@@ -17,41 +17,29 @@ class Win32Desktop : public Desktop {
     Win32Desktop(const Win32Desktop&) = delete;
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-    bool GetCursorPos(Point& p) override;
-    bool SetCursorPos(std::int32_t x, std::int32_t y) override;
-    void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
-                     std::uintptr_t extra) override;
-    void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                     std::uintptr_t extra) override;
-    // The byte is a Windows-1252 character on every system, as the program's texts are;
-    // where the ANSI code page is 1252 these answer as the user32 calls of the same names.
-    std::int16_t VkKeyScanA(char ch) override;
-    bool CharToOemA(const char* src, char* dst) override;
-    std::uint32_t OemKeyScan(std::uint16_t oem) override;
-    std::uint32_t MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) override;
-    void Sleep(std::uint32_t ms) override;
+    bool pointerposition(Point& where) override;
+    bool movepointer(Point where) override;
+    void click(MouseButton button) override;
+    // The layout's key through keybd_event, or Unicode input (see keystrokes.h).
+    void typecharacter(char32_t character) override;
+    // Raise the timer resolution to 1 ms for the text, so each 10 ms pause lasts 10 ms.
+    void begintext() override;
+    void endtext() override;
+    void pause(std::uint32_t milliseconds) override;
 
     // Besides the window capture, a low-level mouse hook takes the next press anywhere on
     // the screen (and swallows it and its release, so nothing under the pointer is clicked).
-    bool SetCapture(WindowHandle window) override;
-    bool ReleaseCapture() override;
+    bool capturenextpress(WindowHandle window) override;
+    void endcapture() override;
 
-    bool SetWindowPos(WindowHandle window, std::intptr_t insertafter, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override;
-    std::intptr_t ShellExecuteA(WindowHandle window, const char* verb, const char* file,
-                                const char* parameters, const char* directory,
-                                int showcmd) override;
-
-    // SendInput with KEYEVENTF_UNICODE, one press and release per UTF-16 unit.
-    void typeunicode(char32_t codepoint) override;
-    // Raise the timer resolution to 1 ms for the text, so each 10 ms pause lasts 10 ms.
-    void begintyping() override;
-    void endtyping() override;
+    bool setstayontop(WindowHandle window, bool ontop) override;
+    // The address as UTF-8, through the shell's default verb.
+    bool openaddress(const std::string& address) override;
 
     // F6 without modifiers; the hot key belongs to a message-only window of the backend's
     // own, so the caller's window needs no message handling for it.
-    bool registerhotkey(WindowHandle window) override;
-    void unregisterhotkey() override;
+    bool claimhotkey(WindowHandle window) override;
+    void releasehotkey() override;
 
     void setlistener(DesktopListener* listener) override;
 

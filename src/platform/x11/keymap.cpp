@@ -4,45 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/uslayout.h"
-
 namespace vantorello {
-
-namespace {
-
-KeySym keysymforansi(unsigned char c) {
-    switch (c) {
-    case '\t':
-        return XK_Tab;
-    case '\r':
-    case '\n':
-        return XK_Return;
-    case '\b':
-        return XK_BackSpace;
-    default:
-        // Latin-1 keysyms equal their character codes; 0x80..0x9F differ between
-        // Windows-1252 and Latin-1 and are left to the Unicode path.
-        if ((c >= 0x20 && c <= 0x7E) || c >= 0xA0)
-            return c;
-        return NoSymbol;
-    }
-}
-
-// The character a key's first level types, for the keys a US layout has.
-char asciiforkeysym(KeySym sym) {
-    switch (sym) {
-    case XK_Tab:
-        return '\t';
-    case XK_Return:
-        return '\r';
-    case XK_BackSpace:
-        return '\b';
-    default:
-        return sym >= 0x20 && sym <= 0x7E ? static_cast<char>(sym) : '\0';
-    }
-}
-
-} // namespace
 
 void Keymap::load(Display* dpy) {
     XDisplayKeycodes(dpy, &min_, &max_);
@@ -58,42 +20,22 @@ KeySym Keymap::keysym(int kc, int level) const {
     return syms_[static_cast<std::size_t>(kc - min_) * per_ + level];
 }
 
-std::uint8_t Keymap::vkforkeycode(int kc) const {
-    const KeySym sym = keysym(kc, 0);
-    if (sym == XK_Shift_L || sym == XK_Shift_R)
-        return 16;
-    const char c = asciiforkeysym(sym);
-    if (c == '\0')
-        return 0;
-    // A US key types its unshifted character on its first level; a key whose first level
-    // is a shifted one (the keypad's parentheses, the extra < key) has no US virtual key.
-    const auto key = uslayout::keyfor(c);
-    return key && !key->shift ? key->vk : 0;
-}
-
-std::optional<Keymap::Key> Keymap::keyforkeysym(KeySym sym) const {
+std::optional<Keymap::Key> Keymap::keyfor(KeySym sym) const {
     if (sym == NoSymbol)
         return std::nullopt;
-    // Keys of the main block first: the keypad and extra keys repeat some characters.
-    for (bool mainblock : {true, false})
+    // Lowest keycode first: the usual keymaps number the typing block before the keypad and
+    // the extra keys, which repeat some of its characters (the keypad's parentheses, the
+    // second less-than key) on another level.
+    for (int kc = min_; kc <= max_; ++kc)
         for (int level = 0; level < std::min(per_, 2); ++level)
-            for (int kc = min_; kc <= max_; ++kc)
-                if (keysym(kc, level) == sym && (vkforkeycode(kc) != 0) == mainblock)
-                    return Key{static_cast<KeyCode>(kc), level == 1, vkforkeycode(kc)};
+            if (keysym(kc, level) == sym)
+                return Key{static_cast<KeyCode>(kc), level == 1};
     return std::nullopt;
 }
 
-std::optional<Keymap::Key> Keymap::keyforchar(unsigned char c) const {
-    return keyforkeysym(keysymforansi(c));
-}
-
-KeyCode Keymap::keycodefor(std::uint8_t vk, std::uint8_t scan) const {
-    if (vk == 0)
-        return 0;
-    if (scan != 0 && vkforkeycode(scan + 8) == vk)
-        return static_cast<KeyCode>(scan + 8);
+KeyCode Keymap::shiftkey() const {
     for (int kc = min_; kc <= max_; ++kc)
-        if (vkforkeycode(kc) == vk)
+        if (keysym(kc, 0) == XK_Shift_L || keysym(kc, 0) == XK_Shift_R)
             return static_cast<KeyCode>(kc);
     return 0;
 }
@@ -120,7 +62,19 @@ void Keymap::unbind(Display* dpy, KeyCode kc) const {
     bind(dpy, kc, NoSymbol);
 }
 
-KeySym Keymap::keysymforcodepoint(char32_t cp) {
+KeySym Keymap::keysymforcharacter(char32_t cp) {
+    switch (cp) {
+    case U'\t':
+        return XK_Tab;
+    case U'\r':
+    case U'\n':
+        return XK_Return;
+    case U'\b':
+        return XK_BackSpace;
+    default:
+        break;
+    }
+    // Latin-1 keysyms equal their code points; the rest of Unicode has keysyms of its own.
     if ((cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0xFF))
         return cp;
     if (cp == 0x20AC)

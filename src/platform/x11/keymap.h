@@ -1,10 +1,9 @@
-// The X keyboard mapping seen as Windows sees a keyboard: which key and level carries a
-// character, and the US virtual key of each key.
+// The X keyboard mapping as typing needs it: which key, and whether with Shift, types a
+// keysym, and which keys are free to lend to keysyms that no key carries.
 #pragma once
 
 #include <X11/Xlib.h>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,17 +13,15 @@ class Keymap {
   public:
     struct Key {
         KeyCode keycode;
-        bool shift;      // on the key's second level
-        std::uint8_t vk; // 0 when the key has no US virtual key
+        bool shift; // on the key's second level
     };
 
     void load(Display* dpy);
 
-    // The key that types an ANSI character, or nothing.
-    std::optional<Key> keyforchar(unsigned char c) const;
-    std::optional<Key> keyforkeysym(KeySym sym) const;
-    // The key for a virtual key, the one at the scan code when it is that key.
-    KeyCode keycodefor(std::uint8_t vk, std::uint8_t scan) const;
+    // The key that types the keysym on its first or second level, or nothing.
+    std::optional<Key> keyfor(KeySym sym) const;
+    // The key of the left or right Shift, 0 when the keyboard has none.
+    KeyCode shiftkey() const;
     // A keycode that carries no keysym and is not among those already taken.
     KeyCode sparekeycode(const std::vector<KeyCode>& taken) const;
 
@@ -32,11 +29,12 @@ class Keymap {
     void bind(Display* dpy, KeyCode kc, KeySym sym) const;
     void unbind(Display* dpy, KeyCode kc) const;
 
-    static KeySym keysymforcodepoint(char32_t cp);
+    // The keysym that stands for the character; NoSymbol for the control characters other
+    // than tab, carriage return, line feed and backspace.
+    static KeySym keysymforcharacter(char32_t character);
 
   private:
     KeySym keysym(int kc, int level) const;
-    std::uint8_t vkforkeycode(int kc) const;
 
     int min_ = 0;
     int max_ = -1;

@@ -7,9 +7,11 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 #include "keymap.h"
 
@@ -65,14 +67,14 @@ struct X11Desktop::Impl {
     bool keymapstale = true;
     int xkbevent = -1;
 
-    // Capture: armed after SetCapture; after the press, the grab stays until its release
+    // Capture: armed by capturenextpress; after the press, the grab stays until its release
     // so that the window under the pointer sees neither.
     enum class Capture { off, armed, waitingrelease } capture = Capture::off;
     unsigned int pressedbutton = 0;
     bool releaserequested = false;
 
     // Spare keycodes bound to characters without a key while one text is typed.
-    std::map<char32_t, KeyCode> borrowed;
+    std::map<KeySym, KeyCode> borrowed;
     std::vector<KeyCode> borrowedorder;
 
     KeyCode hotkeycode = 0;
@@ -136,7 +138,7 @@ X11Desktop::~X11Desktop() {
     if (!impl_->dpy)
         return;
     impl_->givebackborrowed();
-    unregisterhotkey();
+    releasehotkey();
     if (impl_->capture != Impl::Capture::off)
         impl_->ungrab();
     XCloseDisplay(impl_->dpy);
@@ -146,7 +148,7 @@ bool X11Desktop::ok() const {
     return impl_->dpy != nullptr;
 }
 
-bool X11Desktop::GetCursorPos(Point& p) {
+bool X11Desktop::pointerposition(Point& where) {
     if (!ok())
         return false;
     Window rootreturn, child;
@@ -154,84 +156,83 @@ bool X11Desktop::GetCursorPos(Point& p) {
     unsigned int mask;
     if (!XQueryPointer(impl_->dpy, impl_->root, &rootreturn, &child, &rx, &ry, &wx, &wy, &mask))
         return false;
-    p = {rx, ry};
+    where = {rx, ry};
     return true;
 }
 
-bool X11Desktop::SetCursorPos(std::int32_t x, std::int32_t y) {
+bool X11Desktop::movepointer(Point where) {
     if (!ok())
         return false;
-    XTestFakeMotionEvent(impl_->dpy, DefaultScreen(impl_->dpy), x, y, CurrentTime);
+    XTestFakeMotionEvent(impl_->dpy, DefaultScreen(impl_->dpy), where.x, where.y, CurrentTime);
     XFlush(impl_->dpy);
     return true;
 }
 
-void X11Desktop::mouse_event(std::uint32_t flags, std::int32_t, std::int32_t, std::int32_t,
-                             std::uintptr_t) {
+void X11Desktop::click(MouseButton button) {
     if (!ok())
         return;
-    // In the order Windows handles the flags: each button's press before its release.
-    const struct {
-        std::uint32_t flag;
-        unsigned int button;
-        bool press;
-    } steps[] = {
-        {MOUSEEVENTF_LEFTDOWN, Button1, true},   {MOUSEEVENTF_LEFTUP, Button1, false},
-        {MOUSEEVENTF_RIGHTDOWN, Button3, true},  {MOUSEEVENTF_RIGHTUP, Button3, false},
-        {MOUSEEVENTF_MIDDLEDOWN, Button2, true}, {MOUSEEVENTF_MIDDLEUP, Button2, false},
-    };
-    for (const auto& s : steps)
-        if (flags & s.flag)
-            XTestFakeButtonEvent(impl_->dpy, s.button, s.press ? True : False, CurrentTime);
+    const unsigned int xbutton = button == MouseButton::Left    ? Button1
+                                 : button == MouseButton::Right ? Button3
+                                                                : Button2;
+    XTestFakeButtonEvent(impl_->dpy, xbutton, True, CurrentTime);
+    XTestFakeButtonEvent(impl_->dpy, xbutton, False, CurrentTime);
     XFlush(impl_->dpy);
 }
 
-void X11Desktop::keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
-                             std::uintptr_t) {
+void X11Desktop::begintext() {
+    if (ok())
+        impl_->map(); // the lookups below use the mapping as it is now
+}
+
+void X11Desktop::typecharacter(char32_t character) {
     if (!ok())
         return;
-    const KeyCode kc = impl_->map().keycodefor(vk, scan);
-    if (kc == 0)
+    Impl& d = *impl_;
+    const KeySym sym = Keymap::keysymforcharacter(character);
+    if (sym == NoSymbol)
         return;
-    impl_->key(kc, (flags & KEYEVENTF_KEYUP) == 0);
+    if (const auto k = d.map().keyfor(sym)) {
+        const KeyCode shift = k->shift ? d.map().shiftkey() : 0;
+        if (shift)
+            d.key(shift, true);
+        d.key(k->keycode, true);
+        // The press has typed the character; Shift need not wait for the key's release.
+        if (shift)
+            d.key(shift, false);
+        d.key(k->keycode, false);
+        return;
+    }
+    KeyCode kc = 0;
+    if (auto it = d.borrowed.find(sym); it != d.borrowed.end()) {
+        kc = it->second;
+    } else {
+        kc = d.map().sparekeycode(d.borrowedorder);
+        if (kc == 0) {
+            // Every spare key is in use: give them back once the receivers have read them.
+            d.givebackborrowed();
+            kc = d.map().sparekeycode(d.borrowedorder);
+            if (kc == 0)
+                return;
+        }
+        d.map().bind(d.dpy, kc, sym);
+        XSync(d.dpy, False);
+        d.borrowed[sym] = kc;
+        d.borrowedorder.push_back(kc);
+    }
+    d.key(kc, true);
+    d.key(kc, false);
 }
 
-std::int16_t X11Desktop::VkKeyScanA(char ch) {
-    if (!ok())
-        return -1;
-    const auto k = impl_->map().keyforchar(static_cast<unsigned char>(ch));
-    if (!k || k->vk == 0)
-        return -1;
-    return static_cast<std::int16_t>(k->vk | (k->shift ? 0x100 : 0));
+void X11Desktop::endtext() {
+    if (ok())
+        impl_->givebackborrowed();
 }
 
-// This backend's OEM code page is the ANSI one: OemKeyScan looks up the same character.
-bool X11Desktop::CharToOemA(const char* src, char* dst) {
-    *dst = *src;
-    return true;
+void X11Desktop::pause(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-std::uint32_t X11Desktop::OemKeyScan(std::uint16_t oem) {
-    if (!ok() || oem > 0xFF)
-        return 0xFFFFFFFF;
-    const auto k = impl_->map().keyforchar(static_cast<unsigned char>(oem));
-    if (!k)
-        return 0xFFFFFFFF;
-    return static_cast<std::uint32_t>(k->keycode - 8) | (k->shift ? 0x10000u : 0u);
-}
-
-std::uint32_t X11Desktop::MapVirtualKeyA(std::uint32_t code, std::uint32_t maptype) {
-    if (!ok() || maptype != MAPVK_VK_TO_VSC || code > 0xFF)
-        return 0;
-    const KeyCode kc = impl_->map().keycodefor(static_cast<std::uint8_t>(code), 0);
-    return kc ? static_cast<std::uint32_t>(kc - 8) : 0;
-}
-
-void X11Desktop::Sleep(std::uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool X11Desktop::SetCapture(WindowHandle) {
+bool X11Desktop::capturenextpress(WindowHandle) {
     if (!ok())
         return false;
     if (impl_->capture != Impl::Capture::off)
@@ -246,20 +247,18 @@ bool X11Desktop::SetCapture(WindowHandle) {
     return true;
 }
 
-bool X11Desktop::ReleaseCapture() {
+void X11Desktop::endcapture() {
     if (!ok())
-        return false;
+        return;
     // Right after the press the grab is kept until its release arrives.
     if (impl_->capture == Impl::Capture::waitingrelease)
         impl_->releaserequested = true;
     else if (impl_->capture == Impl::Capture::armed)
         impl_->ungrab();
-    return true;
 }
 
-bool X11Desktop::SetWindowPos(WindowHandle window, std::intptr_t insertafter, int, int, int, int,
-                              std::uint32_t) {
-    if (!ok() || (insertafter != HWND_TOPMOST && insertafter != HWND_NOTOPMOST))
+bool X11Desktop::setstayontop(WindowHandle window, bool ontop) {
+    if (!ok())
         return false;
     // Stacking belongs to the window manager: ask it for the stay-above state.
     Display* dpy = impl_->dpy;
@@ -268,7 +267,7 @@ bool X11Desktop::SetWindowPos(WindowHandle window, std::intptr_t insertafter, in
     ev.xclient.window = static_cast<Window>(window);
     ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = insertafter == HWND_TOPMOST ? 1 : 0; // add : remove
+    ev.xclient.data.l[0] = ontop ? 1 : 0; // add : remove
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
     ev.xclient.data.l[2] = 0;
     ev.xclient.data.l[3] = 1; // from an application
@@ -277,72 +276,20 @@ bool X11Desktop::SetWindowPos(WindowHandle window, std::intptr_t insertafter, in
     return true;
 }
 
-// Opens the address with the desktop's default handler. The address is one argument of
-// xdg-open and never passes through a shell.
-std::intptr_t X11Desktop::ShellExecuteA(WindowHandle, const char*, const char* file, const char*,
-                                        const char*, int) {
-    if (!file || !*file)
-        return 2;
+bool X11Desktop::openaddress(const std::string& address) {
+    if (address.empty())
+        return false;
     char opener[] = "xdg-open";
-    std::string address = file;
-    char* argv[] = {opener, address.data(), nullptr};
+    std::string argument = address;
+    char* argv[] = {opener, argument.data(), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-        return 2;
+        return false;
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return 42;
+    return true;
 }
 
-void X11Desktop::begintyping() {
-    if (ok())
-        impl_->map(); // the lookups below use the mapping as it is now
-}
-
-void X11Desktop::typeunicode(char32_t codepoint) {
-    if (!ok())
-        return;
-    Impl& d = *impl_;
-    const KeySym sym = Keymap::keysymforcodepoint(codepoint);
-    if (sym == NoSymbol)
-        return;
-    // A key of the layout that carries it (one Windows would not find for this code page).
-    if (const auto k = d.map().keyforkeysym(sym)) {
-        const KeyCode shift = d.map().keycodefor(VK_SHIFT, 0);
-        if (k->shift && shift)
-            d.key(shift, true);
-        d.key(k->keycode, true);
-        d.key(k->keycode, false);
-        if (k->shift && shift)
-            d.key(shift, false);
-        return;
-    }
-    KeyCode kc = 0;
-    if (auto it = d.borrowed.find(codepoint); it != d.borrowed.end()) {
-        kc = it->second;
-    } else {
-        kc = d.map().sparekeycode(d.borrowedorder);
-        if (kc == 0) {
-            // Every spare key is in use: give them back once the receivers have read them.
-            d.givebackborrowed();
-            kc = d.map().sparekeycode(d.borrowedorder);
-            if (kc == 0)
-                return;
-        }
-        d.map().bind(d.dpy, kc, sym);
-        XSync(d.dpy, False);
-        d.borrowed[codepoint] = kc;
-        d.borrowedorder.push_back(kc);
-    }
-    d.key(kc, true);
-    d.key(kc, false);
-}
-
-void X11Desktop::endtyping() {
-    if (ok())
-        impl_->givebackborrowed();
-}
-
-bool X11Desktop::registerhotkey(WindowHandle) {
+bool X11Desktop::claimhotkey(WindowHandle) {
     if (!ok())
         return false;
     Impl& d = *impl_;
@@ -371,7 +318,7 @@ bool X11Desktop::registerhotkey(WindowHandle) {
     return true;
 }
 
-void X11Desktop::unregisterhotkey() {
+void X11Desktop::releasehotkey() {
     if (!ok() || impl_->hotkeycode == 0)
         return;
     Impl& d = *impl_;
@@ -407,7 +354,7 @@ void X11Desktop::pumpevents() {
                 d.capture = Impl::Capture::waitingrelease;
                 d.pressedbutton = ev.xbutton.button;
                 if (listener_)
-                    listener_->mousedown(b);
+                    listener_->capturedpress(b);
             }
             break;
         case ButtonRelease:
@@ -424,7 +371,7 @@ void X11Desktop::pumpevents() {
                 const bool repeat = d.hotkeydown;
                 d.hotkeydown = true;
                 if (!repeat && listener_)
-                    listener_->hotkey();
+                    listener_->hotkeypressed();
             }
             break;
         case KeyRelease:

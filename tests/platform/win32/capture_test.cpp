@@ -10,15 +10,15 @@ using Messages = std::vector<ButtonMessage>;
 
 namespace {
 
-// Behaves as the main window's MouseDown does during a capture: reads the pointer and
+// Behaves as the main window does with a captured press: reads the pointer and
 // ends the capture.
 struct Taker : DesktopListener {
     explicit Taker(Desktop& desktop) : d(desktop) {}
-    void mousedown(MouseButton button) override {
+    void capturedpress(MouseButton button) override {
         Point p;
-        d.GetCursorPos(p);
+        d.pointerposition(p);
         presses.push_back({button, p});
-        d.ReleaseCapture();
+        d.endcapture();
     }
     struct Press {
         MouseButton button;
@@ -46,10 +46,10 @@ class Win32Capture : public ::testing::Test {
 } // namespace
 
 TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
-    d.SetCursorPos(400 + 80, 300 + 90);
-    ASSERT_TRUE(d.SetCapture(handle()));
+    d.movepointer({400 + 80, 300 + 90});
+    ASSERT_TRUE(d.capturenextpress(handle()));
     EXPECT_EQ(GetCapture(), mainwindow.hwnd);
-    d.mouse_event(6, 0, 0, 0, 0);
+    d.click(MouseButton::Left);
     settle();
     ASSERT_EQ(taker.presses.size(), 1u);
     EXPECT_EQ(taker.presses[0].button, MouseButton::Left);
@@ -60,7 +60,7 @@ TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Captured once: the next click is an ordinary one again.
-    d.mouse_event(6, 0, 0, 0, 0);
+    d.click(MouseButton::Left);
     win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
     win32test::pump(50);
     EXPECT_EQ(taker.presses.size(), 1u);
@@ -69,27 +69,27 @@ TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
 }
 
 TEST_F(Win32Capture, TheReleaseAfterTheCaptureHasEndedIsSwallowedToo) {
-    d.SetCursorPos(400 + 150, 300 + 20);
-    ASSERT_TRUE(d.SetCapture(handle()));
-    d.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-    settle(); // the listener has ended the capture by now
+    d.movepointer({400 + 150, 300 + 20});
+    ASSERT_TRUE(d.capturenextpress(handle()));
+    ::mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0); // the press alone
+    settle();                                         // the listener has ended the capture by now
     ASSERT_EQ(taker.presses.size(), 1u);
     EXPECT_EQ(taker.presses[0].button, MouseButton::Right);
     EXPECT_EQ(taker.presses[0].at.x, 550);
     EXPECT_EQ(taker.presses[0].at.y, 320);
-    d.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    ::mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     win32test::pump(150);
     EXPECT_EQ(other.buttons, Messages{});
 
-    d.mouse_event(24, 0, 0, 0, 0);
+    d.click(MouseButton::Right);
     win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
     EXPECT_EQ(other.buttons, (Messages{{WM_RBUTTONDOWN, 150, 20}, {WM_RBUTTONUP, 150, 20}}));
 }
 
 TEST_F(Win32Capture, APressOverTheMainWindowIsTakenTheSameWay) {
-    d.SetCursorPos(50 + 10, 50 + 10);
-    ASSERT_TRUE(d.SetCapture(handle()));
-    d.mouse_event(96, 0, 0, 0, 0);
+    d.movepointer({50 + 10, 50 + 10});
+    ASSERT_TRUE(d.capturenextpress(handle()));
+    d.click(MouseButton::Middle);
     settle();
     ASSERT_EQ(taker.presses.size(), 1u);
     EXPECT_EQ(taker.presses[0].button, MouseButton::Middle);
@@ -97,10 +97,10 @@ TEST_F(Win32Capture, APressOverTheMainWindowIsTakenTheSameWay) {
 }
 
 TEST_F(Win32Capture, ReleasedBeforeAnyPressLeavesRoutingAsItWas) {
-    ASSERT_TRUE(d.SetCapture(handle()));
-    ASSERT_TRUE(d.ReleaseCapture());
-    d.SetCursorPos(400 + 30, 300 + 40);
-    d.mouse_event(6, 0, 0, 0, 0);
+    ASSERT_TRUE(d.capturenextpress(handle()));
+    d.endcapture();
+    d.movepointer({400 + 30, 300 + 40});
+    d.click(MouseButton::Left);
     win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
     win32test::pump(50);
     EXPECT_TRUE(taker.presses.empty());

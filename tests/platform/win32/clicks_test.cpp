@@ -12,19 +12,19 @@ TEST(Win32Clicks, EachButtonPressesAndReleasesAtThePointer) {
     Win32Desktop d;
     ClickWindow w(100, 100, 400, 300);
     struct Case {
-        std::uint32_t flags;
+        MouseButton button;
         int x, y;
         UINT down, up;
     };
     // Far apart, so that no two presses of one button make a double click.
-    const Case cases[] = {{6, 40, 30, WM_LBUTTONDOWN, WM_LBUTTONUP},
-                          {24, 200, 150, WM_RBUTTONDOWN, WM_RBUTTONUP},
-                          {96, 350, 260, WM_MBUTTONDOWN, WM_MBUTTONUP}};
+    const Case cases[] = {{MouseButton::Left, 40, 30, WM_LBUTTONDOWN, WM_LBUTTONUP},
+                          {MouseButton::Right, 200, 150, WM_RBUTTONDOWN, WM_RBUTTONUP},
+                          {MouseButton::Middle, 350, 260, WM_MBUTTONDOWN, WM_MBUTTONUP}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(win32test::nameof(c.down));
         w.buttons.clear();
-        d.SetCursorPos(100 + c.x, 100 + c.y);
-        d.mouse_event(c.flags, 0, 0, 0, 0);
+        d.movepointer({100 + c.x, 100 + c.y});
+        d.click(c.button);
         win32test::pumpuntil([&] { return w.buttons.size() >= 2; }, 2000);
         win32test::pump(50);
         EXPECT_EQ(w.buttons, (Messages{{c.down, c.x, c.y}, {c.up, c.x, c.y}}));
@@ -34,9 +34,9 @@ TEST(Win32Clicks, EachButtonPressesAndReleasesAtThePointer) {
 TEST(Win32Clicks, TwoLeftClicksMakeADoubleClick) {
     Win32Desktop d;
     ClickWindow w(600, 500, 300, 200);
-    d.SetCursorPos(600 + 120, 500 + 80);
-    d.mouse_event(6, 0, 0, 0, 0);
-    d.mouse_event(6, 0, 0, 0, 0);
+    d.movepointer({600 + 120, 500 + 80});
+    d.click(MouseButton::Left);
+    d.click(MouseButton::Left);
     win32test::pumpuntil([&] { return w.buttons.size() >= 4; }, 2000);
     win32test::pump(50);
     EXPECT_EQ(w.buttons, (Messages{{WM_LBUTTONDOWN, 120, 80},

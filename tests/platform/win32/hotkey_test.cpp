@@ -8,14 +8,14 @@ using namespace vantorello;
 namespace {
 
 struct Counter : DesktopListener {
-    void mousedown(MouseButton) override {}
-    void hotkey() override { ++hotkeys; }
+    void capturedpress(MouseButton) override {}
+    void hotkeypressed() override { ++hotkeys; }
     int hotkeys = 0;
 };
 
-void pressf6(Desktop& d) {
-    d.keybd_event(VK_F6, 0x40, 0, 0);
-    d.keybd_event(VK_F6, 0x40, KEYEVENTF_KEYUP, 0);
+void pressf6() {
+    ::keybd_event(VK_F6, 0x40, 0, 0);
+    ::keybd_event(VK_F6, 0x40, KEYEVENTF_KEYUP, 0);
 }
 
 } // namespace
@@ -24,18 +24,18 @@ TEST(Win32Hotkey, F6AnywhereReachesTheListenerUntilUnregistered) {
     Win32Desktop d;
     Counter counter;
     d.setlistener(&counter);
-    ASSERT_TRUE(d.registerhotkey(0));
+    ASSERT_TRUE(d.claimhotkey(0));
 
     // A second holder of the key is refused, as another program would be.
     Win32Desktop second;
-    EXPECT_FALSE(second.registerhotkey(0));
+    EXPECT_FALSE(second.claimhotkey(0));
 
-    pressf6(d);
+    pressf6();
     win32test::pumpuntil([&] { return counter.hotkeys > 0; }, 2000);
     EXPECT_EQ(counter.hotkeys, 1);
 
-    d.unregisterhotkey();
-    pressf6(d);
+    d.releasehotkey();
+    pressf6();
     win32test::pump(150);
     EXPECT_EQ(counter.hotkeys, 1);
 }

@@ -5,12 +5,12 @@
 
 using namespace vantorello;
 
-TEST(Win32Pointer, SetCursorPosThenGetCursorPosGivesThePositionBack) {
+TEST(Win32Pointer, AMovedPointerIsReadBackWhereItWasPut) {
     Win32Desktop d;
     for (const Point want : {Point{321, 234}, Point{0, 0}, Point{1279, 1023}, Point{640, 17}}) {
-        ASSERT_TRUE(d.SetCursorPos(want.x, want.y));
+        ASSERT_TRUE(d.movepointer(want));
         Point got{-1, -1};
-        ASSERT_TRUE(d.GetCursorPos(got));
+        ASSERT_TRUE(d.pointerposition(got));
         EXPECT_EQ(got.x, want.x);
         EXPECT_EQ(got.y, want.y);
     }
@@ -28,16 +28,14 @@ TEST(Win32Pointer, StayOnTopSetsAndClearsTopmostAndKeepsThePlace) {
     const auto topmost = [&] { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
     EXPECT_FALSE(topmost());
 
-    ASSERT_TRUE(d.SetWindowPos(handle, reinterpret_cast<std::intptr_t>(HWND_TOPMOST), 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE));
+    ASSERT_TRUE(d.setstayontop(handle, true));
     win32test::pump(20);
     EXPECT_TRUE(topmost());
     RECT now;
     GetWindowRect(w, &now);
     EXPECT_TRUE(EqualRect(&before, &now));
 
-    ASSERT_TRUE(d.SetWindowPos(handle, reinterpret_cast<std::intptr_t>(HWND_NOTOPMOST), 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE));
+    ASSERT_TRUE(d.setstayontop(handle, false));
     win32test::pump(20);
     EXPECT_FALSE(topmost());
     GetWindowRect(w, &now);

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     const int y = std::atoi(argv[2]);
     vantorello::Win32Desktop d;
     vantorello::Point p{-1, -1};
-    if (!d.SetCursorPos(x, y) || !d.GetCursorPos(p) || p.x != x || p.y != y) {
-        std::fprintf(stderr, "GetCursorPos after SetCursorPos(%d, %d): (%d, %d)\n", x, y, p.x, p.y);
+    if (!d.movepointer({x, y}) || !d.pointerposition(p) || p.x != x || p.y != y) {
+        std::fprintf(stderr, "moved to (%d, %d), read back (%d, %d)\n", x, y, p.x, p.y);
         return 1;
     }
     return 0;

@@ -9,31 +9,39 @@
 
 using namespace vantorello;
 
-// The web address goes the same way as any other document: with no verb, no parameters and
-// "c:\" as the working folder. A command run that way shows where it ran: its relative
-// output file lands in that folder.
-TEST(Win32Shell, ShellExecuteRunsTheDocumentsHandlerInTheGivenFolder) {
+namespace {
+bool fileholds(const char* path, const std::string& start) {
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream in(path);
+        std::string line;
+        if (std::getline(in, line) && line.rfind(start, 0) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+} // namespace
+
+// An address goes the way of any other document: the shell starts its handler. A batch
+// file shows that it was: its handler runs it, and it writes a file.
+TEST(Win32Shell, TheAddressIsOpenedByItsHandler) {
     Win32Desktop d;
+    const char* script = "c:\\vantorello-shell-test.bat";
     const char* out = "c:\\vantorello-shell-test.txt";
     DeleteFileA(out);
-    const std::intptr_t result = d.ShellExecuteA(
-        0, nullptr, "cmd.exe", "/c echo opened>vantorello-shell-test.txt", "c:\\", SW_SHOWNORMAL);
-    EXPECT_GT(result, 32);
-    bool found = false;
-    for (int i = 0; i < 100 && !found; ++i) {
-        std::ifstream in(out);
-        std::string line;
-        found = std::getline(in, line) && line.rfind("opened", 0) == 0;
-        if (!found)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::ofstream bat(script);
+        bat << "@echo opened>" << out << "\r\n";
     }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(d.openaddress(script));
+    EXPECT_TRUE(fileholds(out, "opened"));
     DeleteFileA(out);
+    DeleteFileA(script);
 }
 
-TEST(Win32Shell, AMissingDocumentIsReportedAsAnErrorCode) {
+TEST(Win32Shell, AMissingDocumentOrNoAddressIsReported) {
     Win32Desktop d;
-    const std::intptr_t result =
-        d.ShellExecuteA(0, nullptr, "c:\\no such folder\\none.vtl", nullptr, "c:\\", SW_SHOWNORMAL);
-    EXPECT_LE(result, 32);
+    EXPECT_FALSE(d.openaddress("c:\\no such folder\\none.vtl"));
+    EXPECT_FALSE(d.openaddress(""));
+    EXPECT_FALSE(d.openaddress("c:\\\xFF broken UTF-8"));
 }

@@ -19,11 +19,11 @@ struct Listener : DesktopListener {
     Desktop* desktop = nullptr;
     std::vector<MouseButton> presses;
     int hotkeys = 0;
-    void mousedown(MouseButton b) override {
+    void capturedpress(MouseButton b) override {
         presses.push_back(b);
-        desktop->ReleaseCapture();
+        desktop->endcapture();
     }
-    void hotkey() override { ++hotkeys; }
+    void hotkeypressed() override { ++hotkeys; }
 };
 
 void pumpfor(Desktop& d, int ms) {
@@ -39,6 +39,12 @@ void key(Display* dpy, KeySym sym, bool press) {
     XFlush(dpy);
 }
 
+// A press or a release alone, which a click never is.
+void button(Display* dpy, unsigned int xbutton, bool press) {
+    XTestFakeButtonEvent(dpy, xbutton, press, CurrentTime);
+    XFlush(dpy);
+}
+
 } // namespace
 
 TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
@@ -47,12 +53,13 @@ TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
     listener.desktop = &app;
     app.setlistener(&listener);
     XObserver other(200, 200, 300, 200);
+    Display* dpy = other.display();
 
-    ASSERT_TRUE(app.SetCapture(1));
-    injector.SetCursorPos(260, 250);
-    injector.mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(app.capturenextpress(1));
+    injector.movepointer({260, 250});
+    button(dpy, Button3, true);
     pumpfor(app, 150);
-    injector.mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    button(dpy, Button3, false);
     pumpfor(app, 150);
 
     ASSERT_EQ(listener.presses.size(), 1u);
@@ -60,7 +67,7 @@ TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
     EXPECT_TRUE(other.settle(200).empty());
 
     // Routing is back to normal afterwards.
-    injector.mouse_event(6, 0, 0, 0, 0);
+    injector.click(MouseButton::Left);
     EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
     pumpfor(app, 50);
     EXPECT_EQ(listener.presses.size(), 1u);
@@ -73,18 +80,20 @@ TEST(X11Capture, FailsWhenAnotherClientHoldsThePointer) {
                            GrabModeAsync, None, None, CurrentTime),
               GrabSuccess);
     XSync(holder.display(), False);
-    EXPECT_FALSE(app.SetCapture(1));
+    EXPECT_FALSE(app.capturenextpress(1));
     XUngrabPointer(holder.display(), CurrentTime);
     XSync(holder.display(), False);
-    EXPECT_TRUE(app.SetCapture(1));
-    EXPECT_TRUE(app.ReleaseCapture());
+    EXPECT_TRUE(app.capturenextpress(1));
+    app.endcapture();
+    EXPECT_TRUE(app.capturenextpress(1)); // given back, it can be taken again
+    app.endcapture();
 }
 
 TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     X11Desktop app;
     Listener listener;
     app.setlistener(&listener);
-    ASSERT_TRUE(app.registerhotkey(0));
+    ASSERT_TRUE(app.claimhotkey(0));
     XObserver focused(100, 100, 200, 200);
     focused.focus();
     Display* dpy = focused.display();
@@ -106,7 +115,7 @@ TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     pumpfor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
 
-    app.unregisterhotkey();
+    app.releasehotkey();
     key(dpy, XK_F6, true);
     key(dpy, XK_F6, false);
     pumpfor(app, 100);
@@ -121,7 +130,7 @@ TEST(X11HotKey, TakenByAnotherClientIsReportedNotFatal) {
              GrabModeAsync);
     XSync(dpy, False);
     X11Desktop app;
-    EXPECT_FALSE(app.registerhotkey(0));
+    EXPECT_FALSE(app.claimhotkey(0));
     Point p;
-    EXPECT_TRUE(app.GetCursorPos(p)); // the connection is still fine
+    EXPECT_TRUE(app.pointerposition(p)); // the connection is still fine
 }

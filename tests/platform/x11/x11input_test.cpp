@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/x11/x11desktop.h"
-#include "support/recordingdesktop.h"
 #include "support/xobserver.h"
 
 using namespace vantorello;
@@ -33,9 +32,9 @@ auto pairs(std::size_t n) {
 TEST(X11Pointer, MovesWhereAnotherClientSeesIt) {
     X11Desktop d;
     ASSERT_TRUE(d.ok()) << d.error();
-    ASSERT_TRUE(d.SetCursorPos(321, 234));
+    ASSERT_TRUE(d.movepointer({321, 234}));
     Point p;
-    ASSERT_TRUE(d.GetCursorPos(p));
+    ASSERT_TRUE(d.pointerposition(p));
     EXPECT_EQ(p.x, 321);
     EXPECT_EQ(p.y, 234);
     EXPECT_EQ(run("xdotool getmouselocation").rfind("x:321 y:234 ", 0), 0u);
@@ -45,16 +44,18 @@ TEST(X11Clicks, ArriveWithTheirButtonAtTheRootPosition) {
     X11Desktop d;
     XObserver observer(100, 100, 400, 300);
     const struct {
-        std::uint32_t flags;
+        MouseButton ours;
         unsigned int button;
         int x, y;
-    } cases[] = {{6, Button1, 150, 120}, {24, Button3, 300, 200}, {96, Button2, 420, 380}};
+    } cases[] = {{MouseButton::Left, Button1, 150, 120},
+                 {MouseButton::Right, Button3, 300, 200},
+                 {MouseButton::Middle, Button2, 420, 380}};
     for (const auto& c : cases) {
         observer.clear();
-        d.SetCursorPos(c.x, c.y);
-        d.mouse_event(c.flags, 0, 0, 0, 0);
+        d.movepointer({c.x, c.y});
+        d.click(c.ours);
         const auto& e = observer.waitfor(pairs(1));
-        ASSERT_EQ(e.size(), 2u) << c.flags;
+        ASSERT_EQ(e.size(), 2u) << c.button;
         EXPECT_EQ(e[0].type, ButtonPress);
         EXPECT_EQ(e[1].type, ButtonRelease);
         for (const auto& ev : e) {
@@ -69,32 +70,13 @@ TEST(X11Clicks, ArriveWithTheirButtonAtTheRootPosition) {
 TEST(X11Clicks, ADoubleClickIsTwoPressReleasePairs) {
     X11Desktop d;
     XObserver observer(100, 100, 400, 300);
-    d.SetCursorPos(200, 200);
-    d.mouse_event(6, 0, 0, 0, 0);
-    d.mouse_event(6, 0, 0, 0, 0);
+    d.movepointer({200, 200});
+    d.click(MouseButton::Left);
+    d.click(MouseButton::Left);
     const auto& e = observer.waitfor(pairs(2));
     ASSERT_EQ(e.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(e[i].type, i % 2 ? ButtonRelease : ButtonPress);
         EXPECT_EQ(e[i].button, static_cast<unsigned>(Button1));
     }
-}
-
-// The lookups answer as the US table that the recording double uses.
-TEST(X11Layout, LookupsGiveTheUsWindowsValues) {
-    X11Desktop d;
-    testsupport::RecordingDesktop us;
-    for (int c = 0x20; c < 0x7F; ++c) {
-        const char ch = static_cast<char>(c);
-        EXPECT_EQ(d.VkKeyScanA(ch), us.VkKeyScanA(ch)) << ch;
-        char oem = 0;
-        d.CharToOemA(&ch, &oem);
-        EXPECT_EQ(d.OemKeyScan(static_cast<std::uint8_t>(oem)) & 0xFF, us.OemKeyScan(c) & 0xFF)
-            << ch;
-    }
-    EXPECT_EQ(d.VkKeyScanA('a'), 0x41);
-    EXPECT_EQ(d.VkKeyScanA('B'), 0x142);
-    EXPECT_EQ(d.OemKeyScan('a') & 0xFF, 0x1Eu);
-    EXPECT_EQ(d.MapVirtualKeyA(VK_SHIFT, MAPVK_VK_TO_VSC), 0x2Au);
-    EXPECT_EQ(d.VkKeyScanA(static_cast<char>(0xE9)), -1); // é has no key on a US layout
 }

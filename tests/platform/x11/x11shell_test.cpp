@@ -28,7 +28,7 @@ TEST(X11Shell, TheAddressIsOneArgumentOfTheOpenerAndNoShellSeesIt) {
 
     X11Desktop d;
     const char* address = "https://vantorello.example/a b;touch pwned";
-    EXPECT_GT(d.ShellExecuteA(0, nullptr, address, nullptr, "c:\\", SW_SHOWNORMAL), 32);
+    EXPECT_TRUE(d.openaddress(address));
     for (int i = 0; i < 100 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(record);
@@ -40,4 +40,13 @@ TEST(X11Shell, TheAddressIsOneArgumentOfTheOpenerAndNoShellSeesIt) {
     EXPECT_EQ(all, address);
     EXPECT_FALSE(fs::exists("pwned"));
     fs::remove_all(dir);
+}
+
+TEST(X11Shell, NoAddressOrNoOpenerIsReported) {
+    X11Desktop d;
+    EXPECT_FALSE(d.openaddress(""));
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_FALSE(d.openaddress("https://vantorello.example/"));
+    setenv("PATH", path.c_str(), 1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <thread>
 
 #include "core/textcodec.h"
@@ -57,4 +59,52 @@ TEST(X11Typing, MoreDistinctCharactersThanSpareKeysStillArrive) {
     const std::string text = encodeutf8(many);
     typeinbackground(observer, text, 5000);
     EXPECT_EQ(observer.typed(), text);
+}
+
+// Characters that the keypad or the extra less-than key carry too go through the key of the
+// typing block, with Shift where it is that key's second level.
+TEST(X11Typing, SharedCharactersUseTheTypingBlockKey) {
+    X11Desktop d;
+    XObserver observer(50, 50, 300, 200);
+    observer.focus();
+    const struct {
+        char32_t character;
+        KeySym firstlevel; // of the key expected
+        bool shift;
+    } cases[] = {
+        {U'a', XK_a, false},       {U'A', XK_a, true},        {U'<', XK_comma, true},
+        {U'(', XK_9, true},        {U')', XK_0, true},        {U'*', XK_8, true},
+        {U'+', XK_equal, true},    {U'-', XK_minus, false},   {U'/', XK_slash, false},
+        {U'.', XK_period, false},  {U'1', XK_1, false},       {U'\t', XK_Tab, false},
+        {U'\r', XK_Return, false}, {U'\n', XK_Return, false},
+    };
+    Display* dpy = observer.display();
+    const KeyCode shiftkey = XKeysymToKeycode(dpy, XK_Shift_L);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        const KeyCode expected = XKeysymToKeycode(dpy, c.firstlevel);
+        observer.clear();
+        d.begintext();
+        d.typecharacter(c.character);
+        d.endtext();
+        observer.waitfor([&](const auto& all) {
+            for (const auto& in : all)
+                if (in.type == KeyRelease && in.keycode == expected)
+                    return true;
+            return false;
+        });
+        std::vector<unsigned int> presses, shifted;
+        for (const auto& in : observer.settle(30))
+            if (in.type == KeyPress) {
+                presses.push_back(in.keycode);
+                shifted.push_back((in.state & ShiftMask) != 0);
+            }
+        if (c.shift) {
+            EXPECT_EQ(presses, (std::vector<unsigned int>{shiftkey, expected}));
+            EXPECT_EQ(shifted, (std::vector<unsigned int>{0, 1}));
+        } else {
+            EXPECT_EQ(presses, std::vector<unsigned int>{expected});
+            EXPECT_EQ(shifted, std::vector<unsigned int>{0});
+        }
+    }
 }

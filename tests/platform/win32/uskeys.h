@@ -1,12 +1,12 @@
 // The keys of a US keyboard as Windows names them: for each character the virtual key,
-// whether Shift is needed, and the key's scan code. The X11 backend takes its virtual keys
-// from here so that it answers the layout lookups as a US Windows does.
+// whether Shift is needed, and the key's scan code. What user32 under wine must give, so the
+// key sequences typed are checked against a table of their own, not against themselves.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-namespace vantorello::uslayout {
+namespace win32test::uskeys {
 
 struct Key {
     std::uint8_t vk;
@@ -66,4 +66,4 @@ inline std::optional<Key> keyfor(char c) {
 
 inline constexpr std::uint8_t shiftscan = 0x2A;
 
-} // namespace vantorello::uslayout
+} // namespace win32test::uskeys

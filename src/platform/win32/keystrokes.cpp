@@ -1,0 +1,108 @@
+#include "keystrokes.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace vantorello::win32 {
+
+namespace {
+constexpr std::int16_t shiftbit = 0x100;
+constexpr std::int16_t ctrlaltbits = 0x600;
+constexpr std::uint8_t nokey = 0xFF;
+} // namespace
+
+std::int16_t KeyboardCalls::keyscan(wchar_t character) {
+    return ::VkKeyScanW(character);
+}
+
+char KeyboardCalls::oemcharacter(wchar_t character) {
+    char oem = '?';
+    if (WideCharToMultiByte(CP_OEMCP, 0, &character, 1, &oem, 1, nullptr, nullptr) != 1)
+        oem = '?';
+    return oem;
+}
+
+std::uint32_t KeyboardCalls::oemkeyscan(std::uint16_t oem) {
+    return ::OemKeyScan(oem);
+}
+
+std::uint32_t KeyboardCalls::scancodeforkey(std::uint8_t vk) {
+    return ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+}
+
+void KeyboardCalls::keyevent(std::uint8_t vk, std::uint8_t scan, bool up) {
+    ::keybd_event(vk, scan, up ? KEYEVENTF_KEYUP : 0, 0);
+}
+
+void KeyboardCalls::unicodeinput(char32_t character) {
+    wchar_t units[2];
+    int count;
+    if (character >= 0x10000 && character <= 0x10FFFF) {
+        const char32_t v = character - 0x10000;
+        units[0] = static_cast<wchar_t>(0xD800 + (v >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
+        count = 2;
+    } else if (character < 0xD800 || (character > 0xDFFF && character < 0x10000)) {
+        units[0] = static_cast<wchar_t>(character);
+        count = 1;
+    } else {
+        return; // a lone surrogate or no code point at all: nothing sensible to type
+    }
+    for (int i = 0; i < count; ++i) {
+        INPUT input[2] = {};
+        for (INPUT& in : input) {
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = units[i];
+            in.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+}
+
+int windows1252byte(char32_t character) {
+    if (character > 0xFFFF)
+        return -1;
+    const auto wide = static_cast<wchar_t>(character);
+    char byte = 0;
+    BOOL lossy = FALSE;
+    if (WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &wide, 1, &byte, 1, nullptr, &lossy) != 1 ||
+        lossy)
+        return -1;
+    return static_cast<unsigned char>(byte);
+}
+
+void typecharacter(KeyboardCalls& calls, char32_t character) {
+    if (windows1252byte(character) < 0) {
+        calls.unicodeinput(character);
+        return;
+    }
+    const auto wide = static_cast<wchar_t>(character);
+    const std::int16_t keyscan = calls.keyscan(wide);
+    const auto vk = static_cast<std::uint8_t>(keyscan & 0xFF);
+    // No key, or a printable character that needs Ctrl or AltGr, which Shift alone would
+    // type wrongly: send the character itself.
+    if (vk == nokey || (character >= 0x20 && (keyscan & ctrlaltbits) != 0)) {
+        calls.unicodeinput(character);
+        return;
+    }
+    const bool shift = (keyscan & shiftbit) != 0;
+    const char oem = calls.oemcharacter(wide);
+    const auto scan =
+        static_cast<std::uint8_t>(calls.oemkeyscan(static_cast<std::uint8_t>(oem)) & 0xFF);
+
+    std::uint8_t shiftscan = 0;
+    if (shift) {
+        shiftscan = static_cast<std::uint8_t>(calls.scancodeforkey(VK_SHIFT));
+        calls.keyevent(VK_SHIFT, shiftscan, false);
+    }
+    calls.keyevent(vk, scan, false);
+    // Shift goes up before the key, the order the program has always sent.
+    if (shift)
+        calls.keyevent(VK_SHIFT, shiftscan, true);
+    calls.keyevent(vk, scan, true);
+}
+
+} // namespace vantorello::win32
