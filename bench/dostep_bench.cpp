@@ -10,12 +10,12 @@ namespace {
 
 class QuietView : public RunView {
   public:
-    void zetstatus(const std::string& cs) override { benchmark::DoNotOptimize(cs.data()); }
+    void setstatus(const std::string& cs) override { benchmark::DoNotOptimize(cs.data()); }
     void setstartcaption(const std::string&) override {}
     void setruntimer(std::int32_t) override {}
-    void zetgreyonoff(std::int16_t) override {}
-    void displayaction(std::int16_t) override {}
-    std::int16_t selaction() const override { return 1; }
+    void seteditingenabled(bool) override {}
+    void showslot(std::int16_t) override {}
+    std::int16_t selectedslot() const override { return 1; }
 };
 
 class HalfRandom : public RandomSource {

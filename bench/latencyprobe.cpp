@@ -17,7 +17,7 @@
 #include "core/actiontable.h"
 #include "core/randomsource.h"
 #include "core/runengine.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/x11/x11desktop.h"
 
 namespace {
@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
     ClockRandom random;
     RunEngine engine(table, desktop, random);
     // The old switch: a run starts once the window is shown, with the table loaded below.
-    Form1 form(
+    MainWindow form(
         table, engine, desktop, [&random] { random.seedfromclock(); }, QStringLiteral("\\a"));
     if (!loadactions(table, form, argv[1]))
         return 1;
     auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
     if (!timer) {
-        std::fprintf(stderr, "vantorello_latencyprobe: the window has no Timer1\n");
+        std::fprintf(stderr, "vantorello_latencyprobe: the window has no run timer\n");
         return 1;
     }
     TickStart tickstart;

@@ -9,7 +9,7 @@
 #include "core/randomsource.h"
 #include "core/runengine.h"
 #include "mainwindow/commandline.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/mainwindow.h"
 
 #ifdef _WIN32
 #include "platform/win32/processstart.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     ActionTable table;
     ClockRandom random;
     RunEngine engine(table, desktop, random);
-    Form1 form(
+    MainWindow form(
         table, engine, desktop, [&random] { random.seedfromclock(); }, commandline);
     form.show();
     if (!form.hotkeyheld())

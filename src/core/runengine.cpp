@@ -8,28 +8,28 @@
 namespace vantorello {
 
 void RunEngine::dorun() {
-    state_.running = -1;
+    state_.running = true;
     state_.waitleft = 0;
     if (view_) {
         view_->setstartcaption(stopcaption);
-        view_->zetstatus("Automation started");
+        view_->setstatus("Automation started");
     }
-    state_.curaction = 1;
+    state_.nextslot = 1;
     if (view_) {
         view_->setruntimer(1000);
-        view_->zetgreyonoff(0);
+        view_->seteditingenabled(false);
     }
 }
 
 void RunEngine::dostop() {
-    state_.running = 0;
+    state_.running = false;
     if (!view_)
         return;
     view_->setstartcaption(startcaption);
-    view_->zetstatus("Automation stopped");
+    view_->setstatus("Automation stopped");
     view_->setruntimer(0);
-    view_->displayaction(view_->selaction());
-    view_->zetgreyonoff(-1);
+    view_->showslot(view_->selectedslot());
+    view_->seteditingenabled(true);
 }
 
 void RunEngine::startbuttonclick() {
@@ -44,20 +44,20 @@ void RunEngine::timertick() {
         dostep();
 }
 
-std::int16_t RunEngine::dostep() {
-    if (state_.curaction > nbactions)
-        state_.curaction = 1;
+void RunEngine::dostep() {
+    if (state_.nextslot > nbactions)
+        state_.nextslot = 1;
     if (state_.waitleft <= 0) {
         // Three passes over the slots without an active one: nothing to do, stop.
         int passes = 0;
-        while (table_.actactive[state_.curaction] <= 0) {
-            ++state_.curaction;
-            if (state_.curaction > nbactions) {
+        while (table_.actactive[state_.nextslot] <= 0) {
+            ++state_.nextslot;
+            if (state_.nextslot > nbactions) {
                 if (passes > 1) {
                     dostop();
-                    return 0;
+                    return;
                 }
-                state_.curaction = 1;
+                state_.nextslot = 1;
                 ++passes;
             }
         }
@@ -66,14 +66,13 @@ std::int16_t RunEngine::dostep() {
         countdown();
     }
     tremblestep();
-    return 0;
 }
 
 void RunEngine::performaction() {
-    const std::int16_t nb = state_.curaction;
+    const std::int16_t nb = state_.nextslot;
     if (view_) {
-        view_->zetstatus("Doing action : " + signedtext(nb) + " : " + table_.acttype[nb]);
-        view_->displayaction(nb);
+        view_->setstatus("Doing action : " + signedtext(nb) + " : " + table_.acttype[nb]);
+        view_->showslot(nb);
     }
     desktop_.movepointer({table_.actx[nb], table_.acty[nb]});
     switch (table_.actcode[nb]) {
@@ -106,8 +105,8 @@ void RunEngine::performaction() {
     if (table_.actrandom[nb] != 0)
         wait = static_cast<std::int16_t>(std::floor(random_.next() * wait + 1));
     state_.waitleft = wait;
-    state_.trembling = table_.acttremble[nb] != 0 ? 1 : 0;
-    ++state_.curaction;
+    state_.trembling = table_.acttremble[nb] != 0;
+    ++state_.nextslot;
 }
 
 void RunEngine::countdown() {
@@ -116,13 +115,13 @@ void RunEngine::countdown() {
         message += "s";
     --state_.waitleft;
     if (view_)
-        view_->zetstatus(message);
+        view_->setstatus(message);
 }
 
 void RunEngine::tremblestep() {
     Point p;
     desktop_.pointerposition(p);
-    if (state_.trembling <= 0)
+    if (!state_.trembling)
         return;
     // Each offset uniform in -A..A around where the pointer is now, so it does not drift.
     const int a = state_.trembleamp;

@@ -14,21 +14,22 @@ namespace vantorello {
 class RunView {
   public:
     virtual ~RunView() = default;
-    virtual void zetstatus(const std::string& cs) = 0;
+    virtual void setstatus(const std::string& cs) = 0;
     virtual void setstartcaption(const std::string& caption) = 0;
     // 0 stops the run timer, any other value starts it at that period.
     virtual void setruntimer(std::int32_t intervalms) = 0;
-    virtual void zetgreyonoff(std::int16_t flag) = 0;
-    virtual void displayaction(std::int16_t nb) = 0;
-    virtual std::int16_t selaction() const = 0;
+    // Off during a run: the editor, the File and Help menus are greyed.
+    virtual void seteditingenabled(bool enabled) = 0;
+    virtual void showslot(std::int16_t nb) = 0;
+    virtual std::int16_t selectedslot() const = 0;
 };
 
 struct RunState {
-    std::int16_t curaction = 0;
-    std::int16_t waitleft = 0;
-    std::int16_t trembling = 0;
+    std::int16_t nextslot = 0;   // the slot the next action is looked for from
+    std::int16_t waitleft = 0;   // seconds still to wait after the last action
+    bool trembling = false;      // the last action asked for a tremble while it waits
     std::int16_t trembleamp = 3; // pixels either way
-    std::int16_t running = 0;    // -1 during a run
+    bool running = false;
 };
 
 inline constexpr const char* startcaption = "Start Automatic Movement";
@@ -43,13 +44,15 @@ class RunEngine {
 
     void dorun();
     void dostop();
-    std::int16_t dostep();
+    void dostep();
 
     // The start button and the run timer.
     void startbuttonclick();
     void timertick();
 
-    bool running() const { return state_.running != 0; }
+    bool running() const { return state_.running; }
+    // Ends a run without a word to the view, for a view still being set up.
+    void stopquietly() { state_.running = false; }
     RunState& state() { return state_; }
     const RunState& state() const { return state_; }
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "helpwindow/addresses.h"
-#include "helpwindow/form2.h"
+#include "helpwindow/helpwindow.h"
 
 namespace vantorello {
 
@@ -31,8 +31,8 @@ const char* const stopkeyline = "F6 starts and stops from any window";
 
 // Shows the window application modal and returns once it is gone (OK, the close box, or its
 // parent going away).
-void showmodal(Form2* form) {
-    QPointer<Form2> guard(form);
+void showmodal(HelpWindow* form) {
+    QPointer<HelpWindow> guard(form);
     QEventLoop loop;
     QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
     form->setWindowModality(Qt::ApplicationModal);
@@ -47,26 +47,26 @@ void showmodal(Form2* form) {
 } // namespace
 
 void showhelp(Desktop& desktop, QWidget* parent) {
-    auto* form = new Form2(desktop, parent);
+    auto* form = new HelpWindow(desktop, parent);
     form->setWindowTitle(QStringLiteral("Help"));
-    form->Label2->setText(QString::fromLatin1(disclaimer));
-    form->Label3->setText(QStringLiteral(" "));
+    form->detailslabel->setText(QString::fromLatin1(disclaimer));
+    form->notelabel->setText(QStringLiteral(" "));
     QString text;
     for (const char* line : helplines)
         text += QString::fromLatin1(line) + QLatin1Char('\n');
     text += QStringLiteral("\n\n");
-    form->Label1->setText(text);
+    form->messagelabel->setText(text);
     showmodal(form);
 }
 
 void showabout(Desktop& desktop, QWidget* parent) {
-    auto* form = new Form2(desktop, parent);
-    form->Label2->setText(QStringLiteral("Contact addresses :\n\nemail : ") +
-                          QString::fromLatin1(mailaddress) + QStringLiteral("\n\nWWW   : ") +
-                          QString::fromLatin1(websiteaddress));
-    form->Label1->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
-                          QString::fromLatin1(version));
-    form->Label3->setText(QString::fromLatin1(stopkeyline));
+    auto* form = new HelpWindow(desktop, parent);
+    form->detailslabel->setText(QStringLiteral("Contact addresses :\n\nemail : ") +
+                                QString::fromLatin1(mailaddress) + QStringLiteral("\n\nWWW   : ") +
+                                QString::fromLatin1(websiteaddress));
+    form->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
+                                QString::fromLatin1(version));
+    form->notelabel->setText(QString::fromLatin1(stopkeyline));
     showmodal(form);
 }
 

@@ -1,4 +1,4 @@
-// The Help and About commands: each fills a fresh Form2 and shows it modally, returning when
+// The Help and About commands: each fills a fresh HelpWindow and shows it modally, returning when
 // the user closes it.
 #pragma once
 

@@ -2,8 +2,6 @@
 // switch "\a" (written in either case) as the only argument.
 #pragma once
 
-#include <cstdint>
-
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +41,7 @@ QString versiontext();
 // What follows the program name: the arguments joined by single blanks.
 QString argumenttext(const QStringList& arguments);
 
-// -1 when the argument text is exactly the switch, else 0.
-std::int16_t autostartswitch(const QString& text);
+// Whether the argument text is exactly the switch "\a".
+bool autostartswitch(const QString& text);
 
 } // namespace vantorello

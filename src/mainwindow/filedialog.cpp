@@ -7,7 +7,7 @@ namespace vantorello {
 QStringList qtnamefilters(const QString& windowsfilter) {
     const QStringList parts = windowsfilter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    for (QStringList::size_type i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
         filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';

@@ -3,7 +3,7 @@
 
 #include "actionfile/actionfile.h"
 #include "filedialog.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 namespace vantorello {
 
@@ -13,14 +13,14 @@ std::string filename(const QString& name) {
 }
 } // namespace
 
-bool Form1::loadfile(const QString& name) {
+bool MainWindow::loadfile(const QString& name) {
     const bool read = loadactions(table_, *this, filename(name));
     // Also after a failure or a cancel: the panel shows the table as it now is.
-    displayaction(selaction_);
+    showslot(selectedslot_);
     return read;
 }
 
-void Form1::mnuFileItemclick(int index) {
+void MainWindow::filemenuclick(int index) {
     switch (index) {
     case 1:
         loadfile(askfilename(this, FileDialogMode::open));

@@ -12,7 +12,7 @@ bool islinebreak(QChar c) {
 } // namespace
 
 QString firstline(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
+    for (QString::size_type i = 0; i < text.size(); ++i)
         if (islinebreak(text[i]))
             return text.left(i);
     return text;
@@ -21,7 +21,8 @@ QString firstline(const QString& text) {
 QValidator::State FirstLineValidator::validate(QString& input, int& pos) const {
     // The cursor ends where an insertion ended: of an inserted text only the part before its
     // first break stays, and the field's own text after the cursor is kept.
-    for (qsizetype b = firstline(input).size(); b < input.size(); b = firstline(input).size()) {
+    for (QString::size_type b = firstline(input).size(); b < input.size();
+         b = firstline(input).size()) {
         if (pos > b) {
             input = input.left(b) + input.mid(pos);
             pos = static_cast<int>(b);

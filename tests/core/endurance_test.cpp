@@ -100,7 +100,7 @@ class SeededRandom : public RandomSource {
 class CheckingView : public RunView {
   public:
     std::uint64_t doing = 0, waiting = 0, other = 0, stops = 0;
-    void zetstatus(const std::string& cs) override {
+    void setstatus(const std::string& cs) override {
         if (cs.rfind("Doing action : ", 0) == 0)
             ++doing;
         else if (cs.rfind("Waiting for ", 0) == 0)
@@ -110,9 +110,9 @@ class CheckingView : public RunView {
     }
     void setstartcaption(const std::string&) override {}
     void setruntimer(std::int32_t ms) override { stops += ms == 0; }
-    void zetgreyonoff(std::int16_t) override {}
-    void displayaction(std::int16_t) override {}
-    std::int16_t selaction() const override { return 1; }
+    void seteditingenabled(bool) override {}
+    void showslot(std::int16_t) override {}
+    std::int16_t selectedslot() const override { return 1; }
 };
 
 long residentkb() {
@@ -197,7 +197,7 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         const bool action = s.waitleft <= 0;
         engine.timertick();
         if (action) {
-            last = static_cast<std::int16_t>(s.curaction - 1);
+            last = static_cast<std::int16_t>(s.nextslot - 1);
             fault(last < 1 || last > nbactions, tick, "performed a slot out of 1..nbactions");
             if (last >= 1 && last <= nbactions)
                 ++performed[last];
@@ -205,7 +205,7 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         } else {
             ++sincelast;
         }
-        fault(s.curaction < 1 || s.curaction > nbactions + 1, tick, "curaction out of range");
+        fault(s.nextslot < 1 || s.nextslot > nbactions + 1, tick, "curaction out of range");
         fault(s.waitleft < lowestwait || s.waitleft > longestwait, tick, "waitleft out of range");
         // Trembling walks at most amp pixels a tick away from the action's position.
         const std::int64_t reach = static_cast<std::int64_t>(amp) * (sincelast + 1);

@@ -17,15 +17,15 @@ class RecordingView : public RunView {
     std::vector<std::int16_t> shown;
     std::string caption;
     std::int32_t timer = 0;
-    std::int16_t grey = -1;
+    bool editing = true;
     std::int16_t selected = 1;
 
-    void zetstatus(const std::string& cs) override { statuses.push_back(cs); }
+    void setstatus(const std::string& cs) override { statuses.push_back(cs); }
     void setstartcaption(const std::string& c) override { caption = c; }
     void setruntimer(std::int32_t ms) override { timer = ms; }
-    void zetgreyonoff(std::int16_t flag) override { grey = flag; }
-    void displayaction(std::int16_t nb) override { shown.push_back(nb); }
-    std::int16_t selaction() const override { return selected; }
+    void seteditingenabled(bool enabled) override { editing = enabled; }
+    void showslot(std::int16_t nb) override { shown.push_back(nb); }
+    std::int16_t selectedslot() const override { return selected; }
 };
 
 struct Run : ::testing::Test {
@@ -62,13 +62,13 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     engine.state().waitleft = 4;
     engine.startbuttonclick();
     EXPECT_TRUE(engine.running());
-    EXPECT_EQ(engine.state().running, -1);
+    EXPECT_TRUE(engine.state().running);
     EXPECT_EQ(engine.state().waitleft, 0);
-    EXPECT_EQ(engine.state().curaction, 1);
+    EXPECT_EQ(engine.state().nextslot, 1);
     EXPECT_EQ(view.caption, "Stop Automatic Movement");
     EXPECT_EQ(view.statuses, (Calls{"Automation started"}));
     EXPECT_EQ(view.timer, 1000);
-    EXPECT_EQ(view.grey, 0);
+    EXPECT_FALSE(view.editing);
     EXPECT_TRUE(view.shown.empty());
 
     view.selected = 4;
@@ -78,7 +78,7 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     EXPECT_EQ(view.statuses.back(), "Automation stopped");
     EXPECT_EQ(view.timer, 0);
     EXPECT_EQ(view.shown, (std::vector<std::int16_t>{4}));
-    EXPECT_EQ(view.grey, -1);
+    EXPECT_TRUE(view.editing);
 }
 
 TEST_F(Run, TwoActiveSlotsAtIntervalZeroAlternate) {

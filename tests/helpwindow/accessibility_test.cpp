@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "helpwindow/addresses.h"
-#include "helpwindow/form2.h"
 #include "helpwindow/helpabout.h"
+#include "helpwindow/helpwindow.h"
 #include "support/recordingdesktop.h"
 #include "whileopen.h"
 
@@ -27,17 +27,20 @@ QString spoken(QWidget* w, QAccessible::Text which = QAccessible::Name) {
 
 // Both uses of the window name its controls alike and apart; each label's text, whatever
 // it is, stays readable as its value.
-void expectnamed(Form2& form) {
+void expectnamed(HelpWindow& form) {
     const std::pair<QWidget*, const char*> named[] = {
-        {form.Label1, "Message"}, {form.Label2, "Details"},        {form.Label3, "Note"},
-        {form.Command1, "OK"},    {form.Command2, "Goto Website"},
+        {form.messagelabel, "Message"},
+        {form.detailslabel, "Details"},
+        {form.notelabel, "Note"},
+        {form.okbutton, "OK"},
+        {form.websitebutton, "Goto Website"},
     };
     std::map<QString, QString> owner;
     for (const auto& [w, name] : named) {
         EXPECT_EQ(spoken(w), name) << w->objectName().toStdString();
         EXPECT_TRUE(owner.emplace(spoken(w), w->objectName()).second) << name;
     }
-    for (QLabel* label : {form.Label1, form.Label2, form.Label3}) {
+    for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel}) {
         EXPECT_EQ(spoken(label, QAccessible::Value), label->text())
             << label->objectName().toStdString();
         QAccessibleTextInterface* text =
@@ -46,33 +49,34 @@ void expectnamed(Form2& form) {
         EXPECT_EQ(text->text(0, text->characterCount()), label->text());
     }
     // The captions stay as they are; the address Goto Website opens shows on hover.
-    EXPECT_EQ(form.Command1->text(), "OK");
-    EXPECT_EQ(form.Command2->text(), "Goto Website");
-    EXPECT_TRUE(form.Command2->toolTip().contains(websiteaddress))
-        << form.Command2->toolTip().toStdString();
-    EXPECT_FALSE(form.Command1->toolTip().isEmpty());
+    EXPECT_EQ(form.okbutton->text(), "OK");
+    EXPECT_EQ(form.websitebutton->text(), "Goto Website");
+    EXPECT_TRUE(form.websitebutton->toolTip().contains(websiteaddress))
+        << form.websitebutton->toolTip().toStdString();
+    EXPECT_FALSE(form.okbutton->toolTip().isEmpty());
 }
 
-TEST(Form2Accessibility, HelpNamesEveryControlAndReadsItsTexts) {
+TEST(HelpWindowAccessibility, HelpNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](Form2& form) {
+    whileopen([&checked](HelpWindow& form) {
         expectnamed(form);
-        EXPECT_TRUE(spoken(form.Label1, QAccessible::Value).startsWith("Program actions by"));
-        EXPECT_EQ(spoken(form.Label3, QAccessible::Value), " ");
+        EXPECT_TRUE(spoken(form.messagelabel, QAccessible::Value).startsWith("Program actions by"));
+        EXPECT_EQ(spoken(form.notelabel, QAccessible::Value), " ");
         checked = true;
     });
     showhelp(desktop);
     EXPECT_TRUE(checked);
 }
 
-TEST(Form2Accessibility, AboutNamesEveryControlAndReadsItsTexts) {
+TEST(HelpWindowAccessibility, AboutNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](Form2& form) {
+    whileopen([&checked](HelpWindow& form) {
         expectnamed(form);
-        EXPECT_TRUE(spoken(form.Label2, QAccessible::Value).contains(mailaddress));
-        EXPECT_EQ(spoken(form.Label3, QAccessible::Value), "F6 starts and stops from any window");
+        EXPECT_TRUE(spoken(form.detailslabel, QAccessible::Value).contains(mailaddress));
+        EXPECT_EQ(spoken(form.notelabel, QAccessible::Value),
+                  "F6 starts and stops from any window");
         checked = true;
     });
     showabout(desktop);

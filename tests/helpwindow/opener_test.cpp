@@ -62,17 +62,17 @@ class StandInOpener {
     std::string oldpath_;
 };
 
-TEST(Form2Opener, GotoWebsiteOpensTheAddressAsOneArgumentAndStaysOpen) {
+TEST(HelpWindowOpener, GotoWebsiteOpensTheAddressAsOneArgumentAndStaysOpen) {
     StandInOpener opener;
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
-    testing::whileopen([&](Form2& form) {
+    testing::whileopen([&](HelpWindow& form) {
         // A real click on the button.
-        testing::clickat(form.Command2->mapToGlobal(form.Command2->rect().center()));
+        testing::clickat(form.websitebutton->mapToGlobal(form.websitebutton->rect().center()));
         EXPECT_EQ(opener.arguments(),
                   (std::vector<std::string>{"1", "https://vantorello.example/"}));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(testing::openform2(), &form);
+        EXPECT_EQ(testing::openhelpwindow(), &form);
     });
     showabout(desktop);
 }

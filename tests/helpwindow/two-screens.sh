@@ -6,5 +6,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 xvfb="$here/../../tools/with-xvfb.sh"
 for size in 1280x1024 800x600; do
     echo "screen $size"
-    VANTORELLO_SCREEN=$size "$xvfb" -s "$size" "$1" --gtest_filter='Form2Centred.*' || exit 1
+    VANTORELLO_SCREEN=$size "$xvfb" -s "$size" "$1" --gtest_filter='HelpWindowCentred.*' || exit 1
 done

@@ -1,4 +1,4 @@
-// Drives a modal Form2 from inside its own event loop: the check runs once the window is up
+// Drives a modal HelpWindow from inside its own event loop: the check runs once the window is up
 // and exposed, and the window is closed afterwards if the check left it open, so a failing
 // test never hangs in the modal loop.
 #pragma once
@@ -13,37 +13,37 @@
 
 #include <gtest/gtest.h>
 
-#include "helpwindow/form2.h"
+#include "helpwindow/helpwindow.h"
 
 namespace vantorello::testing {
 
-inline Form2* openform2() {
+inline HelpWindow* openhelpwindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<Form2*>(w); form && form->isVisible())
+        if (auto* form = qobject_cast<HelpWindow*>(w); form && form->isVisible())
             return form;
     return nullptr;
 }
 
-inline void whileopen(std::function<void(Form2&)> check) {
+inline void whileopen(std::function<void(HelpWindow&)> check) {
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, check] {
-        Form2* form = openform2();
+        HelpWindow* form = openhelpwindow();
         if (!form && clock->elapsed() < 5000)
             return;
         timer->stop();
         timer->deleteLater();
         delete clock;
         if (!form) {
-            ADD_FAILURE() << "no Form2 came up";
+            ADD_FAILURE() << "no help window came up";
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<Form2*>(w))
+                if (qobject_cast<HelpWindow*>(w))
                     w->close();
             return;
         }
-        QPointer<Form2> guard(form);
+        QPointer<HelpWindow> guard(form);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
         check(*form);
         if (guard)

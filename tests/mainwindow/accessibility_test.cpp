@@ -54,9 +54,9 @@ const Described described[] = {
     {"Frame2", "Pointer position and status", false},
 };
 
-using Form1Accessibility = WindowTest;
+using MainWindowAccessibility = WindowTest;
 
-TEST_F(Form1Accessibility, EveryControlIsAnnouncedByWhatItHolds) {
+TEST_F(MainWindowAccessibility, EveryControlIsAnnouncedByWhatItHolds) {
     for (const Described& d : described) {
         QWidget* w = find<QWidget>(d.control);
         ASSERT_NE(w, nullptr);
@@ -70,7 +70,7 @@ TEST_F(Form1Accessibility, EveryControlIsAnnouncedByWhatItHolds) {
 
 // Inside a frame an unnamed control would be announced by the frame's title; and two
 // controls of one name cannot be told apart by ear.
-TEST_F(Form1Accessibility, NoTwoControlsShareAName) {
+TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
     std::map<QString, QString> owner;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         const QString name = spoken(*w);
@@ -85,8 +85,8 @@ TEST_F(Form1Accessibility, NoTwoControlsShareAName) {
 }
 
 // A named label still gives what it shows: as its value and as its readable text.
-TEST_F(Form1Accessibility, LabelsReadWhatTheyShowUnderTheirName) {
-    form->zetstatus("Doing action :  1 : Left Click");
+TEST_F(MainWindowAccessibility, LabelsReadWhatTheyShowUnderTheirName) {
+    form->setstatus("Doing action :  1 : Left Click");
     auto* status = find<QLabel>("statuslabel");
     QAccessibleInterface* a = accessible(*status);
     ASSERT_NE(a, nullptr);
@@ -102,7 +102,7 @@ TEST_F(Form1Accessibility, LabelsReadWhatTheyShowUnderTheirName) {
     EXPECT_EQ(end, 5);
     EXPECT_TRUE(a->state().readOnly);
 
-    form->zetstatus("Automation stopped");
+    form->setstatus("Automation stopped");
     EXPECT_EQ(a->text(QAccessible::Value), "Automation stopped");
     EXPECT_EQ(text->characterCount(), QString("Automation stopped").size());
 
@@ -116,7 +116,7 @@ TEST_F(Form1Accessibility, LabelsReadWhatTheyShowUnderTheirName) {
 
 // The combo box is announced by its name too; what it holds stays its value and it still
 // opens its list for a screen reader.
-TEST_F(Form1Accessibility, WhatToDoKeepsItsTextAndItsList) {
+TEST_F(MainWindowAccessibility, WhatToDoKeepsItsTextAndItsList) {
     auto* box = find<QComboBox>("possibilities");
     pickfromlist(*box, "Write text");
     QAccessibleInterface* a = accessible(*box);
@@ -141,7 +141,7 @@ TEST_F(Form1Accessibility, WhatToDoKeepsItsTextAndItsList) {
 }
 
 // The hover help a toolkit shows on a tool-tip event, for each kind of control.
-TEST_F(Form1Accessibility, HoverShowsTheTip) {
+TEST_F(MainWindowAccessibility, HoverShowsTheTip) {
     for (const char* control :
          {"activecheck", "VScroll1", "getbutton", "tijdveld", "startbutton"}) {
         QWidget* w = find<QWidget>(control);

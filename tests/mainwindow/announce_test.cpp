@@ -28,10 +28,10 @@ TEST_F(Announce, EveryStatusTextIsRaisedAsTheStatusLinesNewValue) {
     const auto previous = QAccessible::installUpdateHandler(recordupdate);
     auto* status = find<QLabel>("statuslabel");
 
-    form->zetstatus("Doing action :  1 : Left Click");
+    form->setstatus("Doing action :  1 : Left Click");
     form->dorun();
     form->dostop();
-    form->zetstatus("");
+    form->setstatus("");
 
     QAccessible::installUpdateHandler(previous);
     valuechanges = nullptr;

@@ -29,11 +29,11 @@ struct RealCapture : ::testing::Test {
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     XObserver other{700, 500, 240, 160};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ok()) << desktop.error();
-        form = std::make_unique<Form1>(
+        form = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, QString());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -46,13 +46,13 @@ struct RealCapture : ::testing::Test {
 TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     auto* get = find<QPushButton>("getbutton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_EQ(form->capturing(), -1);
+    ASSERT_TRUE(form->capturing());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Click left button to set coordinates");
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
     press(dpy, 3, true);
-    ASSERT_TRUE(waitfor([&] { return form->capturing() == 0; }));
+    ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
     press(dpy, 3, false);
     QTest::qWait(150);
 
@@ -82,7 +82,7 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     XSync(dpy, False);
     auto* get = find<QPushButton>("getbutton");
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_FALSE(form->capturing());
     EXPECT_TRUE(get->isVisible());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(),
               "The mouse is held by another program; press Get again");
@@ -91,11 +91,11 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
 
     // Once the pointer is free, Get works.
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_EQ(form->capturing(), -1);
+    EXPECT_TRUE(form->capturing());
     XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
     press(dpy, 1, true);
     press(dpy, 1, false);
-    ASSERT_TRUE(waitfor([&] { return form->capturing() == 0; }));
+    ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
     EXPECT_EQ(table.actx[1], 10);
     EXPECT_EQ(table.acty[1], 20);
 }

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "actionfile/actionfile.h"
-#include "helpwindow/form2.h"
+#include "helpwindow/helpwindow.h"
 #include "mainwindow/commandline.h"
 #include "mainwindow/statuslog.h"
 #include "windowfixture.h"
@@ -94,7 +94,7 @@ struct StartupFile : WindowTest {
     // and closed.
     void start(const QStringList& arguments) {
         form.reset();
-        form = std::make_unique<Form1>(
+        form = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, parsecommandline(arguments));
         auto* watch = new QTimer(form.get());
         QObject::connect(watch, &QTimer::timeout, [this] {
@@ -117,12 +117,12 @@ TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
     EXPECT_EQ(table.actcode[1], 11);
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "123");
     EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "2");
-    EXPECT_EQ(form->running(), 0);
-    EXPECT_EQ(form->autostart(), 0);
+    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(form->autostart());
 
     start({QStringLiteral("--autostart"), name});
-    EXPECT_EQ(form->autostart(), -1);
-    EXPECT_EQ(form->running(), -1);
+    EXPECT_TRUE(form->autostart());
+    EXPECT_TRUE(form->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
     EXPECT_TRUE(waitfor([&] { return find<QLabel>("statuslabel")->text().startsWith("Doing"); }));
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Doing action :  1 : Right Click");
@@ -135,7 +135,7 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     QTest::qWait(1200); // past the first tick a run would have had
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.");
-    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(form->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0"); // the panel shows slot 1 as it stands
 }
@@ -149,10 +149,10 @@ TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
     EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(), "F6 starts and stops from any window");
 
     desktop.listener->hotkeypressed();
-    EXPECT_EQ(form->running(), -1);
+    EXPECT_TRUE(form->running());
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
     desktop.listener->hotkeypressed();
-    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(form->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
 
     desktop.clear();
@@ -176,23 +176,23 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
             timer->stop();
             desktop.listener->hotkeypressed();
             tried = true;
-            EXPECT_EQ(form->running(), 0) << "opener " << i;
+            EXPECT_FALSE(form->running()) << "opener " << i;
             QApplication::activeModalWidget()->close();
         });
         timer->start(20);
         openers[i]();
         EXPECT_TRUE(tried) << "opener " << i;
-        EXPECT_EQ(form->running(), 0) << "opener " << i;
+        EXPECT_FALSE(form->running()) << "opener " << i;
         delete timer;
     }
 
     QTest::mouseClick(find<QPushButton>("getbutton"), Qt::LeftButton);
-    ASSERT_EQ(form->capturing(), -1);
+    ASSERT_TRUE(form->capturing());
     desktop.listener->hotkeypressed();
-    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(form->running());
     form->capturedpress(MouseButton::Left);
     desktop.listener->hotkeypressed();
-    EXPECT_EQ(form->running(), -1);
+    EXPECT_TRUE(form->running());
     form->dostop();
 }
 

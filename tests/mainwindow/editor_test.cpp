@@ -23,27 +23,27 @@ namespace {
 struct Editor : WindowTest {
     QLineEdit* xpos = nullptr;
     QLineEdit* ypos = nullptr;
-    QLineEdit* tekstveld = nullptr;
-    QLineEdit* tijdveld = nullptr;
+    QLineEdit* textfield = nullptr;
+    QLineEdit* intervalfield = nullptr;
     QComboBox* possibilities = nullptr;
     StateCheckBox* activecheck = nullptr;
     StateCheckBox* randomcheck = nullptr;
     StateCheckBox* tremblecheck = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QGroupBox* Frame4 = nullptr;
+    QScrollBar* slotscroll = nullptr;
+    QGroupBox* kindframe = nullptr;
 
     void SetUp() override {
         WindowTest::SetUp();
         xpos = find<QLineEdit>("xpos");
         ypos = find<QLineEdit>("ypos");
-        tekstveld = find<QLineEdit>("tekstveld");
-        tijdveld = find<QLineEdit>("tijdveld");
+        textfield = find<QLineEdit>("tekstveld");
+        intervalfield = find<QLineEdit>("tijdveld");
         possibilities = find<QComboBox>("possibilities");
         activecheck = find<StateCheckBox>("activecheck");
         randomcheck = find<StateCheckBox>("randomcheck");
         tremblecheck = find<StateCheckBox>("tremblecheck");
-        VScroll1 = find<QScrollBar>("VScroll1");
-        Frame4 = find<QGroupBox>("Frame4");
+        slotscroll = find<QScrollBar>("VScroll1");
+        kindframe = find<QGroupBox>("Frame4");
     }
 
     void type(QLineEdit* field, const QString& text) {
@@ -55,18 +55,18 @@ struct Editor : WindowTest {
     // The scroll bar's own arrow, clicked with the mouse.
     void clickarrow(QStyle::SubControl arrow) {
         QStyleOptionSlider option;
-        option.initFrom(VScroll1);
+        option.initFrom(slotscroll);
         option.orientation = Qt::Vertical;
-        option.minimum = VScroll1->minimum();
-        option.maximum = VScroll1->maximum();
-        option.sliderPosition = option.sliderValue = VScroll1->value();
-        option.singleStep = VScroll1->singleStep();
-        option.pageStep = VScroll1->pageStep();
+        option.minimum = slotscroll->minimum();
+        option.maximum = slotscroll->maximum();
+        option.sliderPosition = option.sliderValue = slotscroll->value();
+        option.singleStep = slotscroll->singleStep();
+        option.pageStep = slotscroll->pageStep();
         option.subControls = QStyle::SC_All;
         const QRect r =
-            VScroll1->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, VScroll1);
+            slotscroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, slotscroll);
         ASSERT_TRUE(r.isValid());
-        QTest::mouseClick(VScroll1, Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(slotscroll, Qt::LeftButton, {}, r.center());
     }
 };
 
@@ -76,8 +76,8 @@ TEST_F(Editor, ReturnInTheEditPartPicksNothing) {
     type(edit, "Write text");
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(possibilities, Qt::Key_Enter);
-    EXPECT_FALSE(tekstveld->isVisible());
-    EXPECT_EQ(Frame4->title(), "What to do ? ");
+    EXPECT_FALSE(textfield->isVisible());
+    EXPECT_EQ(kindframe->title(), "What to do ? ");
     EXPECT_EQ(possibilities->count(), 8);
     EXPECT_EQ(possibilities->currentText(), "Write text");
     EXPECT_EQ(table, before);
@@ -94,14 +94,14 @@ TEST_F(Editor, ReturnInTheEditPartPicksNothing) {
 
 TEST_F(Editor, PickingFromTheListAppliesTheLayoutAndStoresTheKind) {
     pickfromlist(*possibilities, "Write text");
-    EXPECT_TRUE(tekstveld->isVisible());
-    EXPECT_EQ(Frame4->title(), "What to do ?                    /         Text");
+    EXPECT_TRUE(textfield->isVisible());
+    EXPECT_EQ(kindframe->title(), "What to do ?                    /         Text");
     EXPECT_EQ(table.acttype[1], "Write text");
     EXPECT_EQ(table.actcode[1], kindwritetext);
 
     pickfromlist(*possibilities, "Middle Double Click");
-    EXPECT_FALSE(tekstveld->isVisible());
-    EXPECT_EQ(Frame4->title(), "What to do ? ");
+    EXPECT_FALSE(textfield->isVisible());
+    EXPECT_EQ(kindframe->title(), "What to do ? ");
     EXPECT_EQ(table.acttype[1], "Middle Double Click");
     EXPECT_EQ(table.actcode[1], kindmiddledouble);
     EXPECT_EQ(possibilities->count(), 8);
@@ -120,8 +120,8 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     EXPECT_EQ(table.actx[1], 0); // typing alone stores nothing
     const ActionTable before = table;
     clickarrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
-    EXPECT_EQ(VScroll1->value(), 8);
-    EXPECT_EQ(form->selaction(), 2);
+    EXPECT_EQ(slotscroll->value(), 8);
+    EXPECT_EQ(form->selectedslot(), 2);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "2");
     EXPECT_EQ(table.actx[1], 123);
     EXPECT_EQ(table.actcode[1], kindleftclick);
@@ -131,16 +131,16 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     EXPECT_EQ(xpos->text(), "0");
 
     clickarrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
-    EXPECT_EQ(form->selaction(), 1);
+    EXPECT_EQ(form->selectedslot(), 1);
     EXPECT_EQ(xpos->text(), "123");
     EXPECT_EQ(table.actcode[2], kindleftclick); // leaving slot 2 stored it
 
     // The keyboard moves the bar too, within slots 1..9.
-    VScroll1->setFocus();
+    slotscroll->setFocus();
     for (int i = 0; i < 12; ++i)
-        QTest::keyClick(VScroll1, Qt::Key_Up);
-    EXPECT_EQ(form->selaction(), 9);
-    EXPECT_EQ(VScroll1->value(), 1);
+        QTest::keyClick(slotscroll, Qt::Key_Up);
+    EXPECT_EQ(form->selectedslot(), 9);
+    EXPECT_EQ(slotscroll->value(), 1);
 }
 
 TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
@@ -159,9 +159,9 @@ TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
                  {"99999999999", INT32_MAX},
                  {"-99999999999", INT32_MIN}};
     for (const auto& c : cases) {
-        type(tijdveld, QString::fromLatin1(c.text));
+        type(intervalfield, QString::fromLatin1(c.text));
         EXPECT_EQ(table.actinterval[1], c.stored) << c.text;
-        EXPECT_EQ(tijdveld->text(), c.text); // the field keeps what was typed
+        EXPECT_EQ(intervalfield->text(), c.text); // the field keeps what was typed
     }
 }
 
@@ -175,9 +175,9 @@ TEST_F(Editor, APressIntoATextBoxWritesThePanelBack) {
     EXPECT_EQ(table.acty[1], 88);
 
     pickfromlist(*possibilities, "Write text");
-    type(tekstveld, "hello, world");
+    type(textfield, "hello, world");
     EXPECT_EQ(table.acttext[1], "");
-    QTest::mouseClick(tekstveld, Qt::LeftButton);
+    QTest::mouseClick(textfield, Qt::LeftButton);
     EXPECT_EQ(table.acttext[1], "hello, world");
     // Large coordinates clamp to 32 bits, text without a number reads 0.
     type(xpos, "1e12");
@@ -200,7 +200,7 @@ TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
     // A greyed state from a file shows greyed; a click then flips to checked and never back
     // to greyed.
     table.actactive[1] = checkgreyed;
-    form->displayaction(1);
+    form->showslot(1);
     EXPECT_EQ(activecheck->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(table.actactive[1], checkgreyed); // showing writes nothing
     const std::int16_t expected[] = {checkchecked, checkunchecked, checkchecked, checkunchecked};
@@ -225,7 +225,7 @@ TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
         {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
     for (const auto& c : cases) {
         table.actactive[3] = table.actrandom[3] = table.acttremble[3] = c.value;
-        form->displayaction(3);
+        form->showslot(3);
         EXPECT_EQ(activecheck->checkState(), c.active) << c.value;
         EXPECT_EQ(randomcheck->checkState(), c.other) << c.value;
         EXPECT_EQ(tremblecheck->checkState(), c.other) << c.value;
@@ -244,7 +244,7 @@ TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
     } cases[] = {
         {xpos, "", 0, "12\n34", "12"},
         {ypos, "9", 0, "1\r\n2", "19"},
-        {tekstveld, "ab", 1, "x\ry\nz", "axb"},
+        {textfield, "ab", 1, "x\ry\nz", "axb"},
         {possibilities->lineEdit(), "", 0, "Write text\nNothing", "Write text"},
     };
     for (const auto& c : cases) {
@@ -258,22 +258,22 @@ TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
     QTest::keyClick(xpos, Qt::Key_Return);
     QTest::keyClick(xpos, Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(xpos->text(), "12");
-    tekstveld->setText(QStringLiteral("first\nsecond"));
-    EXPECT_EQ(tekstveld->text(), "first");
+    textfield->setText(QStringLiteral("first\nsecond"));
+    EXPECT_EQ(textfield->text(), "first");
     // Picking from the list was not what the paste did.
-    EXPECT_FALSE(tekstveld->isVisible());
+    EXPECT_FALSE(textfield->isVisible());
 }
 
 TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     const ActionTable before = table;
-    form->displayaction(-1);
-    form->displayaction(11);
+    form->showslot(-1);
+    form->showslot(11);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
-    form->bewaaraction(-1);
-    form->bewaaraction(11);
+    form->storeslot(-1);
+    form->storeslot(11);
     EXPECT_EQ(table, before);
     // Slot 10 can be shown and stored, as the run and the files address it.
-    form->displayaction(10);
+    form->showslot(10);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "10");
 }
 
@@ -281,14 +281,14 @@ TEST_F(Editor, ATypedCoordinateIsNeitherUsedByTheRunNorKept) {
     QTest::mouseClick(activecheck, Qt::LeftButton); // slot 1 active at 0, 0
     type(xpos, "555");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    ASSERT_NE(form->running(), 0);
+    ASSERT_TRUE(form->running());
     desktop.clear();
     form->dostep();
     ASSERT_FALSE(desktop.effects().empty());
     EXPECT_EQ(desktop.effects().front(), "movepointer 0 0");
     EXPECT_EQ(xpos->text(), "0");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(form->running());
     EXPECT_EQ(table.actx[1], 0);
     EXPECT_EQ(xpos->text(), "0");
 }
@@ -307,14 +307,14 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     auto* start = find<QPushButton>("startbutton");
     auto* status = find<QLabel>("statuslabel");
     auto* number = find<QLabel>("actionnumber");
-    auto* Timer1 = find<QTimer>("Timer1");
+    auto* runtimer = find<QTimer>("Timer1");
 
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(start->text(), "Stop Automatic Movement");
     EXPECT_EQ(status->text(), "Automation started");
-    EXPECT_TRUE(Timer1->isActive());
-    EXPECT_EQ(Timer1->interval(), 1000);
-    EXPECT_EQ(Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(runtimer->isActive());
+    EXPECT_EQ(runtimer->interval(), 1000);
+    EXPECT_EQ(runtimer->timerType(), Qt::PreciseTimer);
 
     // Greyed: the editor and the File and Help menus; not the options or the button.
     EXPECT_FALSE(find<QWidget>("Frame1")->isEnabled());
@@ -345,8 +345,8 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     EXPECT_TRUE(waitfor([&] { return curpos->text() == "(640 , 480)"; }));
 
     QTest::mouseClick(start, Qt::LeftButton);
-    EXPECT_EQ(form->running(), 0);
-    EXPECT_FALSE(Timer1->isActive());
+    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(runtimer->isActive());
     EXPECT_EQ(start->text(), "Start Automatic Movement");
     EXPECT_EQ(status->text(), "Automation stopped");
     EXPECT_EQ(number->text(), "1");
@@ -370,7 +370,7 @@ TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
 TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     form->dostep();
-    EXPECT_EQ(form->running(), 0);
+    EXPECT_FALSE(form->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
 }
@@ -384,7 +384,7 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
               std::vector<std::string>{"capturenextpress " + std::to_string(form->winId())});
     EXPECT_EQ(status->text(), "Click left button to set coordinates");
     EXPECT_FALSE(get->isVisible());
-    EXPECT_EQ(form->capturing(), -1);
+    EXPECT_TRUE(form->capturing());
 
     desktop.pointer = {300, 400};
     ASSERT_EQ(desktop.listener, form.get());
@@ -393,7 +393,7 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     EXPECT_EQ(ypos->text(), "400");
     EXPECT_EQ(status->text(), "");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_FALSE(form->capturing());
     EXPECT_EQ(activecheck->checkState(), Qt::Checked);
     EXPECT_EQ(table.actx[1], 300);
     EXPECT_EQ(table.acty[1], 400);
@@ -423,7 +423,7 @@ TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
     EXPECT_EQ(find<QLabel>("statuslabel")->text(),
               "The mouse is held by another program; press Get again");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_EQ(form->capturing(), 0);
+    EXPECT_FALSE(form->capturing());
     const ActionTable before = table;
     desktop.listener->capturedpress(MouseButton::Left);
     EXPECT_EQ(table, before);

@@ -103,7 +103,7 @@ TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
     ActionTable table;
     testsupport::FixedRandom random;
     RunEngine engine(table, desktop, random);
-    Form1 form(
+    MainWindow form(
         table, engine, desktop, [] {}, QString());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

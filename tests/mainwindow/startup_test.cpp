@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "mainwindow/commandline.h"
-#include "windowkit/twips.h"
 #include "windowfixture.h"
+#include "windowkit/twips.h"
 
 using namespace vantorello;
 using namespace vantorello::testing;
@@ -34,11 +34,11 @@ TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
     EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ? ");
     EXPECT_EQ(form->focusWidget(), find<QPushButton>("startbutton"));
 
-    EXPECT_EQ(form->selaction(), 1);
-    EXPECT_EQ(form->capturing(), 0);
-    EXPECT_EQ(form->showing(), 0);
-    EXPECT_EQ(form->running(), 0);
-    EXPECT_EQ(form->autostart(), 0);
+    EXPECT_EQ(form->selectedslot(), 1);
+    EXPECT_FALSE(form->capturing());
+    EXPECT_FALSE(form->filling());
+    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(form->autostart());
     EXPECT_EQ(seeds, 1);
 
     auto* bar = find<QScrollBar>("VScroll1");
@@ -244,9 +244,9 @@ TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
 TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {
     const struct {
         const char* text;
-        std::int16_t autostart;
-    } cases[] = {{"\\a", -1}, {"\\A", -1}, {"/a", 0},   {"\\a ", 0},
-                 {"\\ab", 0}, {"", 0},     {" \\a", 0}, {"a", 0}};
+        bool autostart;
+    } cases[] = {{"\\a", true},   {"\\A", true}, {"/a", false},   {"\\a ", false},
+                 {"\\ab", false}, {"", false},   {" \\a", false}, {"a", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(autostartswitch(QString::fromLatin1(c.text)), c.autostart) << c.text;
         open(QString::fromLatin1(c.text));
@@ -258,11 +258,11 @@ TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {
 
 TEST_F(Startup, TheSwitchStartsARunOnceTheWindowIsShown) {
     form.reset();
-    form = std::make_unique<Form1>(
+    form = std::make_unique<MainWindow>(
         table, engine, desktop, [] {}, QStringLiteral("\\a"));
-    EXPECT_EQ(form->running(), 0); // nothing runs before the window is up
+    EXPECT_FALSE(form->running()); // nothing runs before the window is up
     form->show();
-    EXPECT_TRUE(waitfor([&] { return form->running() != 0; }));
+    EXPECT_TRUE(waitfor([&] { return form->running(); }));
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
     EXPECT_TRUE(find<QTimer>("Timer1")->isActive());

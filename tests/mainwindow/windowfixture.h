@@ -1,4 +1,4 @@
-// A Form1 over the recording desktop, shown on the test's X server, and the helpers the
+// A MainWindow over the recording desktop, shown on the test's X server, and the helpers the
 // window tests drive it with.
 #pragma once
 
@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/runengine.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/mainwindow.h"
 #include "support/fixedrandom.h"
 #include "support/recordingdesktop.h"
 
@@ -97,7 +97,7 @@ template <typename T> void onnextmodal(std::function<void(T&)> handler, int ms =
     timer->start();
 }
 
-inline QAction* fileitem(Form1& form, int index) {
+inline QAction* fileitem(MainWindow& form, int index) {
     for (QAction* a : form.findChildren<QAction*>(QStringLiteral("mnuFileItem")))
         if (a->property("index").toInt() == index)
             return a;
@@ -111,14 +111,14 @@ struct WindowTest : ::testing::Test {
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     int seeds = 0;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override { open(QString()); }
     void TearDown() override { form.reset(); }
 
     void open(const QString& arguments) {
         form.reset();
-        form = std::make_unique<Form1>(
+        form = std::make_unique<MainWindow>(
             table, engine, desktop, [this] { ++seeds; }, arguments);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -41,8 +41,9 @@ const QString longframe4 = QStringLiteral("What to do ?                    /    
 
 } // namespace
 
-Form1::Form1(ActionTable& table, RunEngine& engine, Desktop& desktop,
-             std::function<void()> seedrandom, const CommandLine& commandline, QWidget* parent)
+MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
+                       std::function<void()> seedrandom, const CommandLine& commandline,
+                       QWidget* parent)
     : QMainWindow(parent), table_(table), engine_(engine), desktop_(desktop),
       seedrandom_(std::move(seedrandom)), exithandler_([] { QCoreApplication::exit(0); }),
       startfile_(commandline.file), statuslog_(commandline.verbose ? stdout : nullptr) {
@@ -52,14 +53,14 @@ Form1::Form1(ActionTable& table, RunEngine& engine, Desktop& desktop,
     connectsignals();
     engine_.setview(this);
     desktop_.setlistener(this);
-    formload(commandline.argumenttext);
+    prepare(commandline.argumenttext);
     if (commandline.autostart)
-        autostart_ = -1;
+        autostart_ = true;
 }
 
-Form1::~Form1() {
-    Timer1->stop();
-    Timer2->stop();
+MainWindow::~MainWindow() {
+    runtimer->stop();
+    pointertimer->stop();
     if (capturing_)
         desktop_.endcapture();
     if (hotkeyheld_)
@@ -68,27 +69,27 @@ Form1::~Form1() {
     engine_.setview(nullptr);
 }
 
-void Form1::connectsignals() {
-    connect(tijdveld, &QLineEdit::textChanged, this, [this] { bewaaraction(selaction_); });
-    for (QLineEdit* field : {xpos, ypos, tekstveld})
+void MainWindow::connectsignals() {
+    connect(intervalfield, &QLineEdit::textChanged, this, [this] { storeslot(selectedslot_); });
+    for (QLineEdit* field : {xpos, ypos, textfield})
         field->installEventFilter(this);
     for (StateCheckBox* box : {activecheck, randomcheck, tremblecheck})
-        connect(box, &QCheckBox::stateChanged, this, [this] { bewaaraction(selaction_); });
-    connect(possibilities, &QComboBox::activated, this, [this] { possibilitiesclick(); });
-    possibilities->installEventFilter(this);
-    possibilities->lineEdit()->installEventFilter(this);
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { selectionchange(); });
+        connect(box, &QCheckBox::stateChanged, this, [this] { storeslot(selectedslot_); });
+    connect(kindbox, &QComboBox::activated, this, [this] { kindpicked(); });
+    kindbox->installEventFilter(this);
+    kindbox->lineEdit()->installEventFilter(this);
+    connect(slotscroll, &QScrollBar::valueChanged, this, [this] { slotchanged(); });
     connect(getbutton, &QPushButton::clicked, this, [this] { getbuttonclick(); });
     connect(startbutton, &QPushButton::clicked, this, [this] { engine_.startbuttonclick(); });
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    connect(runtimer, &QTimer::timeout, this, [this] {
         engine_.timertick();
         desktop_.pumpevents(); // after the tick's own desktop calls
     });
-    connect(Timer2, &QTimer::timeout, this, [this] { pointerreadout(); });
-    connect(ontop, &QAction::triggered, this, [this] { ontopclick(); });
-    connect(notontop, &QAction::triggered, this, [this] { notontopclick(); });
-    connect(Help2, &QAction::triggered, this, [this] { showhelp(desktop_, this); });
-    connect(About, &QAction::triggered, this, [this] { showabout(desktop_, this); });
+    connect(pointertimer, &QTimer::timeout, this, [this] { pointerreadout(); });
+    connect(ontopitem, &QAction::triggered, this, [this] { ontopclick(); });
+    connect(notontopitem, &QAction::triggered, this, [this] { notontopclick(); });
+    connect(helpitem, &QAction::triggered, this, [this] { showhelp(desktop_, this); });
+    connect(aboutitem, &QAction::triggered, this, [this] { showabout(desktop_, this); });
     const int source = desktop_.eventsource();
     if (source >= 0) {
         desktopevents_ = new QSocketNotifier(source, QSocketNotifier::Read, this);
@@ -97,38 +98,38 @@ void Form1::connectsignals() {
     }
 }
 
-void Form1::formload(const QString& argumenttext) {
+void MainWindow::prepare(const QString& argumenttext) {
     if (seedrandom_)
         seedrandom_();
-    Timer2->start(100);
-    capturing_ = 0;
-    showing_ = 0;
-    initformstuff();
-    tekstveld->hide();
-    VScroll1->setValue(VScroll1->maximum());
-    actionnumber->setText(decimal(nbactions - VScroll1->value()));
-    selaction_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
-    displayaction(selaction_);
+    pointertimer->start(100);
+    capturing_ = false;
+    filling_ = false;
+    fillcontrols();
+    textfield->hide();
+    slotscroll->setValue(slotscroll->maximum());
+    actionnumber->setText(decimal(nbactions - slotscroll->value()));
+    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+    showslot(selectedslot_);
     setstartcaption(startcaption);
-    engine_.state().running = 0;
-    notontop->setEnabled(false);
+    engine_.stopquietly();
+    notontopitem->setEnabled(false);
     setWindowTitle(apptitle);
-    autostart_ = 0;
     autostart_ = autostartswitch(argumenttext);
 }
 
-void Form1::initformstuff() {
+void MainWindow::fillcontrols() {
     for (const auto name : kindnames)
-        possibilities->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    VScroll1->setMaximum(nbactions - 1);
-    VScroll1->setMinimum(1);
+        kindbox->addItem(
+            QString::fromUtf8(name.data(), static_cast<QString::size_type>(name.size())));
+    slotscroll->setMaximum(nbactions - 1);
+    slotscroll->setMinimum(1);
     table_.resettodefaults();
-    possibilities->setEditText(QStringLiteral("Left Click"));
+    kindbox->setEditText(QStringLiteral("Left Click"));
     // An ordinary change: its write-back fills slot 0 from the panel as it stands.
-    tijdveld->setText(QStringLiteral("10"));
+    intervalfield->setText(QStringLiteral("10"));
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownonce_)
         return;
@@ -140,27 +141,27 @@ void Form1::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { aftershow(); });
 }
 
-void Form1::aftershow() {
+void MainWindow::aftershow() {
     if (!startfile_.isEmpty() && !loadfile(startfile_))
         return; // the user has seen why; a run on the old table is not what was asked for
     if (autostart_ && !running())
         dorun();
 }
 
-void Form1::hotkeypressed() {
+void MainWindow::hotkeypressed() {
     // A run never starts under one of our dialogs, nor while Get waits for its press.
     if (QApplication::activeModalWidget() || capturing_)
         return;
     engine_.startbuttonclick();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == xpos || watched == ypos || watched == tekstveld)) {
-        bewaaraction(selaction_);
+        (watched == xpos || watched == ypos || watched == textfield)) {
+        storeslot(selectedslot_);
         return false;
     }
-    if (watched == possibilities || watched == possibilities->lineEdit()) {
+    if (watched == kindbox || watched == kindbox->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             // Return in the edit part picks nothing, and stepping through the list from the
             // edit part is no pick either: only a choice from the open list is.
@@ -185,138 +186,137 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::zetstatus(const std::string& cs) {
+void MainWindow::setstatus(const std::string& cs) {
     statuslabel->setText(qtext(cs));
     // The label's name stays "Status" and what it shows is its value, which QLabel does not
     // report itself: a screen reader hears each new text as it comes.
     QAccessibleValueChangeEvent changed(statuslabel, statuslabel->text());
     QAccessible::updateAccessibility(&changed);
-    statuslog_.shown(cs, running() != 0);
+    statuslog_.shown(cs, running());
 }
 
-void Form1::setstartcaption(const std::string& caption) {
+void MainWindow::setstartcaption(const std::string& caption) {
     startbutton->setText(qtext(caption));
 }
 
-void Form1::setruntimer(std::int32_t intervalms) {
+void MainWindow::setruntimer(std::int32_t intervalms) {
     // Interval 0 means stopped; a Qt timer at 0 would fire without pause.
     if (intervalms <= 0) {
-        Timer1->stop();
+        runtimer->stop();
         return;
     }
-    Timer1->start(intervalms);
+    runtimer->start(intervalms);
 }
 
-void Form1::zetgreyonoff(std::int16_t flag) {
-    const bool on = flag != 0;
-    Frame1->setEnabled(on);
-    mnuFile->menuAction()->setEnabled(on);
-    Help->menuAction()->setEnabled(on);
+void MainWindow::seteditingenabled(bool on) {
+    editorframe->setEnabled(on);
+    filemenu->menuAction()->setEnabled(on);
+    helpmenu->menuAction()->setEnabled(on);
     for (QWidget* control :
-         std::initializer_list<QWidget*>{xpos, ypos, activecheck, possibilities, tekstveld,
-                                         tijdveld, randomcheck, tremblecheck, getbutton})
+         std::initializer_list<QWidget*>{xpos, ypos, activecheck, kindbox, textfield, intervalfield,
+                                         randomcheck, tremblecheck, getbutton})
         control->setEnabled(on);
 }
 
-void Form1::displayaction(std::int16_t nb) {
+void MainWindow::showslot(std::int16_t nb) {
     if (!ActionTable::validslot(nb))
         return;
-    const std::int16_t previous = showing_;
-    showing_ = -1;
+    const bool previous = filling_;
+    filling_ = true;
     xpos->setText(decimal(table_.actx[nb]));
     ypos->setText(decimal(table_.acty[nb]));
     activecheck->setvalue(table_.actactive[nb]);
-    possibilities->setEditText(qtext(table_.acttype[nb]));
-    tekstveld->setText(qtext(table_.acttext[nb]));
-    tijdveld->setText(decimal(table_.actinterval[nb]));
+    kindbox->setEditText(qtext(table_.acttype[nb]));
+    textfield->setText(qtext(table_.acttext[nb]));
+    intervalfield->setText(decimal(table_.actinterval[nb]));
     randomcheck->setvalue(table_.actrandom[nb]);
     tremblecheck->setvalue(table_.acttremble[nb]);
     actionnumber->setText(decimal(nb));
-    writetextlayout();
-    showing_ = previous;
+    showtextfield();
+    filling_ = previous;
 }
 
-void Form1::bewaaraction(std::int16_t nb) {
-    if (showing_ || running())
+void MainWindow::storeslot(std::int16_t nb) {
+    if (filling_ || running())
         return;
     if (!ActionTable::validslot(nb))
         return;
     table_.actx[nb] = fieldvalue32(stdtext(xpos->text()));
     table_.acty[nb] = fieldvalue32(stdtext(ypos->text()));
     table_.actactive[nb] = activecheck->value();
-    table_.acttype[nb] = stdtext(possibilities->currentText());
-    table_.acttext[nb] = stdtext(tekstveld->text());
-    table_.actinterval[nb] = fieldvalue32(stdtext(tijdveld->text()));
+    table_.acttype[nb] = stdtext(kindbox->currentText());
+    table_.acttext[nb] = stdtext(textfield->text());
+    table_.actinterval[nb] = fieldvalue32(stdtext(intervalfield->text()));
     table_.actrandom[nb] = randomcheck->value();
     table_.acttremble[nb] = tremblecheck->value();
     table_.actcode[nb] = kindcode(table_.acttype[nb]);
 }
 
-void Form1::writetextlayout() {
-    const bool write = possibilities->currentText() == writetext;
-    tekstveld->setVisible(write);
-    Frame4->setTitle(write ? longframe4 : shortframe4);
+void MainWindow::showtextfield() {
+    const bool write = kindbox->currentText() == writetext;
+    textfield->setVisible(write);
+    kindframe->setTitle(write ? longframe4 : shortframe4);
 }
 
-void Form1::possibilitiesclick() {
-    writetextlayout();
-    bewaaraction(selaction_);
+void MainWindow::kindpicked() {
+    showtextfield();
+    storeslot(selectedslot_);
 }
 
-void Form1::selectionchange() {
-    bewaaraction(selaction_);
-    showing_ = -1;
-    actionnumber->setText(decimal(nbactions - VScroll1->value()));
-    selaction_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
-    displayaction(selaction_);
-    showing_ = 0;
+void MainWindow::slotchanged() {
+    storeslot(selectedslot_);
+    filling_ = true;
+    actionnumber->setText(decimal(nbactions - slotscroll->value()));
+    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+    showslot(selectedslot_);
+    filling_ = false;
 }
 
-void Form1::getbuttonclick() {
+void MainWindow::getbuttonclick() {
     if (!desktop_.capturenextpress(winId())) {
-        zetstatus("The mouse is held by another program; press Get again");
+        setstatus("The mouse is held by another program; press Get again");
         return;
     }
-    zetstatus("Click left button to set coordinates");
+    setstatus("Click left button to set coordinates");
     getbutton->hide();
-    capturing_ = -1;
+    capturing_ = true;
 }
 
-void Form1::capturedpress(MouseButton) {
-    if (capturing_ == 0)
+void MainWindow::capturedpress(MouseButton) {
+    if (!capturing_)
         return;
     Point p;
     desktop_.pointerposition(p);
     xpos->setText(decimal(p.x));
     ypos->setText(decimal(p.y));
-    zetstatus("");
+    setstatus("");
     getbutton->show();
-    capturing_ = 0;
+    capturing_ = false;
     desktop_.endcapture();
     activecheck->setvalue(checkchecked);
-    bewaaraction(selaction_);
+    storeslot(selectedslot_);
 }
 
-void Form1::pointerreadout() {
+void MainWindow::pointerreadout() {
     Point p;
     desktop_.pointerposition(p);
-    curpos->setText(u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) + u')');
+    pointerlabel->setText(u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) + u')');
     desktop_.pumpevents(); // after this read and any other desktop call since the last pump
 }
 
-void Form1::ontopclick() {
-    ontop->setEnabled(false);
-    notontop->setEnabled(true);
+void MainWindow::ontopclick() {
+    ontopitem->setEnabled(false);
+    notontopitem->setEnabled(true);
     desktop_.setstayontop(winId(), true);
 }
 
-void Form1::notontopclick() {
-    notontop->setEnabled(false);
-    ontop->setEnabled(true);
+void MainWindow::notontopclick() {
+    notontopitem->setEnabled(false);
+    ontopitem->setEnabled(true);
     desktop_.setstayontop(winId(), false);
 }
 
-int Form1::msgbox(const std::string& text, int code, const std::string& title) {
+int MainWindow::msgbox(const std::string& text, int code, const std::string& title) {
     return showmessagebox(this, qtext(text), code, qtext(title));
 }
 

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "helpwindow.h"
 
 #include <QFont>
 #include <QLabel>
@@ -35,7 +35,8 @@ QPushButton* makebutton(QWidget* window, const char* name, const QString& captio
 
 } // namespace
 
-Form2::Form2(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop) {
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
@@ -44,43 +45,43 @@ Form2::Form2(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), d
 
     // The labels serve help and about alike, so their names say their place, and what they
     // show is read as their value.
-    Label1 = makelabel(this, "Label1", Qt::AlignLeft);
-    describe(*Label1, "Message");
-    placetwips(*Label1, 360, 360, 4005, 2175);
-    Label2 = makelabel(this, "Label2", Qt::AlignHCenter);
-    describe(*Label2, "Details");
-    placetwips(*Label2, 360, 2760, 4005, 1575);
-    Label3 = makelabel(this, "Label3", Qt::AlignHCenter);
-    describe(*Label3, "Note");
-    Label3->setFont(mssansserif(8.25, true));
-    placetwips(*Label3, 360, 4560, 4005, 615);
+    messagelabel = makelabel(this, "Label1", Qt::AlignLeft);
+    describe(*messagelabel, "Message");
+    placetwips(*messagelabel, 360, 360, 4005, 2175);
+    detailslabel = makelabel(this, "Label2", Qt::AlignHCenter);
+    describe(*detailslabel, "Details");
+    placetwips(*detailslabel, 360, 2760, 4005, 1575);
+    notelabel = makelabel(this, "Label3", Qt::AlignHCenter);
+    describe(*notelabel, "Note");
+    notelabel->setFont(mssansserif(8.25, true));
+    placetwips(*notelabel, 360, 4560, 4005, 615);
 
-    Command1 = makebutton(this, "Command1", QStringLiteral("OK"));
-    describe(*Command1, "OK");
-    Command1->setToolTip(QStringLiteral("Close this window"));
-    placetwips(*Command1, 240, 5400, 1800, 495);
-    Command2 = makebutton(this, "Command2", QStringLiteral("Goto Website"));
-    describe(*Command2, "Goto Website");
-    Command2->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
-    placetwips(*Command2, 2640, 5400, 1800, 495);
+    okbutton = makebutton(this, "Command1", QStringLiteral("OK"));
+    describe(*okbutton, "OK");
+    okbutton->setToolTip(QStringLiteral("Close this window"));
+    placetwips(*okbutton, 240, 5400, 1800, 495);
+    websitebutton = makebutton(this, "Command2", QStringLiteral("Goto Website"));
+    describe(*websitebutton, "Goto Website");
+    websitebutton->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
+    placetwips(*websitebutton, 2640, 5400, 1800, 495);
 
     // Labels take no focus, so the buttons' order is the tab order and OK is first.
-    setTabOrder(Command1, Command2);
-    Command1->setFocus();
+    setTabOrder(okbutton, websitebutton);
+    okbutton->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
-    connect(Command2, &QPushButton::clicked, this, &Form2::gotowebsite);
+    connect(okbutton, &QPushButton::clicked, this, &QWidget::close);
+    connect(websitebutton, &QPushButton::clicked, this, &HelpWindow::gotowebsite);
 
     centre();
 }
 
-void Form2::centre() {
+void HelpWindow::centre() {
     const QRect screen = this->screen()->geometry();
     move(screen.x() + (screen.width() - width()) / 2,
          screen.y() + (screen.height() - height()) / 2);
 }
 
-void Form2::gotowebsite() {
+void HelpWindow::gotowebsite() {
     // What the opener answers changes nothing here: the window stays open either way.
     desktop_.openaddress(websiteaddress);
 }

@@ -1,4 +1,4 @@
-// Form2 on a real X server: texts, layout, focus and keys, modality, closing, the opener.
+// HelpWindow on a real X server: texts, layout, focus and keys, modality, closing, the opener.
 #include <QFont>
 #include <QFontInfo>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "helpwindow/form2.h"
 #include "helpwindow/helpabout.h"
+#include "helpwindow/helpwindow.h"
 #include "support/recordingdesktop.h"
 #include "whileopen.h"
 #include "xwindow.h"
@@ -49,41 +49,41 @@ void expectfits(const QLabel& label) {
     EXPECT_LE(needed.width(), label.contentsRect().width()) << label.objectName().toStdString();
 }
 
-TEST(Form2, HelpShowsItsTextsUnclipped) {
+TEST(HelpWindow, HelpShowsItsTextsUnclipped) {
     RecordingDesktop desktop;
-    whileopen([](Form2& form) {
+    whileopen([](HelpWindow& form) {
         EXPECT_EQ(form.windowTitle(), "Help");
-        EXPECT_EQ(form.Label1->text(), helptext);
-        EXPECT_TRUE(form.Label1->text().endsWith("choise.\n\n\n"));
-        EXPECT_EQ(form.Label2->text(), disclaimer);
-        EXPECT_EQ(form.Label3->text(), " ");
-        for (QLabel* label : {form.Label1, form.Label2, form.Label3})
+        EXPECT_EQ(form.messagelabel->text(), helptext);
+        EXPECT_TRUE(form.messagelabel->text().endsWith("choise.\n\n\n"));
+        EXPECT_EQ(form.detailslabel->text(), disclaimer);
+        EXPECT_EQ(form.notelabel->text(), " ");
+        for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel})
             expectfits(*label);
     });
     showhelp(desktop);
 }
 
-TEST(Form2, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
+TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
     RecordingDesktop desktop;
-    whileopen([](Form2& form) { QTest::mouseClick(form.Command1, Qt::LeftButton); });
+    whileopen([](HelpWindow& form) { QTest::mouseClick(form.okbutton, Qt::LeftButton); });
     showhelp(desktop);
-    EXPECT_EQ(testing::openform2(), nullptr);
+    EXPECT_EQ(testing::openhelpwindow(), nullptr);
 
-    whileopen([](Form2& form) {
+    whileopen([](HelpWindow& form) {
         EXPECT_EQ(form.windowTitle(), "About");
-        EXPECT_EQ(form.Label1->text(), "Vantorello " VANTORELLO_VERSION);
-        EXPECT_EQ(form.Label2->text(), contacttext);
-        EXPECT_EQ(form.Label3->text(), "F6 starts and stops from any window");
-        for (QLabel* label : {form.Label1, form.Label2, form.Label3})
+        EXPECT_EQ(form.messagelabel->text(), "Vantorello " VANTORELLO_VERSION);
+        EXPECT_EQ(form.detailslabel->text(), contacttext);
+        EXPECT_EQ(form.notelabel->text(), "F6 starts and stops from any window");
+        for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel})
             expectfits(*label);
     });
     showabout(desktop);
     EXPECT_TRUE(desktop.calls.empty());
 }
 
-TEST(Form2, LayoutFollowsTheDesignInTwips) {
+TEST(HelpWindow, LayoutFollowsTheDesignInTwips) {
     RecordingDesktop desktop;
-    whileopen([](Form2& form) {
+    whileopen([](HelpWindow& form) {
         auto px = [&](int twips, bool vertical) {
             return qRound(twips * (vertical ? form.logicalDpiY() : form.logicalDpiX()) / 1440.0);
         };
@@ -105,12 +105,12 @@ TEST(Form2, LayoutFollowsTheDesignInTwips) {
             ASSERT_NE(w, nullptr) << c.name;
             EXPECT_EQ(w->geometry(), c.place) << c.name;
         }
-        EXPECT_EQ(form.Command1->text(), "OK");
-        EXPECT_EQ(form.Command2->text(), "Goto Website");
-        EXPECT_EQ(form.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        EXPECT_EQ(form.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_EQ(form.Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        const QFont bold = form.Label3->font();
+        EXPECT_EQ(form.okbutton->text(), "OK");
+        EXPECT_EQ(form.websitebutton->text(), "Goto Website");
+        EXPECT_EQ(form.messagelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(form.detailslabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(form.notelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QFont bold = form.notelabel->font();
         EXPECT_TRUE(bold.bold());
         EXPECT_DOUBLE_EQ(bold.pointSizeF(), 8.25);
         EXPECT_EQ(bold.families().value(0), "MS Sans Serif");
@@ -121,30 +121,30 @@ TEST(Form2, LayoutFollowsTheDesignInTwips) {
     showhelp(desktop);
 }
 
-TEST(Form2, OkHasTheFocusAndNoKeyClosesTheWindow) {
+TEST(HelpWindow, OkHasTheFocusAndNoKeyClosesTheWindow) {
     RecordingDesktop desktop;
-    whileopen([](Form2& form) {
+    whileopen([](HelpWindow& form) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EXPECT_EQ(QApplication::focusWidget(), form.Command1);
-        for (QPushButton* b : {form.Command1, form.Command2}) {
+        EXPECT_EQ(QApplication::focusWidget(), form.okbutton);
+        for (QPushButton* b : {form.okbutton, form.websitebutton}) {
             EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
             EXPECT_FALSE(b->autoDefault()) << b->text().toStdString();
         }
         QTest::keyClick(&form, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.Command2);
+        EXPECT_EQ(QApplication::focusWidget(), form.websitebutton);
         QTest::keyClick(&form, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.Command1);
+        EXPECT_EQ(QApplication::focusWidget(), form.okbutton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::qWait(50);
         EXPECT_TRUE(form.isVisible());
         // Space presses the focused button, as everywhere.
-        QTest::keyClick(form.Command1, Qt::Key_Space);
+        QTest::keyClick(form.okbutton, Qt::Key_Space);
     });
     showhelp(desktop);
-    EXPECT_EQ(testing::openform2(), nullptr);
+    EXPECT_EQ(testing::openhelpwindow(), nullptr);
 }
 
-TEST(Form2, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
+TEST(HelpWindow, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
     RecordingDesktop desktop;
     QWidget mainwindow;
     auto* probe = new QPushButton("probe", &mainwindow);
@@ -155,7 +155,7 @@ TEST(Form2, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow));
 
     bool closedbybox = false;
-    whileopen([&](Form2& form) {
+    whileopen([&](HelpWindow& form) {
         EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(form.parentWidget(), &mainwindow);
         // A real click on the main window's button goes nowhere.
@@ -163,28 +163,28 @@ TEST(Form2, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
         QTest::qWait(100);
         EXPECT_EQ(presses, 0);
         // The close box as a window manager reports it.
-        QPointer<Form2> guard(&form);
+        QPointer<HelpWindow> guard(&form);
         testing::senddeletewindow(form.winId());
         closedbybox = QTest::qWaitFor([&] { return guard.isNull(); }, 3000);
     });
     showhelp(desktop, &mainwindow);
     EXPECT_TRUE(closedbybox);
-    EXPECT_EQ(testing::openform2(), nullptr);
+    EXPECT_EQ(testing::openhelpwindow(), nullptr);
     testing::clickat(probe->mapToGlobal(probe->rect().center()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 2000));
 }
 
-TEST(Form2, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
+TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
     RecordingDesktop desktop;
     for (auto show : {&showhelp, &showabout}) {
         desktop.clear();
-        whileopen([&](Form2& form) {
-            QTest::mouseClick(form.Command2, Qt::LeftButton);
+        whileopen([&](HelpWindow& form) {
+            QTest::mouseClick(form.websitebutton, Qt::LeftButton);
             EXPECT_EQ(desktop.calls,
                       std::vector<std::string>{"openaddress https://vantorello.example/"});
             QTest::qWait(50);
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(testing::openform2(), &form);
+            EXPECT_EQ(testing::openhelpwindow(), &form);
         });
         show(desktop, nullptr);
     }
@@ -192,10 +192,10 @@ TEST(Form2, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
 
 // Run on screens of different sizes by the test command; $VANTORELLO_SCREEN names the size
 // the server was started with, so a run on the wrong server cannot pass unnoticed.
-TEST(Form2Centred, OnTheScreen) {
+TEST(HelpWindowCentred, OnTheScreen) {
     RecordingDesktop desktop;
     for (auto show : {&showhelp, &showabout}) {
-        whileopen([](Form2& form) {
+        whileopen([](HelpWindow& form) {
             const QRect screen = form.screen()->geometry();
             if (const QByteArray want = qgetenv("VANTORELLO_SCREEN"); !want.isEmpty()) {
                 EXPECT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()),

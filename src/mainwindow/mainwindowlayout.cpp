@@ -1,0 +1,189 @@
+// The main window's controls and menus, placed in twips.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "accessible/describe.h"
+#include "firstline.h"
+#include "mainwindow.h"
+#include "statecheckbox.h"
+#include "windowkit/fonts.h"
+#include "windowkit/twips.h"
+
+namespace vantorello {
+
+namespace {
+
+template <typename W>
+W* make(W* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    placetwips(*widget, left, top, width, height);
+    return widget;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top,
+                 int width, int height) {
+    return make(new QGroupBox(QString::fromLatin1(caption), parent), name, left, top, width,
+                height);
+}
+
+QLineEdit* textbox(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    return make(new QLineEdit(parent), name, left, top, width, height);
+}
+
+StateCheckBox* checkbox(QWidget* parent, const char* name, StateCheckBox::Reading reading, int left,
+                        int top, int width, int height) {
+    return make(new StateCheckBox(reading, parent), name, left, top, width, height);
+}
+
+} // namespace
+
+void MainWindow::buildcontrols() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(mssansserif(8.25));
+    setCentralWidget(client);
+    const QRect area = twipsrect(*client, 0, 0, 4950, 6480);
+    client->setFixedSize(area.size());
+    // The menu bar sits above the client area; the window takes exactly both.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    const QRect place = twipsrect(*this, 2760, 3795, 0, 0);
+    move(place.topLeft());
+    setWindowTitle(QStringLiteral("Form1"));
+
+    editorframe = frame(client, "Frame1", "Action Edit Frame", 360, 100, 4215, 3735);
+    describe(*editorframe, "Action editor");
+
+    positionframe = frame(editorframe, "Frame3", "Action nb.  /  Active  /         Mouse Position",
+                          360, 360, 3615, 855);
+    describe(*positionframe, "Action number, active state and position");
+    actionnumber =
+        make(new QLabel(QStringLiteral("999"), positionframe), "actionnumber", 220, 360, 375, 315);
+    actionnumber->setFont(mssansserif(9.75, true));
+    explain(*actionnumber, "Action number");
+    slotscroll = make(new QScrollBar(Qt::Vertical, positionframe), "VScroll1", 650, 360, 255, 255);
+    explain(*slotscroll, "Choose the action");
+    // Design values before any signal is connected: a new bar is 0..99 at 0, and narrowing
+    // it later with a handler attached would report a change in the middle of the set-up.
+    slotscroll->setRange(1, 32767);
+    slotscroll->setValue(1);
+    slotscroll->setSingleStep(1);
+    slotscroll->setPageStep(1);
+    // A scroll bar takes no focus by default; this one has its place in the tab order.
+    slotscroll->setFocusPolicy(Qt::TabFocus);
+    activecheck = checkbox(positionframe, "activecheck", StateCheckBox::Reading::abovezero, 1200,
+                           360, 255, 315);
+    explain(*activecheck, "Active");
+    xpos = textbox(positionframe, "xpos", 1800, 360, 495, 315);
+    explain(*xpos, "X position");
+    ypos = textbox(positionframe, "ypos", 2400, 360, 495, 315);
+    explain(*ypos, "Y position");
+    getbutton = make(new QPushButton(QStringLiteral("Get"), positionframe), "getbutton", 3050, 360,
+                     400, 315);
+    explain(*getbutton, "Pick a position: click anywhere on the screen");
+
+    kindframe = frame(editorframe, "Frame4", "What to do ?", 360, 1440, 3615, 855);
+    describe(*kindframe, "Action and its text");
+    kindbox = make(new QComboBox(kindframe), "possibilities", 240, 360, 1695, 315);
+    explain(*kindbox, "What to do");
+    kindbox->setEditable(true);
+    // Only a pick from the list counts: typed text is never added to the list nor completed.
+    kindbox->setInsertPolicy(QComboBox::NoInsert);
+    kindbox->setCompleter(nullptr);
+    kindbox->setEditText(QStringLiteral("Nothing"));
+    textfield = textbox(kindframe, "tekstveld", 2160, 360, 1335, 315);
+    explain(*textfield, "Text to type");
+
+    waitframe = frame(editorframe, "Frame5", "Interval (secs)  /  Random  /  Tremble", 360, 2520,
+                      3615, 855);
+    describe(*waitframe, "Wait after the action");
+    intervalfield = textbox(waitframe, "tijdveld", 240, 360, 735, 315);
+    explain(*intervalfield, "Interval in seconds");
+    randomcheck =
+        checkbox(waitframe, "randomcheck", StateCheckBox::Reading::nonzero, 1550, 360, 255, 315);
+    explain(*randomcheck, "Random wait between 1 and the interval");
+    tremblecheck =
+        checkbox(waitframe, "tremblecheck", StateCheckBox::Reading::nonzero, 2400, 360, 255, 315);
+    explain(*tremblecheck, "Tremble the pointer while waiting");
+
+    for (QLineEdit* field : {xpos, ypos, textfield})
+        keepfirstline(*field);
+    keepfirstline(*kindbox->lineEdit());
+
+    statusframe =
+        frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);
+    describe(*statusframe, "Pointer position and status");
+    pointerlabel = make(new QLabel(statusframe), "curpos", 240, 360, 1000, 315);
+    explain(*pointerlabel, "Pointer position");
+    statuslabel = make(new QLabel(statusframe), "statuslabel", 1560, 360, 2415, 495);
+    describe(*statuslabel, "Status");
+    statuslabel->setFont(mssansserif(8.25, true));
+    statuslabel->setWordWrap(true);
+    statuslabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pointerlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    actionnumber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    startbutton = make(new QPushButton(QStringLiteral("start/stop"), client), "startbutton", 360,
+                       5280, 4215, 975);
+    startbutton->setFont(mssansserif(12, true));
+    describe(*startbutton, "Start or stop the run");
+    startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
+
+    runtimer = new QTimer(this);
+    runtimer->setObjectName(QStringLiteral("Timer1"));
+    // The run ticks once a second on a steady schedule.
+    runtimer->setTimerType(Qt::PreciseTimer);
+    pointertimer = new QTimer(this);
+    pointertimer->setObjectName(QStringLiteral("Timer2"));
+
+    QWidget::setTabOrder(startbutton, activecheck);
+    QWidget::setTabOrder(activecheck, xpos);
+    QWidget::setTabOrder(xpos, ypos);
+    QWidget::setTabOrder(ypos, kindbox);
+    QWidget::setTabOrder(kindbox, textfield);
+    QWidget::setTabOrder(textfield, intervalfield);
+    QWidget::setTabOrder(intervalfield, tremblecheck);
+    QWidget::setTabOrder(tremblecheck, randomcheck);
+    QWidget::setTabOrder(randomcheck, getbutton);
+    QWidget::setTabOrder(getbutton, slotscroll);
+    startbutton->setFocus();
+}
+
+void MainWindow::buildmenus() {
+    QMenuBar* bar = menuBar();
+    filemenu = bar->addMenu(QStringLiteral("&File"));
+    filemenu->setObjectName(QStringLiteral("mnuFile"));
+    const char* items[] = {"&Load", "&Save", "-", "E&xit"};
+    for (int index = 1; index <= 4; ++index) {
+        QAction* item = items[index - 1] == std::string_view("-")
+                            ? filemenu->addSeparator()
+                            : filemenu->addAction(QString::fromLatin1(items[index - 1]));
+        item->setObjectName(QStringLiteral("mnuFileItem"));
+        item->setProperty("index", index);
+        connect(item, &QAction::triggered, this, [this, index] { filemenuclick(index); });
+    }
+
+    optionsmenu = bar->addMenu(QStringLiteral("&Options"));
+    optionsmenu->setObjectName(QStringLiteral("OptionMenu"));
+    ontopitem = optionsmenu->addAction(QStringLiteral("&Always on top"));
+    ontopitem->setObjectName(QStringLiteral("ontop"));
+    notontopitem = optionsmenu->addAction(QStringLiteral("&Not always on top"));
+    notontopitem->setObjectName(QStringLiteral("notontop"));
+
+    helpmenu = bar->addMenu(QStringLiteral("&Help"));
+    helpmenu->setObjectName(QStringLiteral("Help"));
+    helpitem = helpmenu->addAction(QStringLiteral("&Help"));
+    helpitem->setObjectName(QStringLiteral("Help2"));
+    aboutitem = helpmenu->addAction(QStringLiteral("&About"));
+    aboutitem->setObjectName(QStringLiteral("About"));
+}
+
+} // namespace vantorello
