@@ -22,10 +22,14 @@
 
 #include "actionset.h"
 #include "figures.h"
-#include "observer.h"
-#include "program.h"
+#include "support/program.h"
+#include "support/xobserver.h"
 
 using namespace vantorello::bench;
+using vantorello::testsupport::nowus;
+using vantorello::testsupport::Program;
+using vantorello::testsupport::XInput;
+using vantorello::testsupport::XObserver;
 
 namespace {
 
@@ -36,7 +40,7 @@ constexpr int clickx = 900, clicky = 250;
 std::string program = VANTORELLO_PROGRAM;
 
 struct Session {
-    Observer obs{obsx, obsy, obsw, obsh};
+    XObserver obs{obsx, obsy, obsw, obsh, XObserver::mapping};
     std::unique_ptr<Program> app;
 
     void start(const std::vector<std::string>& args) {
@@ -67,7 +71,7 @@ struct Session {
         std::int64_t at = 0;
         until(
             [&] {
-                for (const auto& m : obs.mapped)
+                for (const auto& m : obs.mapped())
                     if (obs.windowname(m.window) == "Vantorello") {
                         at = m.readus;
                         return true;
@@ -125,10 +129,10 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::vector<Seen> leftpresses(const Observer& obs) {
-    std::vector<Seen> out;
+std::vector<XInput> leftpresses(const XObserver& obs) {
+    std::vector<XInput> out;
     for (const auto& e : obs.of(ButtonPress))
-        if (e.detail == Button1)
+        if (e.button == Button1)
             out.push_back(e);
     return out;
 }
@@ -159,12 +163,12 @@ int ticks(Figures& figures, int interval, int tickcount) {
     std::vector<double> periods;
     double worst = 0;
     for (std::size_t i = 1; i < presses; ++i) {
-        periods.push_back(static_cast<double>(p[i].server - p[i - 1].server));
+        periods.push_back(static_cast<double>(p[i].time - p[i - 1].time));
         worst = std::max(worst, std::fabs(periods.back() - expected));
     }
     // Which periods were off, for finding out why.
     std::vector<double> actions; // seconds since the run started, as the program wrote them
-    for (const auto& [line, at] : s.app->lines)
+    for (const auto& [line, at] : s.app->lines())
         if (line.find("Doing action") != std::string::npos)
             actions.push_back(std::strtod(line.c_str(), nullptr));
     for (std::size_t i = 0; i < periods.size(); ++i)
@@ -176,11 +180,11 @@ int ticks(Figures& figures, int interval, int tickcount) {
             std::printf("\n");
         }
     const double m = mean(periods);
-    const double drift = static_cast<double>(p[presses - 1].server - p[0].server) -
+    const double drift = static_cast<double>(p[presses - 1].time - p[0].time) -
                          expected * static_cast<double>(presses - 1);
     bool inplace = true;
     for (const auto& e : p)
-        inplace = inplace && e.x == clickx && e.y == clicky;
+        inplace = inplace && e.rootx == clickx && e.rooty == clicky;
     figures.show(label + "mean period", fixed(m, 2, "ms"),
                  std::to_string(static_cast<int>(expected)) + " ± 1 ms",
                  std::fabs(m - expected) <= 1.0);
@@ -211,7 +215,7 @@ int latency(Figures& figures, int tickcount) {
         return 1;
     }
     std::vector<std::int64_t> starts, sent;
-    for (const auto& [line, at] : s.app->lines) {
+    for (const auto& [line, at] : s.app->lines()) {
         if (line.rfind("tick ", 0) == 0)
             starts.push_back(std::atoll(line.c_str() + 5));
         if (line.rfind("sent ", 0) == 0)
@@ -231,8 +235,8 @@ int latency(Figures& figures, int tickcount) {
             std::printf("  slow tick: click sent %.3f ms after the start, stamped by the server "
                         "%.1f..%.1f ms after, read %.3f ms after\n",
                         out != sent.end() ? static_cast<double>(*out) / 1000 - start : -1.0,
-                        static_cast<double>(p.server) - start,
-                        static_cast<double>(p.server) + 1 - start, ms.back());
+                        static_cast<double>(p.time) - start,
+                        static_cast<double>(p.time) + 1 - start, ms.back());
         }
     }
     if (ms.size() < static_cast<std::size_t>(tickcount)) {
@@ -282,8 +286,8 @@ int typing(Figures& figures, int repeats) {
     const std::size_t wanted = hundred.size() * static_cast<std::size_t>(repeats);
     s.until([&] { return s.obs.typed().size() >= wanted; }, 4000 + repeats * 2500);
     // The texts apart: key events more than half a second from the one before begin a text.
-    std::vector<std::vector<Seen>> texts;
-    for (const auto& e : s.obs.events) {
+    std::vector<std::vector<XInput>> texts;
+    for (const auto& e : s.obs.events()) {
         if (e.type != KeyPress && e.type != KeyRelease)
             continue;
         if (texts.empty() || e.readus - texts.back().back().readus > 500000)
@@ -372,7 +376,7 @@ int writeset(const std::string& name, const std::string& file) {
 
 // The receiving window of the long run: counts what arrives and reports it every minute.
 int receive(int seconds) {
-    Observer obs{obsx, obsy, obsw, obsh};
+    XObserver obs{obsx, obsy, obsw, obsh};
     const std::int64_t end = nowus() + static_cast<std::int64_t>(seconds) * 1000000;
     std::int64_t report = nowus() + 60000000;
     std::int64_t refocus = 0;
@@ -381,12 +385,12 @@ int receive(int seconds) {
     for (;;) {
         obs.wait(1000);
         obs.drain();
-        for (const auto& e : obs.events) {
+        for (const auto& e : obs.events()) {
             if (e.type == ButtonPress)
                 ++presses;
             line += e.text;
         }
-        obs.events.clear();
+        obs.clear();
         // Each text arrives whole, one after the other.
         for (std::size_t at; (at = line.find("..")) != std::string::npos;) {
             const std::string text = line.substr(0, at + 2);

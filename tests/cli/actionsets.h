@@ -6,7 +6,7 @@
 #include "actionfile/actionfile.h"
 #include "core/actiontable.h"
 
-namespace vantorello::clitest {
+namespace vantorello::testsupport {
 
 struct Slot {
     const char* kind;
@@ -31,4 +31,4 @@ inline std::string writeset(const std::string& folder, const Slot& slot) {
     return name;
 }
 
-} // namespace vantorello::clitest
+} // namespace vantorello::testsupport

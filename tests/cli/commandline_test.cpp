@@ -12,27 +12,26 @@
 #include <unistd.h>
 
 #include "actionsets.h"
-#include "program.h"
+#include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
-#include "xwindows.h"
+#include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 
-using namespace vantorello::clitest;
+using namespace vantorello::testsupport;
 
 namespace {
 
-struct XConnection {
-    Display* dpy = XOpenDisplay(nullptr);
-    ~XConnection() {
-        if (dpy)
-            XCloseDisplay(dpy);
-    }
-};
+std::string joined(const std::vector<std::string>& arguments, char between) {
+    std::string out;
+    for (const auto& a : arguments)
+        out += (out.empty() ? "" : std::string(1, between)) + a;
+    return out;
+}
 
 TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
     const struct {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         int exit;
         const char* out;
         const char* err;
@@ -44,8 +43,8 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
         {{"--help", "--autostart=yes"}, 2, "", "Usage: vantorello"},
     };
     for (const auto& c : cases) {
-        Program p(c.arguments, true);
-        const std::string what = c.arguments.join(u' ').toStdString();
+        Program p = startprogram(c.arguments, true);
+        const std::string what = joined(c.arguments, ' ');
         ASSERT_EQ(p.waitexit(), c.exit) << what;
         std::string out;
         for (const auto& l : p.lines())
@@ -62,7 +61,7 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
 }
 
 TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
-    Program p({"--verbose"}, true);
+    Program p = startprogram({"--verbose"}, true);
     EXPECT_EQ(p.waitexit(), 1);
     EXPECT_NE(p.errors().find("vantorello: "), std::string::npos);
 }
@@ -70,7 +69,7 @@ TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
 TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     QTemporaryDir dir;
     const std::string file = writeset(dir.path().toStdString(), {"Nothing", 20, 20, 2});
-    Program p({"--verbose", "--autostart", QString::fromStdString(file)});
+    Program p = startprogram({"--verbose", "--autostart", file});
     ASSERT_GE(p.waitline("Doing action", 8000, 1), 0) << p.errors();
     ASSERT_GE(p.waitline("Doing action", 6000, 2), 0);
     const struct {
@@ -89,7 +88,7 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
         EXPECT_EQ(text, expected[i].text);
         EXPECT_NEAR(seconds, expected[i].seconds, 0.1) << text;
         // Written as shown, not when a buffer fills or the program ends.
-        const double arrived = msbetween(p.lines()[0].arrived, p.lines()[i].arrived) / 1000;
+        const double arrived = msbetween(p.lines()[0].readus, p.lines()[i].readus) / 1000;
         EXPECT_NEAR(arrived, expected[i].seconds, 0.25) << text;
     }
 }
@@ -131,10 +130,10 @@ struct Opened {
     std::string out;
 };
 
-Opened open(Display* dpy, const QStringList& arguments, int settlems) {
+Opened open(Display* dpy, const std::vector<std::string>& arguments, int settlems) {
     XTestFakeMotionEvent(dpy, -1, 10, 10, CurrentTime); // the same pointer readout each time
     XSync(dpy, False);
-    Program p(arguments);
+    Program p = startprogram(arguments);
     Opened o;
     const TopLevel main = waitwindow(dpy, p.pid(), "Vantorello");
     if (main.id == 0)
@@ -158,10 +157,10 @@ TEST(ProgramCommandLine, ArgumentsThatAreNotOursOpenTheWindowWithoutABoxOrARun) 
     ASSERT_EQ(switched.windows.size(), 1u);
     EXPECT_NE(switched.picture, plain.picture);
 
-    const QStringList ignored[] = {{"/a"},        {"\\ab"}, {"\\a", ""},
-                                   {"notes.txt"}, {"-x"},   {"\\set.vtl"}};
-    for (const QStringList& arguments : ignored) {
-        const std::string what = arguments.join(u'|').toStdString();
+    const std::vector<std::string> ignored[] = {{"/a"},        {"\\ab"}, {"\\a", ""},
+                                                {"notes.txt"}, {"-x"},   {"\\set.vtl"}};
+    for (const auto& arguments : ignored) {
+        const std::string what = joined(arguments, '|');
         const Opened o = open(x.dpy, arguments, 600);
         ASSERT_EQ(o.windows.size(), 1u) << what;
         EXPECT_EQ(o.windows[0].name, "Vantorello") << what;
@@ -176,7 +175,8 @@ TEST(ProgramCommandLine, AFileThatFailsToLoadIsReportedOnceAndStartsNoRun) {
     XConnection x;
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
-    Program p({"--autostart", "--verbose", dir.filePath("missing.vtl")});
+    Program p =
+        startprogram({"--autostart", "--verbose", dir.filePath("missing.vtl").toStdString()});
     const TopLevel box = waitwindow(x.dpy, p.pid(), "Text Editor");
     ASSERT_NE(box.id, 0u) << p.errors();
     EXPECT_EQ(windowsof(x.dpy, p.pid()).size(), 2u); // the window and the box

@@ -11,16 +11,15 @@
 #include <thread>
 
 #include "actionsets.h"
-#include "program.h"
+#include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
 #include "support/xobserver.h"
-#include "xwindows.h"
+#include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-using namespace vantorello::clitest;
-using vantorello::testsupport::XObserver;
+using namespace vantorello::testsupport;
 
 namespace {
 
@@ -54,7 +53,7 @@ struct HotKey : ::testing::Test {
 TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
     // A click in the middle of the other window, at every tick.
     const std::string file = writeset(dir.path().toStdString(), {"Left Click", 820, 580, 0});
-    Program p({"--verbose", QString::fromStdString(file)});
+    Program p = startprogram({"--verbose", file});
     ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u) << p.errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.focus();
@@ -64,12 +63,12 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
     for (int round = 0; round < 5; ++round) {
         other.clear();
         const std::size_t seen = p.lines().size();
-        const auto pressed = Clock::now();
+        const auto pressed = nowus();
         f6(dpy, true);
         f6(dpy, false);
         const int started = p.waitline("Automation started", 2000, seen);
         ASSERT_GE(started, 0) << "round " << round << p.errors();
-        todorun.push_back(msbetween(pressed, p.lines()[static_cast<std::size_t>(started)].arrived));
+        todorun.push_back(msbetween(pressed, p.lines()[static_cast<std::size_t>(started)].readus));
         const auto& clicks = other.waitfor(
             [](const auto& e) {
                 return std::any_of(e.begin(), e.end(),
@@ -77,18 +76,18 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
             },
             3000);
         ASSERT_FALSE(clicks.empty()) << "round " << round;
-        tofirst.push_back(msbetween(pressed, Clock::now()));
+        tofirst.push_back(msbetween(pressed, nowus()));
         for (const auto& e : clicks)
             EXPECT_TRUE(e.type == ButtonPress || e.type == ButtonRelease)
                 << "the other window saw a key: F6 reached it";
 
         const std::size_t running = p.lines().size();
-        const auto again = Clock::now();
+        const auto again = nowus();
         f6(dpy, true);
         f6(dpy, false);
         const int stopped = p.waitline("Automation stopped", 2000, running);
         ASSERT_GE(stopped, 0) << "round " << round;
-        tostop.push_back(msbetween(again, p.lines()[static_cast<std::size_t>(stopped)].arrived));
+        tostop.push_back(msbetween(again, p.lines()[static_cast<std::size_t>(stopped)].readus));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_EQ(count(p, "Automation started"), 5);
@@ -112,7 +111,7 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
 
 TEST_F(HotKey, HeldDownItTogglesOnce) {
     const std::string file = writeset(dir.path().toStdString(), {"Nothing", 820, 580, 0});
-    Program p({"--verbose", QString::fromStdString(file)});
+    Program p = startprogram({"--verbose", file});
     ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u) << p.errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.focus();
@@ -137,7 +136,7 @@ TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
     XSync(dpy, False);
 
     const std::string file = writeset(dir.path().toStdString(), {"Nothing", 820, 580, 0});
-    Program p({"--verbose", QString::fromStdString(file)});
+    Program p = startprogram({"--verbose", file});
     const TopLevel w = waitwindow(dpy, p.pid(), "Vantorello");
     ASSERT_NE(w.id, 0u) << p.errors();
     p.pump(500);

@@ -1,9 +1,11 @@
-// A plain X window of a separate client that records the input it receives: the
-// independent receiver for tests that inject real input.
+// A plain X window of a separate client that records the input it receives, each event with
+// the server's time and the moment this process read it: the independent receiver for the
+// tests and benchmarks that inject real input.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,39 +17,57 @@ struct XInput {
     unsigned int button = 0;
     int rootx = 0;
     int rooty = 0;
-    Time time = 0;
+    Time time = 0;    // the server's, in milliseconds
     std::string text; // what a key press typed, UTF-8
     unsigned int keycode = 0;
-    unsigned int state = 0; // the modifiers held, as the event gives them
+    unsigned int state = 0;  // the modifiers and buttons held, as the event gives them
+    std::int64_t readus = 0; // when this process read it, on the monotonic clock
+};
+
+// A top-level window that another client mapped while the observer watched.
+struct Mapped {
+    Window window = 0;
+    std::int64_t readus = 0;
 };
 
 class XObserver {
   public:
-    XObserver(int x, int y, int width, int height);
+    // With mapping, it also notes the top-level windows that other clients map.
+    enum Watch { input, mapping };
+    XObserver(int x, int y, int width, int height, Watch watch = input);
     ~XObserver();
     XObserver(const XObserver&) = delete;
     XObserver& operator=(const XObserver&) = delete;
 
     Window window() const { return window_; }
     Display* display() const { return dpy_; }
+    int fd() const { return ConnectionNumber(dpy_); }
     // Takes the keyboard focus.
     void focus();
+    std::string windowname(Window w);
 
+    // Reads what has arrived, without waiting.
+    void drain();
+    // Waits up to the given time for something to read here or on the extra descriptor.
+    bool wait(int ms, int extra = -1);
     // Reads events until done(all so far) holds or the time is up; returns all so far.
     const std::vector<XInput>& waitfor(const std::function<bool(const std::vector<XInput>&)>& done,
                                        int timeoutms = 2000);
     // Everything that arrives within the given time.
     const std::vector<XInput>& settle(int ms = 200);
-    std::string typed() const;
+
+    const std::vector<XInput>& events() const { return events_; }
+    const std::vector<Mapped>& mapped() const { return mapped_; }
+    std::vector<XInput> of(int type) const;
     std::vector<XInput> buttons() const;
+    std::string typed() const;
     void clear() { events_.clear(); }
 
   private:
-    void drain();
-
     Display* dpy_ = nullptr;
     Window window_ = 0;
     std::vector<XInput> events_;
+    std::vector<Mapped> mapped_;
 };
 
 // The keyboard mapping as the server holds it now.

@@ -1,34 +1,51 @@
-// A plain white top-level window, mapped and shown before this returns: the receiver that
-// the tests and the benchmarks place where the program sends its input.
+// What the tests and benchmarks ask of the X server directly, past the toolkit, on a
+// connection of their own: a receiving window, the program's top-level windows, real clicks
+// and keys through XTest.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantorello::testsupport {
 
-inline Window openreceiverwindow(Display* dpy, int x, int y, int width, int height,
-                                 long eventmask) {
-    XSetWindowAttributes attrs{};
-    attrs.event_mask = eventmask | StructureNotifyMask;
-    attrs.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
-    const Window window =
-        XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWEventMask | CWBackPixel, &attrs);
-    // A window manager, where there is one, keeps the place asked for.
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = x, hints.y = y, hints.width = width, hints.height = height;
-    XSetWMNormalHints(dpy, window, &hints);
-    XMapRaised(dpy, window);
-    XSync(dpy, False);
-    for (XEvent ev;;) {
-        XWindowEvent(dpy, window, StructureNotifyMask, &ev);
-        if (ev.type == MapNotify)
-            break;
+// A connection to $DISPLAY for as long as it lives; dpy is nullptr when there is none.
+struct XConnection {
+    Display* dpy = XOpenDisplay(nullptr);
+    XConnection() = default;
+    ~XConnection() {
+        if (dpy)
+            XCloseDisplay(dpy);
     }
-    return window;
-}
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+};
+
+// A plain white top-level window, mapped and shown before this returns.
+Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, long eventmask);
+
+struct TopLevel {
+    Window id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The viewable top-level windows of the process.
+std::vector<TopLevel> windowsof(Display* dpy, long pid);
+// Waits until the process shows a window of that name; its state, or id 0.
+TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms = 10000);
+// The window's top-left corner on the root window.
+std::pair<int, int> rootposition(Display* dpy, Window window);
+// Sends WM_DELETE_WINDOW, as a window manager does when its close box is pressed.
+void senddeletewindow(Display* dpy, Window window);
+
+// A real left click at a place on the screen.
+void click(Display* dpy, int x, int y);
+// A key by its keysym's name ("F6", "Return").
+void key(Display* dpy, const char* keysym, bool press);
+// A hash of what the window shows now.
+unsigned long long windowpicture(Display* dpy, const TopLevel& w);
 
 } // namespace vantorello::testsupport

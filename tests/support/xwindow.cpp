@@ -1,4 +1,4 @@
-#include "xwindows.h"
+#include "xwindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace vantorello::clitest {
+namespace vantorello::testsupport {
 
 namespace {
 
@@ -28,6 +28,29 @@ long windowpid(Display* dpy, Window w) {
 }
 
 } // namespace
+
+Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, long eventmask) {
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = eventmask | StructureNotifyMask;
+    attrs.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    const Window window =
+        XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWEventMask | CWBackPixel, &attrs);
+    // A window manager, where there is one, keeps the place asked for.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x, hints.y = y, hints.width = width, hints.height = height;
+    XSetWMNormalHints(dpy, window, &hints);
+    XMapRaised(dpy, window);
+    XSync(dpy, False);
+    for (XEvent ev;;) {
+        XWindowEvent(dpy, window, StructureNotifyMask, &ev);
+        if (ev.type == MapNotify)
+            break;
+    }
+    return window;
+}
 
 std::vector<TopLevel> windowsof(Display* dpy, long pid) {
     std::vector<TopLevel> out;
@@ -65,6 +88,26 @@ TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms) {
     return {};
 }
 
+std::pair<int, int> rootposition(Display* dpy, Window window) {
+    int x = -1;
+    int y = -1;
+    Window child;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void senddeletewindow(Display* dpy, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &event);
+    XFlush(dpy);
+}
+
 void click(Display* dpy, int x, int y) {
     XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
@@ -90,4 +133,4 @@ unsigned long long windowpicture(Display* dpy, const TopLevel& w) {
     return hash;
 }
 
-} // namespace vantorello::clitest
+} // namespace vantorello::testsupport
