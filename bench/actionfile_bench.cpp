@@ -25,13 +25,12 @@ ActionTable benchtable() {
     ActionTable t;
     t.resettodefaults();
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
-        t.actx[i] = static_cast<std::int32_t>(i * 123);
-        t.acty[i] = -static_cast<std::int32_t>(i * 45);
-        t.actactive[i] = static_cast<std::int16_t>(i % 3);
-        t.acttype[i] = std::string(kindnames[i % kindnames.size()]);
-        t.actcode[i] = kindcode(t.acttype[i]);
-        t.acttext[i] = i % 2 ? "Hello, World! caf\xC3\xA9" : "";
-        t.actinterval[i] = static_cast<std::int32_t>(i);
+        t[i].x = static_cast<std::int32_t>(i * 123);
+        t[i].y = -static_cast<std::int32_t>(i * 45);
+        t[i].active = static_cast<std::int16_t>(i % 3);
+        t[i].setkind(std::string(kindnames[i % kindnames.size()]));
+        t[i].text = i % 2 ? "Hello, World! caf\xC3\xA9" : "";
+        t[i].interval = static_cast<std::int32_t>(i);
     }
     return t;
 }
@@ -67,7 +66,7 @@ void BM_DecodeActions(benchmark::State& state) {
     for (auto _ : state) {
         if (!decodeactions(bytes, table))
             state.SkipWithError("the file did not read");
-        benchmark::DoNotOptimize(table.actx.data());
+        benchmark::DoNotOptimize(table.allslots.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }

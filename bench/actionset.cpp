@@ -37,13 +37,12 @@ void writeactionset(const std::string& file, const std::vector<BenchAction>& act
     table.resettodefaults();
     for (const auto& a : actions) {
         const auto n = static_cast<std::size_t>(a.slot);
-        table.actactive[n] = checkchecked;
-        table.acttype[n] = a.kind;
-        table.actcode[n] = kindcode(a.kind);
-        table.actx[n] = a.x;
-        table.acty[n] = a.y;
-        table.actinterval[n] = a.interval;
-        table.acttext[n] = a.text;
+        table[n].active = checkchecked;
+        table[n].setkind(a.kind);
+        table[n].x = a.x;
+        table[n].y = a.y;
+        table[n].interval = a.interval;
+        table[n].text = a.text;
     }
     Answers boxes;
     if (!saveactions(table, boxes, file))

@@ -27,12 +27,11 @@ void runticks(benchmark::State& state, const char* kind, std::int32_t interval, 
               std::int16_t tremble) {
     ActionTable table;
     table.resettodefaults();
-    table.actactive[4] = 1;
-    table.acttype[4] = kind;
-    table.actcode[4] = kindcode(kind);
-    table.actinterval[4] = interval;
-    table.acttext[4] = text;
-    table.acttremble[4] = tremble;
+    table[4].active = 1;
+    table[4].setkind(kind);
+    table[4].interval = interval;
+    table[4].text = text;
+    table[4].tremble = tremble;
     testsupport::RecordingDesktop desktop;
     desktop.keepcalls = false;
     HalfRandom random;

@@ -25,22 +25,19 @@ struct Boxes : MessageBoxes {
 ActionTable defaults() {
     ActionTable t;
     t.resettodefaults();
-    // Slot 0 holds what the editor writes into it at start-up.
-    t.actcode[0] = kindcode(t.acttype[0]);
     return t;
 }
 
 void set(ActionTable& t, int nb, const char* kind, int x, int y, int interval,
          const char* text = "", bool random = false, bool tremble = false) {
-    t.actactive[nb] = checkchecked;
-    t.acttype[nb] = kind;
-    t.actcode[nb] = kindcode(kind);
-    t.actx[nb] = x;
-    t.acty[nb] = y;
-    t.actinterval[nb] = interval;
-    t.acttext[nb] = text;
-    t.actrandom[nb] = random ? checkchecked : checkunchecked;
-    t.acttremble[nb] = tremble ? checkchecked : checkunchecked;
+    t[nb].active = checkchecked;
+    t[nb].setkind(kind);
+    t[nb].x = x;
+    t[nb].y = y;
+    t[nb].interval = interval;
+    t[nb].text = text;
+    t[nb].random = random ? checkchecked : checkunchecked;
+    t[nb].tremble = tremble ? checkchecked : checkunchecked;
 }
 
 } // namespace

@@ -25,17 +25,16 @@ void require(bool ok, const char* what) {
 ActionTable starttable() {
     ActionTable t;
     t.resettodefaults();
-    t.acttext[3] = "kept unless read";
-    t.actx[10] = 5;
-    t.actcode[0] = kindleftclick;
+    t[3].text = "kept unless read";
+    t[10].x = 5;
     return t;
 }
 
 bool samefields(const ActionTable& a, const ActionTable& b, std::size_t i) {
-    return a.actx[i] == b.actx[i] && a.acty[i] == b.acty[i] && a.actactive[i] == b.actactive[i] &&
-           a.acttype[i] == b.acttype[i] && a.acttext[i] == b.acttext[i] &&
-           a.actinterval[i] == b.actinterval[i] && a.actrandom[i] == b.actrandom[i] &&
-           a.acttremble[i] == b.acttremble[i];
+    return a[i].x == b[i].x && a[i].y == b[i].y && a[i].active == b[i].active &&
+           a[i].kindname() == b[i].kindname() && a[i].text == b[i].text &&
+           a[i].interval == b[i].interval && a[i].random == b[i].random &&
+           a[i].tremble == b[i].tremble;
 }
 
 } // namespace
@@ -49,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (std::size_t i = 0; i < nbslots; ++i) {
-        if (samefields(table, start, i) && table.actcode[i] == start.actcode[i])
+        if (samefields(table, start, i) && table[i].kind() == start[i].kind())
             continue; // not read, or read with the values it held
-        require(table.actcode[i] == kindcode(table.acttype[i]), "kind code not derived");
-        require(validutf8(table.acttype[i]) && validutf8(table.acttext[i]), "text not UTF-8");
+        require(table[i].kind() == kindcode(table[i].kindname()), "kind code not derived");
+        require(validutf8(table[i].kindname()) && validutf8(table[i].text), "text not UTF-8");
     }
 
     std::string written;
@@ -61,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(decodeactions(written, reread), "a written table cannot be read");
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         require(samefields(reread, table, i), "a field changed on its way through the file");
-        require(reread.actcode[i] == kindcode(reread.acttype[i]), "kind code not derived");
+        require(reread[i].kind() == kindcode(reread[i].kindname()), "kind code not derived");
     }
     require(samefields(reread, start, nbactions) &&
-                reread.actcode[nbactions] == start.actcode[nbactions],
+                reread[nbactions].kind() == start[nbactions].kind(),
             "slot nbactions was written");
     std::string again;
     require(encodeactions(reread, again) && again == written, "writing is not repeatable");

@@ -32,18 +32,18 @@ template <typename Convert> bool assemble(const ActionTable& t, Convert convert,
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         addline(out, marker);
         addnumber(out, static_cast<std::int64_t>(i));
-        addnumber(out, t.actx[i]);
-        addnumber(out, t.acty[i]);
-        addnumber(out, t.actactive[i]);
-        if (!convert(t.acttype[i], text))
+        addnumber(out, t[i].x);
+        addnumber(out, t[i].y);
+        addnumber(out, t[i].active);
+        if (!convert(t[i].kindname(), text))
             return false;
         addline(out, text);
-        if (!convert(t.acttext[i], text))
+        if (!convert(t[i].text, text))
             return false;
         addline(out, text);
-        addnumber(out, t.actinterval[i]);
-        addnumber(out, t.actrandom[i]);
-        addnumber(out, t.acttremble[i]);
+        addnumber(out, t[i].interval);
+        addnumber(out, t[i].random);
+        addnumber(out, t[i].tremble);
     }
     return true;
 }
@@ -108,8 +108,8 @@ template <typename T> bool numberfrom(std::string_view line, T& out) {
 
 bool encodeactions(const ActionTable& table, std::string& bytes) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i)
-        if (table.acttype[i].find('\n') != std::string::npos ||
-            table.acttext[i].find('\n') != std::string::npos)
+        if (table[i].kindname().find('\n') != std::string::npos ||
+            table[i].text.find('\n') != std::string::npos)
             return false;
 
     const auto legacy = [](const std::string& text, std::string& out) {
@@ -144,24 +144,23 @@ bool decodeactions(std::string_view bytes, ActionTable& table) {
             return false;
         i = nb;
         const auto slot = static_cast<std::size_t>(i);
-        if (!lines.next(line) || !numberfrom(line, work.actx[slot]))
+        if (!lines.next(line) || !numberfrom(line, work[slot].x))
             return false;
-        if (!lines.next(line) || !numberfrom(line, work.acty[slot]))
+        if (!lines.next(line) || !numberfrom(line, work[slot].y))
             return false;
-        if (!lines.next(line) || !numberfrom(line, work.actactive[slot]))
+        if (!lines.next(line) || !numberfrom(line, work[slot].active))
             return false;
         if (!lines.next(line))
             return false;
-        work.acttype[slot] = text(line);
-        work.actcode[slot] = kindcode(work.acttype[slot]);
+        work[slot].setkind(text(line));
         if (!lines.next(line))
             return false;
-        work.acttext[slot] = text(line);
-        if (!lines.next(line) || !numberfrom(line, work.actinterval[slot]))
+        work[slot].text = text(line);
+        if (!lines.next(line) || !numberfrom(line, work[slot].interval))
             return false;
-        if (!lines.next(line) || !numberfrom(line, work.actrandom[slot]))
+        if (!lines.next(line) || !numberfrom(line, work[slot].random))
             return false;
-        if (!lines.next(line) || !numberfrom(line, work.acttremble[slot]))
+        if (!lines.next(line) || !numberfrom(line, work[slot].tremble))
             return false;
         ++i;
     }

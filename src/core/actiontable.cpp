@@ -2,7 +2,7 @@
 
 namespace vantorello {
 
-std::int16_t kindcode(std::string_view name) {
+ActionKind kindcode(std::string_view name) {
     if (name == "Left Double Click")
         return kindleftdouble;
     if (name == "Right Double Click")
@@ -24,9 +24,9 @@ std::int16_t kindcode(std::string_view name) {
 
 void ActionTable::resettodefaults() {
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
-        acttype[i] = "Left Click";
-        acttext[i].clear();
-        actinterval[i] = 10;
+        allslots[i].setkind("Left Click");
+        allslots[i].text.clear();
+        allslots[i].interval = 10;
     }
 }
 

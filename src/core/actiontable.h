@@ -1,15 +1,21 @@
-// The program's whole data: numbered action slots held as parallel fields.
+// The program's whole data: the numbered action slots.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vantorello {
 
+// Slots 0..nbactions, not all alike. The editor shows and stores slots 0..nbactions-1 and
+// saving writes those; a run performs slots 1..nbactions. So slot 0 is edited and saved but
+// never performed, and slot nbactions is performed but has no place in the editor and is
+// never saved: only a loaded record numbered nbactions fills it. Files and runs of every
+// earlier version depend on both, so they stay.
 inline constexpr std::int16_t nbactions = 10;
-inline constexpr std::size_t nbslots = nbactions + 1; // slots 0..nbactions
+inline constexpr std::size_t nbslots = nbactions + 1;
 
 // What an action does; the codes are the program's own and never stored in files.
 enum ActionKind : std::int16_t {
@@ -30,26 +36,47 @@ inline constexpr std::array<std::string_view, 8> kindnames = {
     "Middle Click", "Middle Double Click", "Write text",
 };
 
-// Exact and case-sensitive; any other text is 0.
-std::int16_t kindcode(std::string_view name);
+// Exact and case-sensitive; any other text is kindnone.
+ActionKind kindcode(std::string_view name);
 
 // Check states as a check box holds them.
 inline constexpr std::int16_t checkunchecked = 0;
 inline constexpr std::int16_t checkchecked = 1;
 inline constexpr std::int16_t checkgreyed = 2;
 
-template <typename T> using SlotArray = std::array<T, nbslots>;
+struct Slot {
+    std::int32_t x = 0; // where the pointer goes, in screen pixels
+    std::int32_t y = 0;
+    std::int16_t active = checkunchecked; // performed when above zero
+    std::string text;                     // what "Write text" types
+    std::int32_t interval = 0;            // seconds to wait after the action
+    std::int16_t random = 0;              // non-zero: wait a random 1..interval instead
+    std::int16_t tremble = 0;             // non-zero: tremble the pointer while waiting
+
+    // The name is what the editor and the file show, any text at all; the run acts on the
+    // kind it names, kindnone for a text that is no kind.
+    void setkind(std::string_view name) {
+        kindname_ = name;
+        kind_ = kindcode(name);
+    }
+    const std::string& kindname() const { return kindname_; }
+    ActionKind kind() const { return kind_; }
+
+    bool operator==(const Slot&) const = default;
+
+  private:
+    std::string kindname_;
+    ActionKind kind_ = kindnone;
+};
 
 struct ActionTable {
-    SlotArray<std::int32_t> actx{};
-    SlotArray<std::int32_t> acty{};
-    SlotArray<std::int16_t> actactive{};
-    SlotArray<std::string> acttype{};
-    SlotArray<std::string> acttext{};
-    SlotArray<std::int32_t> actinterval{};
-    SlotArray<std::int16_t> actrandom{};
-    SlotArray<std::int16_t> acttremble{};
-    SlotArray<std::int16_t> actcode{};
+    std::array<Slot, nbslots> allslots{};
+
+    // Bounds-checked: a slot number outside 0..nbactions throws std::out_of_range.
+    Slot& operator[](std::size_t nb) { return allslots.at(nb); }
+    const Slot& operator[](std::size_t nb) const { return allslots.at(nb); }
+    Slot& operator[](int nb) { return allslots.at(index(nb)); }
+    const Slot& operator[](int nb) const { return allslots.at(index(nb)); }
 
     // Slots 0..nbactions-1 get "Left Click", no text and interval 10; nothing else changes.
     void resettodefaults();
@@ -57,6 +84,10 @@ struct ActionTable {
     static bool validslot(int nb) { return nb >= 0 && nb <= nbactions; }
 
     bool operator==(const ActionTable&) const = default;
+
+  private:
+    // A negative number becomes one past any slot, so at() refuses it.
+    static std::size_t index(int nb) { return nb < 0 ? nbslots : static_cast<std::size_t>(nb); }
 };
 
 } // namespace vantorello

@@ -50,7 +50,7 @@ void RunEngine::dostep() {
     if (state_.waitleft <= 0) {
         // Three passes over the slots without an active one: nothing to do, stop.
         int passes = 0;
-        while (table_.actactive[state_.nextslot] <= 0) {
+        while (table_[state_.nextslot].active <= 0) {
             ++state_.nextslot;
             if (state_.nextslot > nbactions) {
                 if (passes > 1) {
@@ -70,12 +70,13 @@ void RunEngine::dostep() {
 
 void RunEngine::performaction() {
     const std::int16_t nb = state_.nextslot;
+    const Slot& slot = table_[nb];
     if (view_) {
-        view_->setstatus("Doing action : " + signedtext(nb) + " : " + table_.acttype[nb]);
+        view_->setstatus("Doing action : " + signedtext(nb) + " : " + slot.kindname());
         view_->showslot(nb);
     }
-    desktop_.movepointer({table_.actx[nb], table_.acty[nb]});
-    switch (table_.actcode[nb]) {
+    desktop_.movepointer({slot.x, slot.y});
+    switch (slot.kind()) {
     case kindleftdouble:
         desktop_.click(MouseButton::Left);
         [[fallthrough]];
@@ -95,17 +96,17 @@ void RunEngine::performaction() {
         desktop_.click(MouseButton::Middle);
         break;
     case kindwritetext:
-        typetext(desktop_, table_.acttext[nb]);
+        typetext(desktop_, slot.text);
         break;
     default:
         break;
     }
     // The countdown is 16-bit: an interval beyond that range waits as long as it can.
-    std::int16_t wait = clampto16(table_.actinterval[nb]);
-    if (table_.actrandom[nb] != 0)
+    std::int16_t wait = clampto16(slot.interval);
+    if (slot.random != 0)
         wait = static_cast<std::int16_t>(std::floor(random_.next() * wait + 1));
     state_.waitleft = wait;
-    state_.trembling = table_.acttremble[nb] != 0;
+    state_.trembling = slot.tremble != 0;
     ++state_.nextslot;
 }
 

@@ -223,14 +223,15 @@ void MainWindow::showslot(std::int16_t nb) {
         return;
     const bool previous = filling_;
     filling_ = true;
-    xpos->setText(decimal(table_.actx[nb]));
-    ypos->setText(decimal(table_.acty[nb]));
-    activecheck->setvalue(table_.actactive[nb]);
-    kindbox->setEditText(qtext(table_.acttype[nb]));
-    textfield->setText(qtext(table_.acttext[nb]));
-    intervalfield->setText(decimal(table_.actinterval[nb]));
-    randomcheck->setvalue(table_.actrandom[nb]);
-    tremblecheck->setvalue(table_.acttremble[nb]);
+    const Slot& slot = table_[nb];
+    xpos->setText(decimal(slot.x));
+    ypos->setText(decimal(slot.y));
+    activecheck->setvalue(slot.active);
+    kindbox->setEditText(qtext(slot.kindname()));
+    textfield->setText(qtext(slot.text));
+    intervalfield->setText(decimal(slot.interval));
+    randomcheck->setvalue(slot.random);
+    tremblecheck->setvalue(slot.tremble);
     actionnumber->setText(decimal(nb));
     showtextfield();
     filling_ = previous;
@@ -241,15 +242,15 @@ void MainWindow::storeslot(std::int16_t nb) {
         return;
     if (!ActionTable::validslot(nb))
         return;
-    table_.actx[nb] = fieldvalue32(stdtext(xpos->text()));
-    table_.acty[nb] = fieldvalue32(stdtext(ypos->text()));
-    table_.actactive[nb] = activecheck->value();
-    table_.acttype[nb] = stdtext(kindbox->currentText());
-    table_.acttext[nb] = stdtext(textfield->text());
-    table_.actinterval[nb] = fieldvalue32(stdtext(intervalfield->text()));
-    table_.actrandom[nb] = randomcheck->value();
-    table_.acttremble[nb] = tremblecheck->value();
-    table_.actcode[nb] = kindcode(table_.acttype[nb]);
+    Slot& slot = table_[nb];
+    slot.x = fieldvalue32(stdtext(xpos->text()));
+    slot.y = fieldvalue32(stdtext(ypos->text()));
+    slot.active = activecheck->value();
+    slot.setkind(stdtext(kindbox->currentText()));
+    slot.text = stdtext(textfield->text());
+    slot.interval = fieldvalue32(stdtext(intervalfield->text()));
+    slot.random = randomcheck->value();
+    slot.tremble = tremblecheck->value();
 }
 
 void MainWindow::showtextfield() {

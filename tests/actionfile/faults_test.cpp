@@ -29,8 +29,8 @@ std::string encoded(const ActionTable& table) {
 ActionTable othertable() {
     ActionTable t = defaulttable();
     for (std::size_t i = 0; i < nbslots; ++i) {
-        t.actx[i] = 4000 + static_cast<std::int32_t>(i);
-        t.acttext[i] = "before the load";
+        t[i].x = 4000 + static_cast<std::int32_t>(i);
+        t[i].text = "before the load";
     }
     return t;
 }

@@ -99,15 +99,14 @@ TEST(ActionFileLoad, AFirstRecordForSlotNineOrTenFillsJustThatSlot) {
         EXPECT_TRUE(r.shown.empty());
         const std::size_t n = std::atoi(slot);
         ActionTable expected = filledtable();
-        expected.actx[n] = -7;
-        expected.acty[n] = 2;
-        expected.actactive[n] = 1;
-        expected.acttype[n] = "Middle Click";
-        expected.actcode[n] = kindmiddleclick;
-        expected.acttext[n] = "x, \"y\"";
-        expected.actinterval[n] = 3;
-        expected.actrandom[n] = 0;
-        expected.acttremble[n] = 1;
+        expected[n].x = -7;
+        expected[n].y = 2;
+        expected[n].active = 1;
+        expected[n].setkind("Middle Click");
+        expected[n].text = "x, \"y\"";
+        expected[n].interval = 3;
+        expected[n].random = 0;
+        expected[n].tremble = 1;
         EXPECT_EQ(r.table, expected);
     }
 }
@@ -121,32 +120,32 @@ TEST(ActionFileLoad, TheReadingFollowsTheSlotNumbersTheFileCarries) {
     }
     const Loaded r = load(filetext(lines));
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.table.acttype[4], "Write text");
-    EXPECT_EQ(r.table.actcode[4], kindwritetext);
-    EXPECT_EQ(r.table.acttype[6], "Nothing");
-    EXPECT_EQ(r.table.actcode[6], kindnothing);
+    EXPECT_EQ(r.table[4].kindname(), "Write text");
+    EXPECT_EQ(r.table[4].kind(), kindwritetext);
+    EXPECT_EQ(r.table[6].kindname(), "Nothing");
+    EXPECT_EQ(r.table[6].kind(), kindnothing);
     const ActionTable before = filledtable();
-    EXPECT_EQ(r.table.acttype[5], before.acttype[5]);
-    EXPECT_EQ(r.table.actx[5], before.actx[5]);
-    EXPECT_EQ(r.table.actcode[5], before.actcode[5]);
+    EXPECT_EQ(r.table[5].kindname(), before[5].kindname());
+    EXPECT_EQ(r.table[5].x, before[5].x);
+    EXPECT_EQ(r.table[5].kind(), before[5].kind());
 }
 
 TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
     const Loaded r = load(filetext({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
                                     "Write text", "  ", "-3", " -32768 ", "32767"}));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.table.actx[9], -2147483648);
-    EXPECT_EQ(r.table.acty[9], 15);
-    EXPECT_EQ(r.table.actactive[9], 7); // kept as read, not clamped to a check state
-    EXPECT_EQ(r.table.acttext[9], "  ");
-    EXPECT_EQ(r.table.actinterval[9], -3);
-    EXPECT_EQ(r.table.actrandom[9], -32768);
-    EXPECT_EQ(r.table.acttremble[9], 32767);
+    EXPECT_EQ(r.table[9].x, -2147483648);
+    EXPECT_EQ(r.table[9].y, 15);
+    EXPECT_EQ(r.table[9].active, 7); // kept as read, not clamped to a check state
+    EXPECT_EQ(r.table[9].text, "  ");
+    EXPECT_EQ(r.table[9].interval, -3);
+    EXPECT_EQ(r.table[9].random, -32768);
+    EXPECT_EQ(r.table[9].tremble, 32767);
 }
 
 TEST(ActionFileLoad, KindNamesAreTakenWholeAndMatchedExactly) {
     const Loaded r = load(filetext(records({record(" 9 ", " 1 ", "Left Click ", "")})));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.table.acttype[9], "Left Click ");
-    EXPECT_EQ(r.table.actcode[9], kindnone);
+    EXPECT_EQ(r.table[9].kindname(), "Left Click ");
+    EXPECT_EQ(r.table[9].kind(), kindnone);
 }

@@ -30,14 +30,14 @@ ActionTable roundtrip(const ActionTable& table, std::string* bytes = nullptr) {
 void expectslotsequal(const ActionTable& a, const ActionTable& b) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
-        EXPECT_EQ(a.actx[i], b.actx[i]);
-        EXPECT_EQ(a.acty[i], b.acty[i]);
-        EXPECT_EQ(a.actactive[i], b.actactive[i]);
-        EXPECT_EQ(a.acttype[i], b.acttype[i]);
-        EXPECT_EQ(a.acttext[i], b.acttext[i]);
-        EXPECT_EQ(a.actinterval[i], b.actinterval[i]);
-        EXPECT_EQ(a.actrandom[i], b.actrandom[i]);
-        EXPECT_EQ(a.acttremble[i], b.acttremble[i]);
+        EXPECT_EQ(a[i].x, b[i].x);
+        EXPECT_EQ(a[i].y, b[i].y);
+        EXPECT_EQ(a[i].active, b[i].active);
+        EXPECT_EQ(a[i].kindname(), b[i].kindname());
+        EXPECT_EQ(a[i].text, b[i].text);
+        EXPECT_EQ(a[i].interval, b[i].interval);
+        EXPECT_EQ(a[i].random, b[i].random);
+        EXPECT_EQ(a[i].tremble, b[i].tremble);
     }
 }
 
@@ -45,20 +45,20 @@ void expectslotsequal(const ActionTable& a, const ActionTable& b) {
 
 TEST(ActionFileRoundTrip, EveryFieldOfSlotsZeroToNineComesBack) {
     ActionTable table = filledtable();
-    table.actx[10] = 99;
-    table.acttype[10] = "Write text";
-    table.actactive[10] = 1;
+    table[10].x = 99;
+    table[10].setkind("Write text");
+    table[10].active = 1;
 
     const ActionTable loaded = roundtrip(table);
     expectslotsequal(loaded, table);
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i)
-        EXPECT_EQ(loaded.actcode[i], kindcode(loaded.acttype[i])) << "slot " << i;
-    EXPECT_EQ(loaded.actcode[7], kindwritetext); // runs as typing at once
-    EXPECT_EQ(loaded.actcode[9], kindnone);
+        EXPECT_EQ(loaded[i].kind(), kindcode(loaded[i].kindname())) << "slot " << i;
+    EXPECT_EQ(loaded[7].kind(), kindwritetext); // runs as typing at once
+    EXPECT_EQ(loaded[9].kind(), kindnone);
     // Slot 10 is never written, so the fresh table keeps its own.
-    EXPECT_EQ(loaded.actx[10], 0);
-    EXPECT_EQ(loaded.acttype[10], "");
-    EXPECT_EQ(loaded.actactive[10], 0);
+    EXPECT_EQ(loaded[10].x, 0);
+    EXPECT_EQ(loaded[10].kindname(), "");
+    EXPECT_EQ(loaded[10].active, 0);
 }
 
 TEST(ActionFileRoundTrip, DefaultTableIsByteForByteTheFixture) {
@@ -74,9 +74,9 @@ TEST(ActionFileRoundTrip, DefaultTableIsByteForByteTheFixture) {
 
 TEST(ActionFileRoundTrip, NumbersTakeABlankOrAMinusBeforeAndABlankAfter) {
     ActionTable table = defaulttable();
-    table.actx[0] = -42;
-    table.acty[0] = 2147483647;
-    table.actactive[0] = 1;
+    table[0].x = -42;
+    table[0].y = 2147483647;
+    table[0].active = 1;
     std::string bytes;
     roundtrip(table, &bytes);
     const std::string first = filetext({"sep", " 0 ", "-42 ", " 2147483647 ", " 1 "});
@@ -87,12 +87,12 @@ TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
     RecordingMessageBoxes boxes;
     ActionTable table = defaulttable();
     ASSERT_TRUE(loadactions(table, boxes, nameof(fixture("windows1252.vtl"))));
-    EXPECT_EQ(table.acttext[1], "Café crème, s'il vous plaît");
-    EXPECT_EQ(table.acttext[2], "Grüße aus Köln — “quoted” €20");
-    EXPECT_EQ(table.acttext[3], "  señor Muñoz; œuvre  ");
-    EXPECT_EQ(table.acttype[2], "Right Double Click");
-    EXPECT_EQ(table.actcode[2], kindrightdouble);
-    EXPECT_EQ(table.actx[2], -15);
+    EXPECT_EQ(table[1].text, "Café crème, s'il vous plaît");
+    EXPECT_EQ(table[2].text, "Grüße aus Köln — “quoted” €20");
+    EXPECT_EQ(table[3].text, "  señor Muñoz; œuvre  ");
+    EXPECT_EQ(table[2].kindname(), "Right Double Click");
+    EXPECT_EQ(table[2].kind(), kindrightdouble);
+    EXPECT_EQ(table[2].x, -15);
 
     std::string bytes;
     roundtrip(table, &bytes);
@@ -101,8 +101,8 @@ TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
 
 TEST(ActionFileEncoding, TextsWindows1252LacksMakeTheWholeFileUtf8) {
     ActionTable table = defaulttable();
-    table.acttext[4] = "日本";
-    table.acttext[5] = "café";
+    table[4].text = "日本";
+    table[5].text = "café";
     std::string bytes;
     const ActionTable loaded = roundtrip(table, &bytes);
     expectslotsequal(loaded, table);
@@ -114,10 +114,10 @@ TEST(ActionFileEncoding, TextsWindows1252LacksMakeTheWholeFileUtf8) {
 TEST(ActionFileEncoding, Windows1252BytesThatReadAsUtf8AreWrittenAsUtf8) {
     // "Ã©" in Windows-1252 is C3 A9, which a reader takes for the UTF-8 of "é".
     ActionTable table = defaulttable();
-    table.acttext[1] = "Ã©";
+    table[1].text = "Ã©";
     std::string bytes;
     const ActionTable loaded = roundtrip(table, &bytes);
-    EXPECT_EQ(loaded.acttext[1], "Ã©");
+    EXPECT_EQ(loaded[1].text, "Ã©");
     EXPECT_NE(bytes.find("\r\nÃ©\r\n"), std::string::npos);
 }
 
@@ -146,7 +146,7 @@ TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
         writebytes(file, filetext(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
         ActionTable table = defaulttable();
         ASSERT_TRUE(loadactions(table, boxes, nameof(file)));
-        EXPECT_EQ(table.acttext[9], c.text);
+        EXPECT_EQ(table[9].text, c.text);
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

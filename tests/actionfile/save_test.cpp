@@ -93,7 +93,7 @@ TEST(ActionFileSave, ATextWithALineFeedIsRefusedAndTheFileKept) {
     const fs::path file = folder / "set.vtl";
     writebytes(file, oldbytes);
     ActionTable table = filledtable();
-    table.acttext[3] = "two\nlines";
+    table[3].text = "two\nlines";
     RecordingMessageBoxes boxes;
     EXPECT_FALSE(saveactions(table, boxes, nameof(file)));
     EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));

@@ -12,8 +12,7 @@
 inline vantorello::ActionTable defaulttable() {
     vantorello::ActionTable t;
     t.resettodefaults();
-    t.acttype[0] = "Left Click";
-    t.actcode[0] = vantorello::kindcode("Left Click");
+    t[0].setkind("Left Click");
     return t;
 }
 
@@ -35,24 +34,22 @@ inline vantorello::ActionTable filledtable() {
     };
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         const auto n = static_cast<std::int32_t>(i);
-        t.actx[i] = n * 101 - 300;
-        t.acty[i] = 1000 - n * 77;
-        t.actactive[i] = static_cast<std::int16_t>(n % 3);
-        t.acttype[i] = std::string(kindnames[i % kindnames.size()]);
-        t.acttext[i] = texts[i];
-        t.actinterval[i] = n * 7 + 1;
-        t.actrandom[i] = static_cast<std::int16_t>((n + 1) % 3);
-        t.acttremble[i] = static_cast<std::int16_t>((n + 2) % 3);
-        t.actcode[i] = kindcode(t.acttype[i]);
+        t[i].x = n * 101 - 300;
+        t[i].y = 1000 - n * 77;
+        t[i].active = static_cast<std::int16_t>(n % 3);
+        t[i].setkind(std::string(kindnames[i % kindnames.size()]));
+        t[i].text = texts[i];
+        t[i].interval = n * 7 + 1;
+        t[i].random = static_cast<std::int16_t>((n + 1) % 3);
+        t[i].tremble = static_cast<std::int16_t>((n + 2) % 3);
     }
-    t.actx[0] = std::numeric_limits<std::int32_t>::min();
-    t.acty[0] = std::numeric_limits<std::int32_t>::max();
-    t.actactive[8] = 5; // outside 0..2, kept as it is
-    t.actrandom[7] = std::numeric_limits<std::int16_t>::min();
-    t.acttremble[6] = std::numeric_limits<std::int16_t>::max();
-    t.actinterval[5] = -5;
-    t.acttype[9] = "typed, not a kind";
-    t.actcode[9] = 0;
+    t[0].x = std::numeric_limits<std::int32_t>::min();
+    t[0].y = std::numeric_limits<std::int32_t>::max();
+    t[8].active = 5; // outside 0..2, kept as it is
+    t[7].random = std::numeric_limits<std::int16_t>::min();
+    t[6].tremble = std::numeric_limits<std::int16_t>::max();
+    t[5].interval = -5;
+    t[9].setkind("typed, not a kind");
     return t;
 }
 

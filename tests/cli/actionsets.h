@@ -17,12 +17,11 @@ struct Slot {
 inline std::string writeset(const std::string& folder, const Slot& slot) {
     ActionTable t;
     t.resettodefaults();
-    t.actactive[1] = checkchecked;
-    t.acttype[1] = slot.kind;
-    t.actcode[1] = kindcode(slot.kind);
-    t.actx[1] = slot.x;
-    t.acty[1] = slot.y;
-    t.actinterval[1] = slot.interval;
+    t[1].active = checkchecked;
+    t[1].setkind(slot.kind);
+    t[1].x = slot.x;
+    t[1].y = slot.y;
+    t[1].interval = slot.interval;
     struct : MessageBoxes {
         int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
     } yes;

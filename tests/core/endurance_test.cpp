@@ -155,15 +155,14 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
     ActionTable table;
     table.resettodefaults();
     for (std::size_t n = 0; n < nbslots; ++n) {
-        table.actx[n] = static_cast<std::int32_t>(100 * n);
-        table.acty[n] = static_cast<std::int32_t>(50 * n);
-        table.actactive[n] = slots[n].active;
-        table.acttype[n] = slots[n].kind;
-        table.actcode[n] = kindcode(slots[n].kind);
-        table.actinterval[n] = slots[n].interval;
-        table.actrandom[n] = slots[n].random;
-        table.acttremble[n] = slots[n].tremble;
-        table.acttext[n] = slots[n].text;
+        table[n].x = static_cast<std::int32_t>(100 * n);
+        table[n].y = static_cast<std::int32_t>(50 * n);
+        table[n].active = slots[n].active;
+        table[n].setkind(slots[n].kind);
+        table[n].interval = slots[n].interval;
+        table[n].random = slots[n].random;
+        table[n].tremble = slots[n].tremble;
+        table[n].text = slots[n].text;
     }
     RecordingDesktop desktop;
     desktop.keepcalls = false; // counts only: the run must hold no memory
@@ -209,8 +208,8 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         fault(s.waitleft < lowestwait || s.waitleft > longestwait, tick, "waitleft out of range");
         // Trembling walks at most amp pixels a tick away from the action's position.
         const std::int64_t reach = static_cast<std::int64_t>(amp) * (sincelast + 1);
-        fault(std::llabs(desktop.pointer.x - table.actx[last]) > reach ||
-                  std::llabs(desktop.pointer.y - table.acty[last]) > reach,
+        fault(std::llabs(desktop.pointer.x - table[last].x) > reach ||
+                  std::llabs(desktop.pointer.y - table[last].y) > reach,
               tick, "pointer out of range");
         fault(desktop.counts.textsopen != 0, tick, "a text left open");
         fault(!engine.running(), tick, "the run stopped");

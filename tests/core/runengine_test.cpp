@@ -41,12 +41,11 @@ struct Run : ::testing::Test {
     }
     void activate(int nb, const char* kind, std::int32_t interval, std::int32_t x = 0,
                   std::int32_t y = 0) {
-        table.actactive[nb] = 1;
-        table.acttype[nb] = kind;
-        table.actcode[nb] = kindcode(kind);
-        table.actinterval[nb] = interval;
-        table.actx[nb] = x;
-        table.acty[nb] = y;
+        table[nb].active = 1;
+        table[nb].setkind(kind);
+        table[nb].interval = interval;
+        table[nb].x = x;
+        table[nb].y = y;
     }
     std::vector<std::string> ticks(int n) {
         view.statuses.clear();
@@ -113,7 +112,7 @@ TEST_F(Run, RandomWaits) {
         FixedRandom r{{c.r}};
         RunEngine e{table, desktop, r};
         activate(1, "Nothing", c.interval);
-        table.actrandom[1] = 1;
+        table[1].random = 1;
         e.dorun();
         e.dostep();
         EXPECT_EQ(e.state().waitleft, c.wait) << c.interval << " " << c.r;
@@ -178,25 +177,24 @@ TEST_F(Run, ClicksAndDoubleClicksByKind) {
 
 TEST_F(Run, WriteTextTypesTheSlotsText) {
     activate(1, "Write text", 0);
-    table.acttext[1] = "a";
+    table[1].text = "a";
     engine.dorun();
     ticks(1);
     EXPECT_EQ(desktop.effects(),
               (Calls{"movepointer 0 0", "begintext", "typecharacter 97", "pause 10", "endtext"}));
 }
 
-TEST_F(Run, TheEngineActsOnTheCodeNotTheName) {
-    activate(1, "Left Click", 0);
-    table.actcode[1] = 0; // as after start-up, before the editor stores the slot
+TEST_F(Run, ANameThatIsNoKindIsShownAndOnlyMovesThePointer) {
+    activate(1, "Left click", 0, 7, 8); // the kinds are case-sensitive
     engine.dorun();
     desktop.clear();
-    EXPECT_EQ(ticks(1), (Calls{"Doing action :  1 : Left Click"}));
-    EXPECT_EQ(desktop.effects(), (Calls{"movepointer 0 0"}));
+    EXPECT_EQ(ticks(1), (Calls{"Doing action :  1 : Left click"}));
+    EXPECT_EQ(desktop.effects(), (Calls{"movepointer 7 8"}));
 }
 
 TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
     activate(1, "Nothing", 2, 100, 100);
-    table.acttremble[1] = 1;
+    table[1].tremble = 1;
     FixedRandom r{{0.0, 0.999, 0.5, 0.5, 0.999, 0.0}};
     RunEngine e{table, desktop, r};
     e.setview(&view);
@@ -209,7 +207,7 @@ TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
                                     "pointerposition", "movepointer 97 103", "pointerposition",
                                     "movepointer 100 100"}));
 
-    table.acttremble[1] = 0;
+    table[1].tremble = 0;
     e.dorun();
     desktop.clear();
     e.dostep();

@@ -29,9 +29,9 @@ TEST(Examples, EachLoadsWithItsActionsReadyToRun) {
         EXPECT_TRUE(boxes.shown.empty()) << c.file;
         std::vector<int> active;
         for (int i = 0; i <= nbactions; ++i)
-            if (table.actactive[i] > 0) {
+            if (table[i].active > 0) {
                 active.push_back(i);
-                EXPECT_NE(table.actcode[i], 0) << c.file << " slot " << i;
+                EXPECT_NE(table[i].kind(), 0) << c.file << " slot " << i;
             }
         EXPECT_EQ(active, c.active) << c.file;
     }

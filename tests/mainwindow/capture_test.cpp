@@ -58,9 +58,9 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
 
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "777");
     EXPECT_EQ(find<QLineEdit>("ypos")->text(), "555");
-    EXPECT_EQ(table.actx[1], 777);
-    EXPECT_EQ(table.acty[1], 555);
-    EXPECT_EQ(table.actactive[1], checkchecked);
+    EXPECT_EQ(table[1].x, 777);
+    EXPECT_EQ(table[1].y, 555);
+    EXPECT_EQ(table[1].active, checkchecked);
     EXPECT_EQ(find<StateCheckBox>("activecheck")->checkState(), Qt::Checked);
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
     EXPECT_TRUE(get->isVisible());
@@ -71,7 +71,7 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     press(dpy, 1, false);
     EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
     QTest::qWait(100);
-    EXPECT_EQ(table.actx[1], 777);
+    EXPECT_EQ(table[1].x, 777);
 }
 
 TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
@@ -96,8 +96,8 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     press(dpy, 1, true);
     press(dpy, 1, false);
     ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
-    EXPECT_EQ(table.actx[1], 10);
-    EXPECT_EQ(table.acty[1], 20);
+    EXPECT_EQ(table[1].x, 10);
+    EXPECT_EQ(table[1].y, 20);
 }
 
 } // namespace

@@ -76,12 +76,11 @@ struct StartupFile : WindowTest {
     QString writeset() {
         ActionTable t;
         t.resettodefaults();
-        t.actx[1] = 123;
-        t.acty[1] = 456;
-        t.actactive[1] = checkchecked;
-        t.acttype[1] = "Right Click";
-        t.actcode[1] = kindcode(t.acttype[1]);
-        t.actinterval[1] = 2;
+        t[1].x = 123;
+        t[1].y = 456;
+        t[1].active = checkchecked;
+        t[1].setkind("Right Click");
+        t[1].interval = 2;
         struct : MessageBoxes {
             int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
         } none;
@@ -113,8 +112,8 @@ struct StartupFile : WindowTest {
 TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
     const QString name = writeset();
     start({name});
-    EXPECT_EQ(table.actx[1], 123);
-    EXPECT_EQ(table.actcode[1], 11);
+    EXPECT_EQ(table[1].x, 123);
+    EXPECT_EQ(table[1].kind(), 11);
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "123");
     EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "2");
     EXPECT_FALSE(form->running());

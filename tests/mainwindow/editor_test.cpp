@@ -96,44 +96,44 @@ TEST_F(Editor, PickingFromTheListAppliesTheLayoutAndStoresTheKind) {
     pickfromlist(*possibilities, "Write text");
     EXPECT_TRUE(textfield->isVisible());
     EXPECT_EQ(kindframe->title(), "What to do ?                    /         Text");
-    EXPECT_EQ(table.acttype[1], "Write text");
-    EXPECT_EQ(table.actcode[1], kindwritetext);
+    EXPECT_EQ(table[1].kindname(), "Write text");
+    EXPECT_EQ(table[1].kind(), kindwritetext);
 
     pickfromlist(*possibilities, "Middle Double Click");
     EXPECT_FALSE(textfield->isVisible());
     EXPECT_EQ(kindframe->title(), "What to do ? ");
-    EXPECT_EQ(table.acttype[1], "Middle Double Click");
-    EXPECT_EQ(table.actcode[1], kindmiddledouble);
+    EXPECT_EQ(table[1].kindname(), "Middle Double Click");
+    EXPECT_EQ(table[1].kind(), kindmiddledouble);
     EXPECT_EQ(possibilities->count(), 8);
 }
 
 TEST_F(Editor, TypedKindIsStoredAsTypedByTheNextWriteBack) {
     type(possibilities->lineEdit(), "my kind");
-    EXPECT_EQ(table.acttype[1], "Left Click");
+    EXPECT_EQ(table[1].kindname(), "Left Click");
     QTest::mouseClick(xpos, Qt::LeftButton);
-    EXPECT_EQ(table.acttype[1], "my kind");
-    EXPECT_EQ(table.actcode[1], 0);
+    EXPECT_EQ(table[1].kindname(), "my kind");
+    EXPECT_EQ(table[1].kind(), 0);
 }
 
 TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     type(xpos, "123");
-    EXPECT_EQ(table.actx[1], 0); // typing alone stores nothing
+    EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
     const ActionTable before = table;
     clickarrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
     EXPECT_EQ(slotscroll->value(), 8);
     EXPECT_EQ(form->selectedslot(), 2);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "2");
-    EXPECT_EQ(table.actx[1], 123);
-    EXPECT_EQ(table.actcode[1], kindleftclick);
+    EXPECT_EQ(table[1].x, 123);
+    EXPECT_EQ(table[1].kind(), kindleftclick);
     // Slot 2 keeps exactly what it had; the panel shows it.
-    EXPECT_EQ(table.actx[2], before.actx[2]);
-    EXPECT_EQ(table.actcode[2], 0);
+    EXPECT_EQ(table[2], before[2]);
     EXPECT_EQ(xpos->text(), "0");
 
+    type(xpos, "77");
     clickarrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
     EXPECT_EQ(form->selectedslot(), 1);
     EXPECT_EQ(xpos->text(), "123");
-    EXPECT_EQ(table.actcode[2], kindleftclick); // leaving slot 2 stored it
+    EXPECT_EQ(table[2].x, 77); // leaving slot 2 stored it
 
     // The keyboard moves the bar too, within slots 1..9.
     slotscroll->setFocus();
@@ -160,7 +160,7 @@ TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
                  {"-99999999999", INT32_MIN}};
     for (const auto& c : cases) {
         type(intervalfield, QString::fromLatin1(c.text));
-        EXPECT_EQ(table.actinterval[1], c.stored) << c.text;
+        EXPECT_EQ(table[1].interval, c.stored) << c.text;
         EXPECT_EQ(intervalfield->text(), c.text); // the field keeps what was typed
     }
 }
@@ -168,51 +168,51 @@ TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
 TEST_F(Editor, APressIntoATextBoxWritesThePanelBack) {
     type(xpos, "77");
     type(ypos, "88");
-    EXPECT_EQ(table.actx[1], 0);
+    EXPECT_EQ(table[1].x, 0);
     QTest::mousePress(ypos, Qt::LeftButton);
     QTest::mouseRelease(ypos, Qt::LeftButton);
-    EXPECT_EQ(table.actx[1], 77);
-    EXPECT_EQ(table.acty[1], 88);
+    EXPECT_EQ(table[1].x, 77);
+    EXPECT_EQ(table[1].y, 88);
 
     pickfromlist(*possibilities, "Write text");
     type(textfield, "hello, world");
-    EXPECT_EQ(table.acttext[1], "");
+    EXPECT_EQ(table[1].text, "");
     QTest::mouseClick(textfield, Qt::LeftButton);
-    EXPECT_EQ(table.acttext[1], "hello, world");
+    EXPECT_EQ(table[1].text, "hello, world");
     // Large coordinates clamp to 32 bits, text without a number reads 0.
     type(xpos, "1e12");
     type(ypos, "north");
     QTest::mouseClick(xpos, Qt::LeftButton);
-    EXPECT_EQ(table.actx[1], INT32_MAX);
-    EXPECT_EQ(table.acty[1], 0);
+    EXPECT_EQ(table[1].x, INT32_MAX);
+    EXPECT_EQ(table[1].y, 0);
 }
 
 TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
     QTest::mouseClick(activecheck, Qt::LeftButton);
-    EXPECT_EQ(table.actactive[1], checkchecked);
+    EXPECT_EQ(table[1].active, checkchecked);
     QTest::mouseClick(randomcheck, Qt::LeftButton);
     QTest::mouseClick(tremblecheck, Qt::LeftButton);
-    EXPECT_EQ(table.actrandom[1], checkchecked);
-    EXPECT_EQ(table.acttremble[1], checkchecked);
+    EXPECT_EQ(table[1].random, checkchecked);
+    EXPECT_EQ(table[1].tremble, checkchecked);
     QTest::mouseClick(activecheck, Qt::LeftButton);
-    EXPECT_EQ(table.actactive[1], checkunchecked);
+    EXPECT_EQ(table[1].active, checkunchecked);
 
     // A greyed state from a file shows greyed; a click then flips to checked and never back
     // to greyed.
-    table.actactive[1] = checkgreyed;
+    table[1].active = checkgreyed;
     form->showslot(1);
     EXPECT_EQ(activecheck->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(table.actactive[1], checkgreyed); // showing writes nothing
+    EXPECT_EQ(table[1].active, checkgreyed); // showing writes nothing
     const std::int16_t expected[] = {checkchecked, checkunchecked, checkchecked, checkunchecked};
     for (std::int16_t value : expected) {
         QTest::mouseClick(activecheck, Qt::LeftButton);
-        EXPECT_EQ(table.actactive[1], value);
+        EXPECT_EQ(table[1].active, value);
         EXPECT_NE(activecheck->checkState(), Qt::PartiallyChecked);
     }
     // The space key is a click as well.
     activecheck->setFocus();
     QTest::keyClick(activecheck, Qt::Key_Space);
-    EXPECT_EQ(table.actactive[1], checkchecked);
+    EXPECT_EQ(table[1].active, checkchecked);
 }
 
 TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
@@ -224,12 +224,12 @@ TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
         {-32768, Qt::Unchecked, Qt::Checked}, {0, Qt::Unchecked, Qt::Unchecked},
         {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
     for (const auto& c : cases) {
-        table.actactive[3] = table.actrandom[3] = table.acttremble[3] = c.value;
+        table[3].active = table[3].random = table[3].tremble = c.value;
         form->showslot(3);
         EXPECT_EQ(activecheck->checkState(), c.active) << c.value;
         EXPECT_EQ(randomcheck->checkState(), c.other) << c.value;
         EXPECT_EQ(tremblecheck->checkState(), c.other) << c.value;
-        EXPECT_EQ(table.actactive[3], c.value);
+        EXPECT_EQ(table[3].active, c.value);
     }
 }
 
@@ -289,20 +289,19 @@ TEST_F(Editor, ATypedCoordinateIsNeitherUsedByTheRunNorKept) {
     EXPECT_EQ(xpos->text(), "0");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     EXPECT_FALSE(form->running());
-    EXPECT_EQ(table.actx[1], 0);
+    EXPECT_EQ(table[1].x, 0);
     EXPECT_EQ(xpos->text(), "0");
 }
 
 TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     for (int slot : {2, 5}) {
-        table.actactive[slot] = checkchecked;
-        table.actinterval[slot] = 0;
-        table.actx[slot] = slot * 100;
-        table.acty[slot] = slot * 10;
-        table.actcode[slot] = kindleftclick;
+        table[slot].active = checkchecked;
+        table[slot].interval = 0;
+        table[slot].x = slot * 100;
+        table[slot].y = slot * 10;
+        table[slot].setkind("Left Click");
     }
-    table.acttype[5] = "Right Click";
-    table.actcode[5] = kindrightclick;
+    table[5].setkind("Right Click");
     const ActionTable before = table;
     auto* start = find<QPushButton>("startbutton");
     auto* status = find<QLabel>("statuslabel");
@@ -359,8 +358,8 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
 }
 
 TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
-    table.actactive[4] = checkchecked;
-    table.actinterval[4] = 0;
+    table[4].active = checkchecked;
+    table[4].interval = 0;
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     auto* status = find<QLabel>("statuslabel");
     EXPECT_TRUE(waitfor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
@@ -395,10 +394,10 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     EXPECT_TRUE(get->isVisible());
     EXPECT_FALSE(form->capturing());
     EXPECT_EQ(activecheck->checkState(), Qt::Checked);
-    EXPECT_EQ(table.actx[1], 300);
-    EXPECT_EQ(table.acty[1], 400);
-    EXPECT_EQ(table.actactive[1], checkchecked);
-    EXPECT_EQ(table.actcode[1], kindleftclick);
+    EXPECT_EQ(table[1].x, 300);
+    EXPECT_EQ(table[1].y, 400);
+    EXPECT_EQ(table[1].active, checkchecked);
+    EXPECT_EQ(table[1].kind(), kindleftclick);
     EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "endcapture"),
               desktop.calls.end());
 
@@ -406,13 +405,13 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     QTest::mouseClick(get, Qt::LeftButton);
     desktop.pointer = {-20, 1000};
     desktop.listener->capturedpress(MouseButton::Left);
-    EXPECT_EQ(table.actx[1], -20);
-    EXPECT_EQ(table.acty[1], 1000);
+    EXPECT_EQ(table[1].x, -20);
+    EXPECT_EQ(table[1].y, 1000);
 
     // A press with no capture armed does nothing.
     desktop.pointer = {1, 2};
     desktop.listener->capturedpress(MouseButton::Middle);
-    EXPECT_EQ(table.actx[1], -20);
+    EXPECT_EQ(table[1].x, -20);
     EXPECT_EQ(xpos->text(), "-20");
 }
 

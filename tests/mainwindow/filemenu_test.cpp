@@ -148,22 +148,22 @@ struct FileMenu : WindowTest {
 
 TEST_F(FileMenu, LoadFillsTheTableAndShowsTheSelectedSlot) {
     ActionTable saved = table;
-    saved.actx[1] = 11;
-    saved.acty[1] = -22;
-    saved.actactive[1] = checkchecked;
-    saved.acttype[1] = "Write text";
-    saved.acttext[1] = " héllo, \"world\" ";
-    saved.actinterval[1] = 3;
-    saved.actrandom[1] = checkchecked;
-    saved.acttype[9] = "Right Click";
+    saved[1].x = 11;
+    saved[1].y = -22;
+    saved[1].active = checkchecked;
+    saved[1].setkind("Write text");
+    saved[1].text = " héllo, \"world\" ";
+    saved[1].interval = 3;
+    saved[1].random = checkchecked;
+    saved[9].setkind("Right Click");
     ASSERT_TRUE(saveactions(saved, *form, path("set.vtl").toStdString()));
 
     load(path("set.vtl"));
     for (int slot = 0; slot < nbactions; ++slot) {
-        EXPECT_EQ(table.actx[slot], saved.actx[slot]);
-        EXPECT_EQ(table.acttype[slot], saved.acttype[slot]);
-        EXPECT_EQ(table.acttext[slot], saved.acttext[slot]);
-        EXPECT_EQ(table.actcode[slot], kindcode(saved.acttype[slot]));
+        EXPECT_EQ(table[slot].x, saved[slot].x);
+        EXPECT_EQ(table[slot].kindname(), saved[slot].kindname());
+        EXPECT_EQ(table[slot].text, saved[slot].text);
+        EXPECT_EQ(table[slot].kind(), kindcode(saved[slot].kindname()));
     }
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "11");
     EXPECT_EQ(find<QLineEdit>("ypos")->text(), "-22");
@@ -183,7 +183,7 @@ TEST_F(FileMenu, ACancelledLoadChangesNothingAndRefreshesThePanel) {
 
 TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     ActionTable other = table;
-    other.actx[0] = 5;
+    other[0].x = 5;
     ASSERT_TRUE(saveactions(other, *form, path("whole.vtl").toStdString()));
     std::string bytes = readbytes(path("whole.vtl"));
     std::size_t cut = 0;
@@ -204,7 +204,7 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
 }
 
 TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
-    table.actx[1] = 42;
+    table[1].x = 42;
     save(path("actions"));
     const std::string first = readbytes(path("actions"));
     EXPECT_FALSE(QFile::exists(path("actions.vtl")));
@@ -212,7 +212,7 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 100);
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
 
-    table.actx[1] = 43;
+    table[1].x = 43;
     QString text, title;
     answerbox(&text, &title, QMessageBox::No);
     save(path("actions"));

@@ -61,14 +61,14 @@ TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
 }
 
-TEST_F(Startup, OnlySlotZeroIsStoredAndHoldsLeftClick) {
+TEST_F(Startup, SlotsZeroToNineHoldLeftClickAndTheLastSlotNothing) {
     ActionTable expected;
     expected.resettodefaults();
-    expected.actcode[0] = kindleftclick;
-    EXPECT_EQ(table, expected);
-    EXPECT_EQ(table.acttype[10], "");
-    for (int slot = 1; slot <= nbactions; ++slot)
-        EXPECT_EQ(table.actcode[slot], 0) << slot;
+    EXPECT_EQ(table, expected); // storing slot 0 from the panel changed nothing
+    for (int slot = 0; slot < nbactions; ++slot)
+        EXPECT_EQ(table[slot].kind(), kindleftclick) << slot;
+    EXPECT_EQ(table[10].kindname(), "");
+    EXPECT_EQ(table[10].kind(), kindnone);
 }
 
 TEST_F(Startup, PointerReadoutShowsThePointerInPlainDecimal) {

@@ -29,9 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace vantorello {
 inline void PrintTo(const ActionTable& t, std::ostream* out) {
     for (std::size_t i = 0; i < nbslots; ++i)
-        *out << "\n  " << i << ": " << t.actx[i] << ' ' << t.acty[i] << ' ' << t.actactive[i]
-             << " \"" << t.acttype[i] << "\" \"" << t.acttext[i] << "\" " << t.actinterval[i] << ' '
-             << t.actrandom[i] << ' ' << t.acttremble[i] << " code " << t.actcode[i];
+        *out << "\n  " << i << ": " << t[i].x << ' ' << t[i].y << ' ' << t[i].active << " \""
+             << t[i].kindname() << "\" \"" << t[i].text << "\" " << t[i].interval << ' '
+             << t[i].random << ' ' << t[i].tremble << " code " << t[i].kind();
 }
 } // namespace vantorello
 
