@@ -48,7 +48,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 libxtst6 qt6-qpa-plugins; do
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 libxtst6 qt6-qpa-plugins \
+    fonts-liberation2; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$dep\( (.*)\)\? *$" ||
         fail "Depends lacks $dep: $depends"
 done

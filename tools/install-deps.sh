@@ -21,6 +21,9 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
+# Another install may be running: wait for it rather than fail.
+wait="-o DPkg::Lock::Timeout=900"
 # shellcheck disable=SC2086
-$sudo apt-get install -y --no-install-recommends $missing
+$sudo apt-get $wait update
+# shellcheck disable=SC2086
+$sudo apt-get $wait install -y --no-install-recommends $missing

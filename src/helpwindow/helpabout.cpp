@@ -6,6 +6,7 @@
 
 #include "helpwindow/addresses.h"
 #include "helpwindow/helpwindow.h"
+#include "windowkit/textfit.h"
 
 namespace vantorello {
 
@@ -35,6 +36,7 @@ void showmodal(HelpWindow* form) {
     QPointer<HelpWindow> guard(form);
     QEventLoop loop;
     QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    fittexts(*form);
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     form->raise();

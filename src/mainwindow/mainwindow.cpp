@@ -17,9 +17,11 @@
 
 #include "commandline.h"
 #include "core/numbers.h"
+#include "fitwindow.h"
 #include "helpwindow/helpabout.h"
 #include "messageboxes.h"
 #include "statecheckbox.h"
+#include "statustexts.h"
 
 namespace vantorello {
 
@@ -36,8 +38,6 @@ QString decimal(std::int64_t value) {
 }
 
 const QString writetext = QStringLiteral("Write text");
-const QString shortframe4 = QStringLiteral("What to do ? ");
-const QString longframe4 = QStringLiteral("What to do ?                    /         Text");
 
 } // namespace
 
@@ -54,6 +54,7 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
     engine_.setview(this);
     desktop_.setlistener(this);
     prepare(commandline.argumenttext);
+    fitmainwindow(*this);
     if (commandline.autostart)
         autostart_ = true;
 }
@@ -256,7 +257,7 @@ void MainWindow::storeslot(std::int16_t nb) {
 void MainWindow::showtextfield() {
     const bool write = kindbox->currentText() == writetext;
     textfield->setVisible(write);
-    kindframe->setTitle(write ? longframe4 : shortframe4);
+    kindframe->setTitle(write ? writeframetitle : plainframetitle);
 }
 
 void MainWindow::kindpicked() {
@@ -275,10 +276,10 @@ void MainWindow::slotchanged() {
 
 void MainWindow::getbuttonclick() {
     if (!desktop_.capturenextpress(winId())) {
-        setstatus("The mouse is held by another program; press Get again");
+        setstatus(capturebusy);
         return;
     }
-    setstatus("Click left button to set coordinates");
+    setstatus(capturehint);
     getbutton->hide();
     capturing_ = true;
 }

@@ -6,8 +6,10 @@ namespace vantorello {
 
 QFont mssansserif(double pointsize, bool bold) {
     QFont font;
-    // Narrow faces first: the captions were measured against MS Sans Serif.
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+    // Liberation Sans first: it is installed with the program, and of the free faces it comes
+    // closest to the narrow dialog face the controls were sized for (Arial's widths and line
+    // height). The rest stand in where it is missing; what still does not fit steps down.
+    font.setFamilies({"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Arimo",
                       "Nimbus Sans", "Helvetica", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointsize);

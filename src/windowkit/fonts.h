@@ -1,4 +1,4 @@
-// The window's fonts: "MS Sans Serif" where it exists, a close sans-serif elsewhere.
+// The windows' fonts: Liberation Sans, or the closest sans-serif the machine has.
 #pragma once
 
 #include <QFont>

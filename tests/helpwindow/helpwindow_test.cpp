@@ -113,7 +113,7 @@ TEST(HelpWindow, LayoutFollowsTheDesignInTwips) {
         const QFont bold = form.notelabel->font();
         EXPECT_TRUE(bold.bold());
         EXPECT_DOUBLE_EQ(bold.pointSizeF(), 8.25);
-        EXPECT_EQ(bold.families().value(0), "MS Sans Serif");
+        EXPECT_EQ(bold.families().value(0), "Liberation Sans");
         EXPECT_FALSE(QFontInfo(bold).fixedPitch());
         // An ordinary window with the usual frame, not a dialog or tool window.
         EXPECT_EQ(form.windowType(), Qt::Window);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "layouttable.h"
 #include "mainwindow/commandline.h"
 #include "windowfixture.h"
 #include "windowkit/twips.h"
@@ -79,38 +80,9 @@ TEST_F(Startup, PointerReadoutShowsThePointerInPlainDecimal) {
     EXPECT_TRUE(waitfor([&] { return curpos->text() == "(-5 , 7)"; }));
 }
 
-struct Place {
-    const char* name;
-    const char* parent;
-    int left, top, width, height;
-};
-
-// Twips, relative to the containing frame or the client area.
-const Place layout[] = {
-    {"Frame1", "client", 360, 100, 4215, 3735},
-    {"Frame3", "Frame1", 360, 360, 3615, 855},
-    {"actionnumber", "Frame3", 220, 360, 375, 315},
-    {"VScroll1", "Frame3", 650, 360, 255, 255},
-    {"activecheck", "Frame3", 1200, 360, 255, 315},
-    {"xpos", "Frame3", 1800, 360, 495, 315},
-    {"ypos", "Frame3", 2400, 360, 495, 315},
-    {"getbutton", "Frame3", 3050, 360, 400, 315},
-    {"Frame4", "Frame1", 360, 1440, 3615, 855},
-    {"possibilities", "Frame4", 240, 360, 1695, 315},
-    {"tekstveld", "Frame4", 2160, 360, 1335, 315},
-    {"Frame5", "Frame1", 360, 2520, 3615, 855},
-    {"tijdveld", "Frame5", 240, 360, 735, 315},
-    {"randomcheck", "Frame5", 1550, 360, 255, 315},
-    {"tremblecheck", "Frame5", 2400, 360, 255, 315},
-    {"Frame2", "client", 360, 4000, 4215, 1050},
-    {"curpos", "Frame2", 240, 360, 1000, 315},
-    {"statuslabel", "Frame2", 1560, 360, 2415, 495},
-    {"startbutton", "client", 360, 5280, 4215, 975},
-};
-
 TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
     const double dx = form->logicalDpiX(), dy = form->logicalDpiY();
-    for (const Place& p : layout) {
+    for (const Place& p : designlayout) {
         auto* w = find<QWidget>(p.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget()->objectName(), p.parent) << p.name;
@@ -132,19 +104,27 @@ TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
 }
 
 TEST_F(Startup, FontsHaveTheirSizesAndASansSerifFace) {
+    // The fields and the readout hold four-digit negative positions, which take a smaller
+    // font than the rest even in the declared face.
     const struct {
         const char* name;
         double size;
         bool bold;
-    } fonts[] = {{"actionnumber", 9.75, true}, {"statuslabel", 8.25, true},
-                 {"startbutton", 12, true},    {"xpos", 8.25, false},
-                 {"curpos", 8.25, false},      {"Frame3", 8.25, false}};
+        bool stepsdown;
+    } fonts[] = {{"actionnumber", 9.75, true, false}, {"statuslabel", 8.25, true, false},
+                 {"startbutton", 12, true, false},    {"xpos", 8.25, false, true},
+                 {"curpos", 8.25, false, true},       {"Frame3", 8.25, false, false}};
     for (const auto& f : fonts) {
         const QFont font = find<QWidget>(f.name)->font();
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), f.size) << f.name;
+        if (f.stepsdown) {
+            EXPECT_LT(font.pointSizeF(), f.size) << f.name;
+            EXPECT_GE(font.pointSizeF(), 7) << f.name;
+        } else {
+            EXPECT_DOUBLE_EQ(font.pointSizeF(), f.size) << f.name;
+        }
         EXPECT_EQ(font.bold(), f.bold) << f.name;
         ASSERT_FALSE(font.families().isEmpty());
-        EXPECT_EQ(font.families().front(), "MS Sans Serif");
+        EXPECT_EQ(font.families().front(), "Liberation Sans");
         // Whatever face stands in, it is a sans-serif one that exists here.
         const QString face = QFontInfo(font).family();
         EXPECT_FALSE(face.contains("Serif") && !face.contains("Sans")) << face.toStdString();

@@ -1,0 +1,31 @@
+// Texts fit their controls in whatever face the machine gives the window. A control whose
+// text would be cut steps its font down a quarter point at a time, to a floor; one that cannot
+// fit even then grows to the right or downwards into free space, never onto a neighbour.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vantorello {
+
+// The smallest font a control steps down to, as a share of the size it was given (taken
+// down to a whole step).
+inline constexpr double smallestshare = 0.85;
+inline constexpr double fontstep = 0.25;
+
+// Texts the control must show whole besides the one it holds now: its other captions, its
+// widest values, its longest messages.
+void mustshow(QWidget& control, const QStringList& texts);
+
+// Whether the control shows this text whole as it stands (font, size, style).
+bool showswhole(const QWidget& control, const QString& text);
+
+// Every text the control must show: the one it holds, its list entries, the mustshow ones.
+QStringList textsof(const QWidget& control);
+
+// Fits every control under top, containers before what they contain.
+void fittexts(QWidget& top);
+
+} // namespace vantorello

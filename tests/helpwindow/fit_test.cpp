@@ -1,0 +1,109 @@
+// The help and about texts show whole in the face the machine gives the window. make test runs
+// these once with the machine's fonts (the declared face) and once for each single font
+// directory (tests/support/with-one-font.sh), which also names the face the run must get.
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "helpwindow/helpabout.h"
+#include "support/recordingdesktop.h"
+#include "whileopen.h"
+
+namespace vantorello {
+namespace {
+
+using testing::whileopen;
+using testsupport::RecordingDesktop;
+
+QString expectedface() {
+    const char* face = std::getenv("VANTORELLO_TEST_FACE");
+    return face && *face ? QString::fromUtf8(face) : QStringLiteral("Liberation Sans");
+}
+
+QString facename(const QFont& font) {
+    return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
+}
+
+struct Place {
+    const char* name;
+    int left, top, width, height;
+};
+// Twips within the window.
+const Place places[] = {
+    {"Label1", 360, 360, 4005, 2175},    {"Label2", 360, 2760, 4005, 1575},
+    {"Label3", 360, 4560, 4005, 615},    {"Command1", 240, 5400, 1800, 495},
+    {"Command2", 2640, 5400, 1800, 495},
+};
+
+// Everything the window shows is whole, in the expected face, and each control keeps its place,
+// grown right or down at most, clear of the others.
+void expectfitted(QWidget& form) {
+    const QString face = expectedface();
+    auto px = [&](int twips, bool vertical) {
+        return qRound(twips * (vertical ? form.logicalDpiY() : form.logicalDpiX()) / 1440.0);
+    };
+    for (const Place& p : places) {
+        auto* w = form.findChild<QWidget*>(p.name);
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(facename(w->font()), face) << p.name;
+        const QRect g = w->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(px(p.left, false), px(p.top, true))) << p.name;
+        EXPECT_GE(g.width(), px(p.width, false)) << p.name;
+        EXPECT_GE(g.height(), px(p.height, true)) << p.name;
+        EXPECT_TRUE(form.rect().contains(g)) << p.name;
+        for (const Place& q : places) {
+            if (&q != &p) {
+                EXPECT_FALSE(g.intersects(form.findChild<QWidget*>(q.name)->geometry()))
+                    << p.name << " overlaps " << q.name;
+            }
+        }
+        const double size = w->font().pointSizeF();
+        EXPECT_LE(size, 8.25) << p.name;
+        EXPECT_GE(size, 7) << p.name;
+    }
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const auto* label = form.findChild<QLabel*>(name);
+        QString shown = label->text();
+        while (shown.endsWith('\n'))
+            shown.chop(1); // line feeds at the end show nothing
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label->alignment(), shown);
+        EXPECT_LE(needed.height(), room.height())
+            << name << " clips in " << label->font().pointSizeF() << " pt: " << shown.toStdString();
+        EXPECT_LE(needed.width(), room.width()) << name;
+    }
+    for (const char* name : {"Command1", "Command2"}) {
+        const auto* button = form.findChild<QPushButton*>(name);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 12)
+            << name;
+    }
+}
+
+TEST(Fits, HelpTextsShowWhole) {
+    RecordingDesktop desktop;
+    whileopen([](auto& form) {
+        EXPECT_EQ(form.windowTitle(), "Help");
+        expectfitted(form);
+    });
+    showhelp(desktop);
+}
+
+TEST(Fits, AboutTextsShowWhole) {
+    RecordingDesktop desktop;
+    whileopen([](auto& form) {
+        EXPECT_EQ(form.windowTitle(), "About");
+        expectfitted(form);
+    });
+    showabout(desktop);
+}
+
+} // namespace
+} // namespace vantorello
