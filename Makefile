@@ -1,5 +1,6 @@
 # make run   install what is missing, build, start the program
 # make test  install what is missing, build, run every test on a private X server
+# make test-fresh  make test on a bare Debian 12 root, from the committed main branch
 # make windows  the Windows program as a zip (cross-built; Qt for Windows built once)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,7 +17,7 @@ TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox 
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core
 
-.PHONY: run test build deps test-deps windows-deps windows fuzz bench clean
+.PHONY: run test test-fresh build deps test-deps windows-deps windows fuzz bench clean
 
 deps:
 	@tools/install-deps.sh $(BUILD_PACKAGES)
@@ -40,6 +41,11 @@ run: deps
 test: test-deps
 	@$(MAKE) --no-print-directory build
 	@tools/test.sh $(BUILD)
+
+# make test-fresh   make test as on a new machine: a bare Debian 12 root made by debootstrap,
+# a clean clone of the committed main branch, nothing else installed (as root)
+test-fresh:
+	@tools/test-fresh.sh
 
 # make bench   the figures of the real program and of the run tick, each beside its target
 bench: test-deps

@@ -21,8 +21,6 @@ mkdir -p "$out"
 
 exec "$root/tools/with-xvfb.sh" sh -c '
     out=$1 program=$2 endtoend=$3 minutes=$4
-    export QT_QPA_PLATFORM=xcb
-    unset WAYLAND_DISPLAY
     seconds=$((minutes * 60))
     "$endtoend" receive $((seconds + 120)) >"$out/received.txt" 2>&1 &
     receiver=$!

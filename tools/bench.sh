@@ -14,8 +14,6 @@ for exe in "$endtoend" "$micro"; do
         exit 2
     fi
 done
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
 
 echo "Machine: $(nproc) processors, $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
 status=0

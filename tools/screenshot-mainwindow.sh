@@ -12,7 +12,7 @@ mkdir -p "$(dirname "$out")"
     openbox >/dev/null 2>&1 &
     wm=$!
     sleep 1
-    QT_QPA_PLATFORM=xcb "$1" 2>/dev/null &
+    "$1" 2>/dev/null &
     app=$!
     id=$(xdotool search --sync --onlyvisible --name "^Vantorello\$" | head -n 1)
     # The pointer rests on the desktop, clear of the window, so the readout is steady.

@@ -3,8 +3,6 @@
 set -u
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" || status=1
 "$here/test-sanitized.sh" || status=1
