@@ -6,9 +6,9 @@
 #   tools/test-fresh.sh            (as root; make test-fresh)
 # Settings, all optional:
 #   VANTORELLO_FRESH_REF=main      the branch or commit to test
-#   VANTORELLO_FRESH_CACHE=DIR     a folder mounted at /var/cache/vantorello in the root and
-#                                  named to the run as VANTORELLO_CACHE, for builds a run may
-#                                  reuse; without it the run starts from nothing
+#   VANTORELLO_FRESH_CACHE=DIR     a folder of prebuilt parts (such as ~/.cache/vantorello
+#                                  with Qt for Windows), mounted where the run looks for its
+#                                  cache; without it the run builds everything itself
 #   VANTORELLO_FRESH_MIRROR=URL    the Debian mirror (http://deb.debian.org/debian)
 # debootstrap's packages are kept in ~/.cache/vantorello (outside the checkout), so only the
 # first run downloads the base system.
@@ -47,7 +47,7 @@ cleanup() {
         [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
     done
     sleep 1
-    for mount in var/cache/vantorello tmp proc dev; do
+    for mount in root/.cache/vantorello tmp proc dev; do
         mountpoint -q "$root/$mount" 2>/dev/null || continue
         umount -R "$root/$mount" 2>/dev/null || umount -R -l "$root/$mount"
     done
@@ -110,12 +110,10 @@ mount --rbind /dev "$root/dev" || exit 1
 # Mounts made under the root's /dev never reach the machine's.
 mount --make-rslave "$root/dev" || exit 1
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp" || exit 1
-inside_cache=""
 if [ -n "$prebuilt" ]; then
-    mkdir -p "$prebuilt" "$root/var/cache/vantorello" || exit 1
-    mount --bind "$prebuilt" "$root/var/cache/vantorello" || exit 1
-    inside_cache=/var/cache/vantorello
-    echo "test-fresh: reusing $prebuilt as $inside_cache"
+    mkdir -p "$prebuilt" "$root/root/.cache/vantorello" || exit 1
+    mount --bind "$prebuilt" "$root/root/.cache/vantorello" || exit 1
+    echo "test-fresh: reusing the prebuilt parts in $prebuilt"
 fi
 
 # The committed tree only: a clone, never the working files.
@@ -127,7 +125,6 @@ echo "test-fresh: testing $ref ($(git -C "$top" log -1 --format='%h %s' "$commit
 {
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${inside_cache:+VANTORELLO_CACHE=$inside_cache} \
         sh -c 'export DEBIAN_FRONTEND=noninteractive
             apt-get -q update >/dev/null &&
                 apt-get -q install -y --no-install-recommends make >/dev/null ||
