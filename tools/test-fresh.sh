@@ -10,6 +10,7 @@
 #                                  with Qt for Windows), mounted where the run looks for its
 #                                  cache; without it the run builds everything itself
 #   VANTORELLO_FRESH_MIRROR=URL    the Debian mirror (http://deb.debian.org/debian)
+#   VANTORELLO_FRESH_KEEP=1        keep the root (unmounted) to look into afterwards
 # debootstrap's packages are kept in ~/.cache/vantorello (outside the checkout), so only the
 # first run downloads the base system.
 set -u
@@ -54,6 +55,8 @@ cleanup() {
     # Nothing is removed through a mount that is still there.
     if grep -q " $root/" /proc/mounts; then
         echo "test-fresh: still mounted under $root; left in place" >&2
+    elif [ "${VANTORELLO_FRESH_KEEP:-}" = 1 ]; then
+        echo "test-fresh: the root is kept in $root"
     else
         rm -rf --one-file-system "$root"
     fi
