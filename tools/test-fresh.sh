@@ -80,6 +80,8 @@ if [ ! -s "$tarball" ]; then
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/vantorello-fresh.XXXXXX") || exit 1
+# It becomes /, which every user must be able to enter (mktemp makes it private).
+chmod 755 "$root" || exit 1
 log="$cache/test-fresh.log"
 echo "test-fresh: a $suite minbase root in $root"
 if ! debootstrap --variant=minbase --arch="$arch" --unpack-tarball="$tarball" \
