@@ -2,6 +2,9 @@
 # Runs one Windows program (a test) under wine on the current X display.
 #   wine-test.sh program.exe [args...]
 #   wine-test.sh --prepare        only create the prefix
+#   wine-test.sh --shell command [args...]
+#                                 a test that drives several Windows programs itself, with
+#                                 the same prefix, keymap and environment
 # The wine prefix is $VANTORELLO_WINEPREFIX when test-windows.sh shares one across a run;
 # otherwise a temporary one of this call's own, removed afterwards with its wine server.
 set -u
@@ -57,5 +60,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 [ "$1" = "--prepare" ] && exit 0
+if [ "$1" = "--shell" ]; then
+    shift
+    "$@"
+    exit $?
+fi
 
 wine "$@"
