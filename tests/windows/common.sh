@@ -3,8 +3,9 @@
 # so that the wine prefix, the keymap and the environment are set. Every wait is for a
 # state (a line in a log, a window, a picture), each with a generous limit for wine's pace.
 set -u
-program=$1
-targets=$2
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+program=$(absolute "$1")
+targets=$(absolute "$2")
 work=$(mktemp -d /tmp/vantorello-wintest.XXXXXX)
 pids=""
 status=0

@@ -1,0 +1,61 @@
+# The zip, unpacked into an empty folder, starts with nothing else: the window opens with its
+# caption, and the pointer readout follows the pointer.
+#   wine-test.sh --shell sh startup-test.sh PROGRAM.exe TARGETS.exe ZIP
+. "$(dirname "$0")/common.sh"
+zip=$3
+
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "$zip") || { echo "cannot unpack $zip"; exit 1; }
+program=$(ls "$work"/unpacked/*/vantorello.exe)
+# Wherever the pointer is, the readout starts from a known place.
+xdotool mousemove 20 20
+startprogram
+waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || { cat "$work/err.txt"; exit 1; }
+[ "$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)" -ge 1 ] || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
+echo "window at $X,$Y, $WIDTH x $HEIGHT"
+
+# The readout, left in the frame under the editor: a picture for each pointer position.
+readout() { picture $((X + 30)) $((Y + 330)) 110 24; }
+# The start button, whose caption tells whether a run is going.
+button() { picture $((X + 40)) $((Y + 405)) 260 50; }
+settled() { # settled VARIABLE WHAT: WHAT's picture once three in a row agree
+    older="" previous=""
+    while :; do
+        now=$($2)
+        [ "$now" = "$previous" ] && [ "$now" = "$older" ] && break
+        older=$previous previous=$now
+        sleep 0.3
+    done
+    eval "$1=\$now"
+}
+changedfrom() { [ "$(readout)" != "$1" ]; }
+showing() { [ "$(readout)" = "$1" ]; }
+settled first readout
+xdotool mousemove 1100 950
+waitfor 30 "the readout to change with the pointer" changedfrom "$first" || status=1
+settled second readout
+xdotool mousemove 20 20
+waitfor 30 "the readout to show the first position again" showing "$first" || status=1
+[ "$first" != "$second" ] || fail "the readout stayed the same"
+idle=$(button)
+if [ -n "${VANTORELLO_SCREENSHOT:-}" ]; then
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$VANTORELLO_SCREENSHOT"
+fi
+stopprogram
+waitfor 30 "the window to close" sh -c '! xdotool search --onlyvisible --name "^Vantorello\$"' ||
+    exit 1
+
+# The old switch, the whole argument text, starts a run of nothing: the button says so; F6
+# stops it, and the button is as before, and starts it again.
+startprogram '\a'
+waitfor 60 "the window \"Vantorello\" with the switch" haswindow Vantorello || exit 1
+settled running button
+[ "$running" != "$idle" ] || fail "the switch started no run"
+buttonshows() { [ "$(button)" = "$1" ]; }
+xdotool key F6
+waitfor 30 "the run to stop on F6" buttonshows "$idle" || status=1
+xdotool key F6
+waitfor 30 "the run to start again on F6" buttonshows "$running" || status=1
+stopprogram
+exit $status
