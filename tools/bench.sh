@@ -29,6 +29,24 @@ run "Typing" "$endtoend" typing
 run "Latency from the tick's start to the press" "$endtoend" latency
 run "Resources of the program" "$endtoend" resources
 run "Run tick and action files (for regressions; no targets)" "$micro" --benchmark_min_time=0.2
+
+# The Windows program under wine, beside the Linux figures above; not held to them.
+echo
+echo "== Tick accuracy under wine (the Windows program; wine is not Windows)"
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1; then
+    win32=$(dirname "$build")/build-win32
+    if qt=$("$here/build-windows.sh" "$win32" 2>/dev/null) &&
+        "$here/package-windows.sh" "$win32" "$qt" >/dev/null 2>&1; then
+        version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win32/CMakeCache.txt")
+        "$here/with-xvfb.sh" "$here/wine-test.sh" --shell sh "$here/../bench/wine-ticks.sh" \
+            "$win32/package/vantorello-$version-windows-x64/vantorello.exe" \
+            "$win32/tests/windows/windows_targets.exe" 30 || echo "  the wine run failed"
+    else
+        echo "  the Windows build failed; see tools/build-windows.sh $win32"
+    fi
+else
+    echo "  skipped: the MinGW-w64 compiler or wine is missing"
+fi
 echo
 if [ $status -eq 0 ]; then
     echo "bench: every target met"

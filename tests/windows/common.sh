@@ -74,7 +74,24 @@ starttargets() {
 windowid() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 haswindow() { [ -n "$(windowid "$1")" ]; }
 
-# printed line by line: the number of lines of FILE that match the pattern
+focusis() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
+gone() { ! haswindow "$1"; }
+
+# through MENU-ITEM-KEY DIALOG-CAPTION PATH: File and the item's key, then the path typed
+# into the file dialog as a user types it, and Return.
+through() {
+    waitfor 30 "the focus in the main window" focusis Vantorello || return 1
+    xdotool key alt+f
+    sleep 0.2 # the menu opens on the key's release; the item key goes to the menu
+    xdotool key "$1"
+    waitfor 30 "the dialog \"$2\"" haswindow "$2" || return 1
+    waitfor 30 "the focus in the dialog" focusis "$2" || return 1
+    xdotool type --delay 20 "$(winpath "$3")"
+    xdotool key Return
+    waitfor 30 "the dialog \"$2\" to close" gone "$2"
+}
+
+# count FILE PATTERN: how many lines match; atleast N FILE PATTERN
 count() { grep -c -- "$2" "$1" 2>/dev/null || true; }
 atleast() { [ "$(count "$2" "$3")" -ge "$1" ]; }
 
