@@ -1,7 +1,8 @@
 // The real program on the current (private) X server, measured from outside: it is started
 // with an action set written by the save routine, and an X window of this process's own
 // receives the input it injects.
-//   vantorello_endtoend ticks [INTERVAL] | typing | latency | resources   [--program PATH]
+//   vantorello_endtoend ticks [INTERVAL] | typing | stall | latency | resources
+//                       [--program PATH]
 // and for the long run under valgrind (bench/endurance-valgrind.sh):
 //   vantorello_endtoend writeset endurance FILE.vtl | receive SECONDS
 #include <X11/Xlib.h>
@@ -24,6 +25,7 @@
 #include "figures.h"
 #include "support/program.h"
 #include "support/xobserver.h"
+#include "support/xtermreceiver.h"
 
 using namespace vantorello::bench;
 using vantorello::testsupport::nowus;
@@ -316,6 +318,69 @@ int typing(Figures& figures, int repeats) {
     return 0;
 }
 
+// Stall: how long a receiver may stop reading and still get a text of characters that have
+// no key exactly. A real xterm is paused (SIGSTOP) just before the text comes and resumed
+// after the stall; the whole text is typed meanwhile. Longer stalls until the first that
+// loses something.
+int stall(Figures& figures) {
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "日本語 café €5 żółw ☺ ";
+    const double stalls[] = {1, 2, 3, 4, 4.5, 5, 5.5, 6, 7};
+    double limit = 0, lost = 0;
+    const auto keymap = vantorello::testsupport::keyboardmapping();
+    for (const double seconds : stalls) {
+        Scratch scratch;
+        const std::string file = scratch.path("stall.vtl");
+        writeactionset(file, {{1, "Write text", clickx, clicky, 300, text}});
+        vantorello::testsupport::XtermReceiver xterm(scratch.path(""));
+        if (!xterm.ready()) {
+            figures.failed("stall", "no xterm");
+            return 1;
+        }
+        Session s;
+        s.start({"--verbose", "--autostart", file});
+        bool started = false;
+        s.until(
+            [&] {
+                for (const auto& line : s.app->lines())
+                    started = started || line.text.find("Automation started") != std::string::npos;
+                return started;
+            },
+            5000);
+        if (!started) {
+            figures.failed("stall", "the run did not start");
+            return 1;
+        }
+        xterm.focus();
+        s.pause(800); // the first tick, and with it the text, comes a second after the start
+        xterm.stop();
+        const bool before = xterm.typed().empty();
+        s.pause(static_cast<int>(seconds * 1000));
+        xterm.resume();
+        const std::string got = xterm.typed(text.size(), std::chrono::milliseconds(3000));
+        std::printf("  stopped %.1f s: %s\n", seconds, got == text ? "exact" : got.c_str());
+        if (!before) {
+            figures.failed("stall", "the text came before the receiver stopped");
+            return 1;
+        }
+        // Every lent keycode comes back once its grace is over; the next program starts clean.
+        if (!s.until([&] { return vantorello::testsupport::keyboardmapping() == keymap; }, 10000)) {
+            figures.failed("stall", "lent keycodes were not given back");
+            return 1;
+        }
+        if (got != text) {
+            lost = seconds;
+            break;
+        }
+        limit = seconds;
+    }
+    figures.show("receiver stopped, text still exact, up to", fixed(limit, 1, "s"), ">= 2 s",
+                 limit >= 2);
+    figures.note("first stall that lost characters", lost > 0 ? fixed(lost, 1, "s") : "none");
+    return 0;
+}
+
 // Resources: start-up time to the mapped window, resident memory, processor time at rest
 // and during a run.
 int resources(Figures& figures, int seconds) {
@@ -415,8 +480,8 @@ int receive(int seconds) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vantorello_endtoend ticks [INTERVAL] | typing | latency | "
-                         "resources   [--program PATH]\n");
+    std::fprintf(stderr, "usage: vantorello_endtoend ticks [INTERVAL] | typing | stall | "
+                         "latency | resources   [--program PATH]\n");
     return 2;
 }
 
@@ -455,6 +520,8 @@ int main(int argc, char** argv) {
             rc = ticks(figures, args.size() > 1 ? std::atoi(args[1].c_str()) : 0, 30);
         else if (args[0] == "typing")
             rc = typing(figures, 3);
+        else if (args[0] == "stall")
+            rc = stall(figures);
         else if (args[0] == "latency")
             rc = latency(figures, args.size() > 1 ? std::atoi(args[1].c_str()) : 20);
         else if (args[0] == "resources")

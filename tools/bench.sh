@@ -26,6 +26,7 @@ run() {
 run "Tick accuracy, interval 0" "$endtoend" ticks 0
 run "Tick accuracy, interval 2" "$endtoend" ticks 2
 run "Typing" "$endtoend" typing
+run "A receiver that stops reading during a text" "$endtoend" stall
 run "Latency from the tick's start to the press" "$endtoend" latency
 run "Resources of the program" "$endtoend" resources
 run "Run tick and action files (for regressions; no targets)" "$micro" --benchmark_min_time=0.2

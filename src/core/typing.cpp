@@ -1,18 +1,13 @@
 #include "typing.h"
 
-#include "textcodec.h"
+#include "textinprogress.h"
 
 namespace vantorello {
 
 void typetext(Desktop& desktop, const std::string& text) {
-    if (text.empty())
-        return;
-    desktop.begintext();
-    for (char32_t ch : decodeutf8(text)) {
-        desktop.typecharacter(ch);
-        desktop.pause(10);
-    }
-    desktop.endtext();
+    TextInProgress typing(desktop, text);
+    while (!typing.finished())
+        typing.step();
 }
 
 } // namespace vantorello

@@ -49,7 +49,8 @@ class Desktop {
     // False when the position is not known now; where is then left as it was (a backend that
     // cannot ask gives the last position it knows and true).
     virtual bool pointerposition(Point& where) = 0;
-    // Jumps there at once, with no path in between; false when the desktop refused.
+    // Jumps there at once, with no path in between; false when the desktop refused. A
+    // position beyond the desktop's edge goes to the nearest point on the edge.
     virtual bool movepointer(Point where) = 0;
     // One press and release of the button wherever the pointer is. A double click is two
     // calls back to back.
@@ -60,8 +61,12 @@ class Desktop {
     // there is none, the platform's way of typing any character. Tab, carriage return and
     // line feed, and backspace are their keys; a character with no way is left out.
     virtual void typecharacter(char32_t character) = 0;
+    // False while the character could only be typed now by disturbing one typed before it
+    // that a receiver may still be reading (a key lent to that one, still in use); the
+    // caller waits and asks again. Typing it anyway may lose it.
+    virtual bool readyfor(char32_t /*character*/) { return true; }
     // Bracket the characters of one whole text, so a backend can prepare once (a finer timer,
-    // the keymap as it stands) and tidy up after (keys it borrowed for the text).
+    // the keymap as it stands, a Caps Lock that must not change the text) and tidy up after.
     virtual void begintext() {}
     virtual void endtext() {}
     virtual void pause(std::uint32_t milliseconds) = 0;

@@ -35,14 +35,6 @@ int count(const Program& p, const std::string& text) {
     }));
 }
 
-// The middle of startbutton, from the window's size: it spans the client area's width less
-// the margins and sits at its bottom.
-void clickstart(Display* dpy, const TopLevel& w) {
-    const double px = w.width / 4950.0; // the client area is 4950 twips wide
-    click(dpy, w.x + static_cast<int>((360 + 4215 / 2.0) * px),
-          w.y + w.height - static_cast<int>((6480 - 5280 - 975 / 2.0) * px));
-}
-
 struct HotKey : ::testing::Test {
     QTemporaryDir dir;
     XObserver other{700, 500, 240, 160};
@@ -146,7 +138,7 @@ TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
         ++lines;
     EXPECT_EQ(lines, 1u) << p.errors();
 
-    clickstart(dpy, w);
+    clickstartbutton(dpy, w);
     ASSERT_GE(p.waitline("Automation started", 2000), 0) << "the button did not start a run";
     ASSERT_GE(p.waitline("Doing action :  1 : Nothing", 2000), 0);
     // F6 belongs to the other client: the run goes on.
@@ -154,7 +146,7 @@ TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
     f6(dpy, false);
     p.pump(300);
     EXPECT_EQ(count(p, "Automation stopped"), 0);
-    clickstart(dpy, w);
+    clickstartbutton(dpy, w);
     EXPECT_GE(p.waitline("Automation stopped", 2000), 0);
     XUngrabKey(dpy, f6code, 0, DefaultRootWindow(dpy));
     XSync(dpy, False);

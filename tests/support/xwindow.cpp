@@ -115,6 +115,13 @@ void click(Display* dpy, int x, int y) {
     XFlush(dpy);
 }
 
+// The button spans the client area's width less the margins and sits at its bottom.
+void clickstartbutton(Display* dpy, const TopLevel& w) {
+    const double px = w.width / 4950.0; // the client area is 4950 twips wide
+    click(dpy, w.x + static_cast<int>((360 + 4215 / 2.0) * px),
+          w.y + w.height - static_cast<int>((6480 - 5280 - 975 / 2.0) * px));
+}
+
 void key(Display* dpy, const char* keysym, bool press) {
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XStringToKeysym(keysym)), press, CurrentTime);
     XFlush(dpy);

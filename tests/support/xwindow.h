@@ -43,6 +43,8 @@ void senddeletewindow(Display* dpy, Window window);
 
 // A real left click at a place on the screen.
 void click(Display* dpy, int x, int y);
+// Clicks the middle of the main window's start button, found from the window's size.
+void clickstartbutton(Display* dpy, const TopLevel& mainwindow);
 // A key by its keysym's name ("F6", "Return").
 void key(Display* dpy, const char* keysym, bool press);
 // A hash of what the window shows now.

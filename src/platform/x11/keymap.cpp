@@ -40,17 +40,16 @@ KeyCode Keymap::shiftkey() const {
     return 0;
 }
 
-KeyCode Keymap::sparekeycode(const std::vector<KeyCode>& taken) const {
+std::vector<KeyCode> Keymap::emptykeycodes() const {
+    std::vector<KeyCode> out;
     for (int kc = max_; kc >= min_; --kc) {
-        if (std::find(taken.begin(), taken.end(), kc) != taken.end())
-            continue;
         bool empty = true;
         for (int level = 0; level < per_ && empty; ++level)
             empty = keysym(kc, level) == NoSymbol;
         if (empty)
-            return static_cast<KeyCode>(kc);
+            out.push_back(static_cast<KeyCode>(kc));
     }
-    return 0;
+    return out;
 }
 
 void Keymap::bind(Display* dpy, KeyCode kc, KeySym sym) const {

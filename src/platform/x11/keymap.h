@@ -22,8 +22,10 @@ class Keymap {
     std::optional<Key> keyfor(KeySym sym) const;
     // The key of the left or right Shift, 0 when the keyboard has none.
     KeyCode shiftkey() const;
-    // A keycode that carries no keysym and is not among those already taken.
-    KeyCode sparekeycode(const std::vector<KeyCode>& taken) const;
+    // The keycodes that carry no keysym at all, highest first.
+    std::vector<KeyCode> emptykeycodes() const;
+    // The keysym on the key's first level.
+    KeySym firstkeysym(KeyCode kc) const { return keysym(kc, 0); }
 
     // These change the server's mapping only; the copy here stays as it was loaded.
     void bind(Display* dpy, KeyCode kc, KeySym sym) const;

@@ -6,13 +6,14 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
-#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
+#include "borrowedkeys.h"
 #include "keymap.h"
 
 extern char** environ;
@@ -58,6 +59,17 @@ MouseButton buttonfromx(unsigned int button, bool& known) {
 // Lock and Num Lock must not stop the hot key.
 constexpr unsigned int lockcombinations[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
+// How long a keycode lent to a character stays bound after its last use: as long as a
+// receiver may take to read its events (a busy program, one stopped in a debugger) and
+// still find the character on the key.
+constexpr std::chrono::seconds lendinggrace{5};
+
+bool capslocked(Display* dpy) {
+    XkbStateRec state;
+    return XkbGetState(dpy, XkbUseCoreKbd, &state) == Success &&
+           (state.locked_mods & LockMask) != 0;
+}
+
 } // namespace
 
 struct X11Desktop::Impl {
@@ -73,9 +85,10 @@ struct X11Desktop::Impl {
     unsigned int pressedbutton = 0;
     bool releaserequested = false;
 
-    // Spare keycodes bound to characters without a key while one text is typed.
-    std::map<KeySym, KeyCode> borrowed;
-    std::vector<KeyCode> borrowedorder;
+    // Spare keycodes lent to characters without a key.
+    BorrowedKeys borrowed{lendinggrace};
+    // Caps Lock was on when the text began and is off until it ends.
+    bool capsreleased = false;
 
     KeyCode hotkeycode = 0;
     bool hotkeydown = false;
@@ -85,6 +98,12 @@ struct X11Desktop::Impl {
         if (keymapstale) {
             keymap.load(dpy);
             keymapstale = false;
+            // A lent keycode that now carries something else was taken by a new layout.
+            std::vector<KeyCode> stillours;
+            for (const auto& lease : borrowed.leases())
+                if (keymap.firstkeysym(lease.keycode) == lease.sym)
+                    stillours.push_back(lease.keycode);
+            borrowed.setspare(keymap.emptykeycodes(), stillours);
         }
         return keymap;
     }
@@ -96,15 +115,24 @@ struct X11Desktop::Impl {
         releaserequested = false;
     }
 
-    void givebackborrowed() {
-        if (borrowedorder.empty())
+    // Unbinds what comes back, unless a new layout has put a key of its own there.
+    void giveback(const std::vector<BorrowedKeys::Returned>& keys) {
+        if (keys.empty())
             return;
+        keymapstale = true; // as the server holds it now, our own bindings included
+        map();
+        for (const auto& k : keys)
+            if (keymap.firstkeysym(k.keycode) == k.sym)
+                keymap.unbind(dpy, k.keycode);
         XSync(dpy, False);
-        for (KeyCode kc : borrowedorder)
-            keymap.unbind(dpy, kc);
+    }
+
+    void restorecapslock() {
+        if (!capsreleased)
+            return;
+        capsreleased = false;
+        XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
         XSync(dpy, False);
-        borrowed.clear();
-        borrowedorder.clear();
     }
 
     void key(KeyCode kc, bool press) {
@@ -137,7 +165,8 @@ X11Desktop::X11Desktop(const char* display) : impl_(std::make_unique<Impl>()) {
 X11Desktop::~X11Desktop() {
     if (!impl_->dpy)
         return;
-    impl_->givebackborrowed();
+    impl_->restorecapslock();
+    impl_->giveback(impl_->borrowed.takeall());
     releasehotkey();
     if (impl_->capture != Impl::Capture::off)
         impl_->ungrab();
@@ -163,7 +192,14 @@ bool X11Desktop::pointerposition(Point& where) {
 bool X11Desktop::movepointer(Point where) {
     if (!ok())
         return false;
-    XTestFakeMotionEvent(impl_->dpy, DefaultScreen(impl_->dpy), where.x, where.y, CurrentTime);
+    // The protocol carries 16-bit positions: anything beyond the root window would wrap.
+    Window root;
+    int rx, ry;
+    unsigned int width = 1, height = 1, border, depth;
+    XGetGeometry(impl_->dpy, impl_->root, &root, &rx, &ry, &width, &height, &border, &depth);
+    const int x = std::clamp(where.x, 0, static_cast<int>(std::max(width, 1u)) - 1);
+    const int y = std::clamp(where.y, 0, static_cast<int>(std::max(height, 1u)) - 1);
+    XTestFakeMotionEvent(impl_->dpy, DefaultScreen(impl_->dpy), x, y, CurrentTime);
     XFlush(impl_->dpy);
     return true;
 }
@@ -180,8 +216,26 @@ void X11Desktop::click(MouseButton button) {
 }
 
 void X11Desktop::begintext() {
-    if (ok())
-        impl_->map(); // the lookups below use the mapping as it is now
+    if (!ok())
+        return;
+    Impl& d = *impl_;
+    d.map(); // the lookups below use the mapping as it is now
+    // Caps Lock would turn the text's letters round: off for the text, on again after it.
+    if (!d.capsreleased && capslocked(d.dpy)) {
+        XkbLockModifiers(d.dpy, XkbUseCoreKbd, LockMask, 0);
+        XSync(d.dpy, False);
+        d.capsreleased = true;
+    }
+}
+
+bool X11Desktop::readyfor(char32_t character) {
+    if (!ok())
+        return true;
+    Impl& d = *impl_;
+    const KeySym sym = Keymap::keysymforcharacter(character);
+    if (sym == NoSymbol || d.map().keyfor(sym) || d.borrowed.sparecount() == 0)
+        return true;
+    return d.borrowed.canlend(sym, BorrowedKeys::Clock::now());
 }
 
 void X11Desktop::typecharacter(char32_t character) {
@@ -202,30 +256,27 @@ void X11Desktop::typecharacter(char32_t character) {
         d.key(k->keycode, false);
         return;
     }
-    KeyCode kc = 0;
-    if (auto it = d.borrowed.find(sym); it != d.borrowed.end()) {
-        kc = it->second;
-    } else {
-        kc = d.map().sparekeycode(d.borrowedorder);
-        if (kc == 0) {
-            // Every spare key is in use: give them back once the receivers have read them.
-            d.givebackborrowed();
-            kc = d.map().sparekeycode(d.borrowedorder);
-            if (kc == 0)
-                return;
-        }
-        d.map().bind(d.dpy, kc, sym);
+    // No key of its own: a spare keycode lent to it. None is free while every one is still
+    // being read by someone (readyfor tells when); the character is then left out.
+    const auto lease = d.borrowed.lend(sym, BorrowedKeys::Clock::now());
+    if (!lease)
+        return;
+    if (lease->bind) {
+        d.keymap.bind(d.dpy, lease->keycode, sym);
         XSync(d.dpy, False);
-        d.borrowed[sym] = kc;
-        d.borrowedorder.push_back(kc);
     }
-    d.key(kc, true);
-    d.key(kc, false);
+    d.key(lease->keycode, true);
+    d.key(lease->keycode, false);
 }
 
 void X11Desktop::endtext() {
+    // The lent keycodes stay bound until their grace period is over (pumpevents).
     if (ok())
-        impl_->givebackborrowed();
+        impl_->restorecapslock();
+}
+
+void X11Desktop::setlendinggrace(std::chrono::milliseconds grace) {
+    impl_->borrowed.setgrace(grace);
 }
 
 void X11Desktop::pause(std::uint32_t milliseconds) {
@@ -337,6 +388,7 @@ void X11Desktop::pumpevents() {
     if (!ok())
         return;
     Impl& d = *impl_;
+    d.giveback(d.borrowed.expired(BorrowedKeys::Clock::now()));
     while (XPending(d.dpy) > 0) {
         XEvent ev;
         XNextEvent(d.dpy, &ev);

@@ -2,6 +2,7 @@
 // live keyboard mapping.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,11 +24,17 @@ class X11Desktop : public Desktop {
     std::string error() const { return error_; }
 
     bool pointerposition(Point& where) override;
+    // Clamped to the root window, which spans every monitor.
     bool movepointer(Point where) override;
     void click(MouseButton button) override;
     // The key of the live keymap that carries the character's keysym, or a spare keycode
-    // bound to the keysym until endtext().
+    // lent to the keysym. A lent keycode stays bound for a grace period after its last use,
+    // so that a receiver reading its events late still finds the character there; it is
+    // given back by pumpevents once the grace is over, and at the latest by the destructor.
     void typecharacter(char32_t character) override;
+    // False while every spare keycode is within its grace period.
+    bool readyfor(char32_t character) override;
+    // Caps Lock, when on, is off from begintext to endtext.
     void begintext() override;
     void endtext() override;
     void pause(std::uint32_t milliseconds) override;
@@ -43,6 +50,9 @@ class X11Desktop : public Desktop {
     void setlistener(DesktopListener* listener) override { listener_ = listener; }
     int eventsource() override;
     void pumpevents() override;
+
+    // Five seconds unless set otherwise (tests that need many keycodes quickly).
+    void setlendinggrace(std::chrono::milliseconds grace);
 
   private:
     struct Impl;

@@ -14,9 +14,11 @@ using testsupport::XObserver;
 
 namespace {
 // Receivers read the keymap while the text is being typed, so the observer reads alongside.
-void typeinbackground(XObserver& observer, const std::string& text, int timeoutms = 3000) {
-    std::thread typist([&text] {
+void typeinbackground(XObserver& observer, const std::string& text, int timeoutms = 3000,
+                      std::chrono::milliseconds grace = std::chrono::seconds(5)) {
+    std::thread typist([&text, grace] {
         X11Desktop d;
+        d.setlendinggrace(grace);
         typetext(d, text);
     });
     observer.waitfor([&](const auto&) { return observer.typed().size() >= text.size(); },
@@ -57,7 +59,8 @@ TEST(X11Typing, MoreDistinctCharactersThanSpareKeysStillArrive) {
     for (char32_t c = 0x3041; c < 0x3041 + 80; ++c) // hiragana
         many.push_back(c);
     const std::string text = encodeutf8(many);
-    typeinbackground(observer, text, 5000);
+    // A short grace period: each spare keycode serves several characters in turn.
+    typeinbackground(observer, text, 10000, std::chrono::milliseconds(300));
     EXPECT_EQ(observer.typed(), text);
 }
 

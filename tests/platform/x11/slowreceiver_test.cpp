@@ -1,0 +1,66 @@
+// Characters without a key reach a receiver that stops reading for a while in the middle of
+// the text: a real xterm, paused with SIGSTOP, on the US and the German layout. Runs on an X
+// server of its own (it changes the layout).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "core/typing.h"
+#include "platform/x11/x11desktop.h"
+#include "support/xobserver.h"
+#include "support/xtermreceiver.h"
+
+using namespace vantorello;
+using namespace std::chrono_literals;
+
+namespace {
+
+void setlayout(const char* layout) {
+    const std::string command = std::string("setxkbmap ") + layout;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+struct Layout {
+    const char* name;
+    std::string text; // characters the layout has no key of its own for, among others
+};
+
+} // namespace
+
+TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSeconds) {
+    char folder[] = "/tmp/vantorello-slow.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const Layout layouts[] = {
+        {"us", "café €5 żółw 日本 乊之 "},
+        {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ "},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        setlayout(layout.name);
+        std::string text;
+        for (int i = 0; i < 6; ++i)
+            text += layout.text;
+        const auto keymap = testsupport::keyboardmapping();
+        testsupport::XtermReceiver receiver(folder);
+        ASSERT_TRUE(receiver.ready()) << "no xterm";
+        {
+            X11Desktop desktop;
+            ASSERT_TRUE(desktop.ok()) << desktop.error();
+            std::thread typist([&] { typetext(desktop, text); });
+            std::this_thread::sleep_for(150ms);
+            receiver.stop();
+            std::this_thread::sleep_for(2s);
+            receiver.resume();
+            typist.join();
+            EXPECT_EQ(receiver.typed(text.size(), 20s), text);
+        }
+        // Every borrowed keycode is back once the desktop is gone.
+        EXPECT_EQ(testsupport::keyboardmapping(), keymap);
+    }
+    setlayout("us");
+    std::system((std::string("rm -rf ") + folder).c_str());
+}

@@ -1,0 +1,46 @@
+// With Caps Lock on, a text still arrives as written, and the lock is on again after it.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/typing.h"
+#include "platform/x11/x11desktop.h"
+#include "support/xobserver.h"
+#include <X11/XKBlib.h>
+
+using namespace vantorello;
+using testsupport::XObserver;
+
+namespace {
+bool capslocked(Display* dpy) {
+    XkbStateRec state;
+    XkbGetState(dpy, XkbUseCoreKbd, &state);
+    return (state.locked_mods & LockMask) != 0;
+}
+void setcapslock(Display* dpy, bool on) {
+    XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(dpy, False);
+}
+} // namespace
+
+TEST(X11CapsLock, TheTextArrivesAsWrittenAndTheLockIsKept) {
+    XObserver observer(50, 50, 300, 200);
+    observer.focus();
+    Display* dpy = observer.display();
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "not locked");
+        observer.clear();
+        setcapslock(dpy, locked);
+        const std::string text = "aB:é xYz ÄöÜ ż";
+        std::thread typist([&text] {
+            X11Desktop d;
+            typetext(d, text);
+        });
+        observer.waitfor([&](const auto&) { return observer.typed().size() >= text.size(); });
+        typist.join();
+        observer.settle(100);
+        EXPECT_EQ(observer.typed(), text);
+        EXPECT_EQ(capslocked(dpy), locked);
+    }
+    setcapslock(dpy, false);
+}
