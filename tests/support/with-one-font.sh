@@ -16,18 +16,22 @@ fi
 work=$(mktemp -d /tmp/vantorello-font.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
-# The usual rendering, and only this directory's faces.
-cat >"$work/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>$dir</dir>
-  <cachedir>$work/cache</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d/10-hinting-slight.conf</include>
-  <include ignore_missing="yes">/etc/fonts/conf.d/10-yes-antialias.conf</include>
-  <include ignore_missing="yes">/etc/fonts/conf.d/11-lcdfilter-default.conf</include>
-</fontconfig>
-CONF
+# The system's rendering and naming rules (sans-serif and the like), and only this
+# directory's faces: the user's and the local font folders stay out.
+{
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    echo "  <dir>$dir</dir>"
+    echo "  <cachedir>$work/cache</cachedir>"
+    for rule in /etc/fonts/conf.d/*.conf; do
+        case $(basename "$rule") in
+        50-user.conf | 51-local.conf) ;;
+        *) echo "  <include ignore_missing=\"yes\">$rule</include>" ;;
+        esac
+    done
+    echo '</fontconfig>'
+} >"$work/fonts.conf"
 FONTCONFIG_FILE="$work/fonts.conf" VANTORELLO_TEST_FACE="$face" "$@" >"$work/out" 2>&1
 status=$?
 cat "$work/out"
