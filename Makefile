@@ -15,7 +15,8 @@ WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg
 TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox \
                 x11-xserver-utils x11-xkb-utils desktop-file-utils clang-14 libclang-rt-14-dev lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
-                shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core
+                shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
+                valgrind
 
 .PHONY: run test test-fresh build deps test-deps windows-deps windows fuzz bench clean
 

@@ -23,7 +23,16 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 # Another install may be running: wait for it rather than fail.
 wait="-o DPkg::Lock::Timeout=900"
+# The package lists have a lock of their own, which not every apt waits for.
+tries=0
 # shellcheck disable=SC2086
-$sudo apt-get $wait update
+until $sudo apt-get $wait update; do
+    tries=$((tries + 1))
+    if [ $tries -ge 12 ]; then
+        echo "install-deps: apt-get update failed" >&2
+        exit 1
+    fi
+    sleep 10
+done
 # shellcheck disable=SC2086
 $sudo apt-get $wait install -y --no-install-recommends $missing
