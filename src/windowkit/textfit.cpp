@@ -90,6 +90,48 @@ bool comboboxfits(const QComboBox& box, const QString& text) {
     return fitsline(box.fontMetrics(), text, room.width() - margins);
 }
 
+// Whether the control shows this text whole as it stands (font, size, style).
+bool showswhole(const QWidget& control, const QString& text) {
+    const QString shown = visible(text);
+    if (shown.isEmpty())
+        return true;
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return labelfits(*label, shown);
+    if (const auto* box = qobject_cast<const QGroupBox*>(&control))
+        return titlefits(*box, shown);
+    if (const auto* button = qobject_cast<const QPushButton*>(&control))
+        return buttonfits(*button, shown);
+    if (const auto* field = qobject_cast<const QLineEdit*>(&control))
+        return lineeditfits(*field, shown);
+    if (const auto* box = qobject_cast<const QComboBox*>(&control))
+        return comboboxfits(*box, shown);
+    return true;
+}
+
+// Every text the control must show: the one it holds, its list entries, the mustshow ones.
+QStringList textsof(const QWidget& control) {
+    QStringList texts;
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        texts << label->text();
+    else if (const auto* box = qobject_cast<const QGroupBox*>(&control))
+        texts << box->title();
+    else if (const auto* button = qobject_cast<const QPushButton*>(&control))
+        texts << button->text();
+    else if (const auto* field = qobject_cast<const QLineEdit*>(&control))
+        texts << field->text();
+    else if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
+        texts << box->currentText();
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+    } else {
+        return {};
+    }
+    texts << control.property(textsproperty).toStringList();
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
+}
+
 bool fitsall(const QWidget& control, const QStringList& texts) {
     for (const QString& text : texts)
         if (!showswhole(control, text))
@@ -175,46 +217,6 @@ void fit(QWidget& control) {
 
 void mustshow(QWidget& control, const QStringList& texts) {
     control.setProperty(textsproperty, texts);
-}
-
-bool showswhole(const QWidget& control, const QString& text) {
-    const QString shown = visible(text);
-    if (shown.isEmpty())
-        return true;
-    if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return labelfits(*label, shown);
-    if (const auto* box = qobject_cast<const QGroupBox*>(&control))
-        return titlefits(*box, shown);
-    if (const auto* button = qobject_cast<const QPushButton*>(&control))
-        return buttonfits(*button, shown);
-    if (const auto* field = qobject_cast<const QLineEdit*>(&control))
-        return lineeditfits(*field, shown);
-    if (const auto* box = qobject_cast<const QComboBox*>(&control))
-        return comboboxfits(*box, shown);
-    return true;
-}
-
-QStringList textsof(const QWidget& control) {
-    QStringList texts;
-    if (const auto* label = qobject_cast<const QLabel*>(&control))
-        texts << label->text();
-    else if (const auto* box = qobject_cast<const QGroupBox*>(&control))
-        texts << box->title();
-    else if (const auto* button = qobject_cast<const QPushButton*>(&control))
-        texts << button->text();
-    else if (const auto* field = qobject_cast<const QLineEdit*>(&control))
-        texts << field->text();
-    else if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
-        texts << box->currentText();
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-    } else {
-        return {};
-    }
-    texts << control.property(textsproperty).toStringList();
-    texts.removeAll(QString());
-    texts.removeDuplicates();
-    return texts;
 }
 
 void fittexts(QWidget& top) {

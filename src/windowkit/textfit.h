@@ -19,12 +19,6 @@ inline constexpr double fontstep = 0.25;
 // widest values, its longest messages.
 void mustshow(QWidget& control, const QStringList& texts);
 
-// Whether the control shows this text whole as it stands (font, size, style).
-bool showswhole(const QWidget& control, const QString& text);
-
-// Every text the control must show: the one it holds, its list entries, the mustshow ones.
-QStringList textsof(const QWidget& control);
-
 // Fits every control under top, containers before what they contain.
 void fittexts(QWidget& top);
 
