@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "numbers.h"
-#include "typing.h"
 
 namespace vantorello {
+
+RunEngine::~RunEngine() {
+    endtext();
+}
 
 void RunEngine::dorun() {
     state_.running = true;
@@ -23,6 +26,7 @@ void RunEngine::dorun() {
 
 void RunEngine::dostop() {
     state_.running = false;
+    endtext();
     if (!view_)
         return;
     view_->setstartcaption(startcaption);
@@ -45,6 +49,10 @@ void RunEngine::timertick() {
 }
 
 void RunEngine::dostep() {
+    if (text_) {
+        tickduringtext_ = true;
+        return;
+    }
     if (state_.nextslot > nbactions)
         state_.nextslot = 1;
     if (state_.waitleft <= 0) {
@@ -62,10 +70,46 @@ void RunEngine::dostep() {
             }
         }
         performaction();
+        if (text_) {
+            // The window keeps handling its events between the characters.
+            if (view_ && view_->continuetext())
+                return;
+            while (!text_->finished())
+                text_->step();
+            text_.reset();
+        }
     } else {
         countdown();
     }
     tremblestep();
+}
+
+void RunEngine::typenextcharacter() {
+    if (!text_)
+        return;
+    text_->step();
+    if (!text_->finished() && view_ && view_->continuetext())
+        return;
+    while (!text_->finished())
+        text_->step();
+    text_.reset();
+    aftertext();
+}
+
+void RunEngine::aftertext() {
+    tremblestep();
+    if (!tickduringtext_)
+        return;
+    // One tick for all that fell due, now, and the next a whole period after it.
+    tickduringtext_ = false;
+    if (view_)
+        view_->setruntimer(1000);
+    dostep();
+}
+
+void RunEngine::endtext() {
+    text_.reset();
+    tickduringtext_ = false;
 }
 
 void RunEngine::performaction() {
@@ -96,7 +140,9 @@ void RunEngine::performaction() {
         desktop_.click(MouseButton::Middle);
         break;
     case kindwritetext:
-        typetext(desktop_, slot.text);
+        text_ = std::make_unique<TextInProgress>(desktop_, slot.text);
+        if (text_->finished())
+            text_.reset();
         break;
     default:
         break;
@@ -107,6 +153,7 @@ void RunEngine::performaction() {
         wait = static_cast<std::int16_t>(std::floor(random_.next() * wait + 1));
     state_.waitleft = wait;
     state_.trembling = slot.tremble != 0;
+    state_.trembleorigin = {slot.x, slot.y};
     ++state_.nextslot;
 }
 
@@ -120,11 +167,11 @@ void RunEngine::countdown() {
 }
 
 void RunEngine::tremblestep() {
-    Point p;
-    desktop_.pointerposition(p);
     if (!state_.trembling)
         return;
-    // Each offset uniform in -A..A around where the pointer is now, so it does not drift.
+    // Each step lands within A of the action's own position, never of the last step's, so
+    // a long wait does not wander off.
+    const Point p = state_.trembleorigin;
     const int a = state_.trembleamp;
     const double r1 = random_.next();
     const double r2 = random_.next();

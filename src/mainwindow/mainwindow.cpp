@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "fitwindow.h"
 #include "helpwindow/helpabout.h"
+#include "keysduringrun.h"
 #include "messageboxes.h"
 #include "statecheckbox.h"
 #include "statustexts.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
     connectsignals();
     engine_.setview(this);
     desktop_.setlistener(this);
+    new KeysDuringRun([this] { return running(); }, this);
     prepare(commandline.argumenttext);
     fitmainwindow(*this);
     if (commandline.autostart)
@@ -198,6 +200,19 @@ void MainWindow::setstatus(const std::string& cs) {
 
 void MainWindow::setstartcaption(const std::string& caption) {
     startbutton->setText(qtext(caption));
+}
+
+bool MainWindow::continuetext() {
+    QTimer::singleShot(0, this, [this] {
+        engine_.typenextcharacter();
+        desktop_.pumpevents(); // F6 may be waiting in the connection's queue
+    });
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    engine_.stopquietly();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::setruntimer(std::int32_t intervalms) {

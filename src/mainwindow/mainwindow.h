@@ -18,6 +18,7 @@
 #include "statuslog.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -55,6 +56,8 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     void seteditingenabled(bool enabled) override;
     void showslot(std::int16_t nb) override;
     std::int16_t selectedslot() const override { return selectedslot_; }
+    // The next character comes once the events that are waiting have been handled.
+    bool continuetext() override;
 
     // DesktopListener: the press that ends a Get capture, and F6.
     void capturedpress(MouseButton button) override;
@@ -84,6 +87,8 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The close box ends a run, a text half typed included.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

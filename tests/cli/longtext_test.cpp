@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "actionfile/actionfile.h"
@@ -117,6 +118,11 @@ TEST_F(LongText, TheUserStopsItWithinACharacterAndTheStopActsOnce) {
         ASSERT_GE(stopped, 0) << "the text went on";
         const double pressms =
             msbetween(pressed, p.lines()[static_cast<std::size_t>(stopped)].readus);
+        std::printf("long text figure: %s to \"Automation stopped\": %.1f ms\n",
+                    how == Stop::f6tapped ? "F6 tapped"
+                    : how == Stop::f6held ? "F6 held"
+                                          : "button clicked",
+                    pressms);
         if (how != Stop::f6held) {
             EXPECT_LT(pressms, 300);
         }

@@ -28,6 +28,21 @@ class RecordingView : public RunView {
     std::int16_t selectedslot() const override { return selected; }
 };
 
+// A view that lets the engine type a text a character at a time, as the window does.
+class SteppingView : public RecordingView {
+  public:
+    int continued = 0;
+    std::vector<std::int32_t> timerstarts;
+    bool continuetext() override {
+        ++continued;
+        return true;
+    }
+    void setruntimer(std::int32_t ms) override {
+        RecordingView::setruntimer(ms);
+        timerstarts.push_back(ms);
+    }
+};
+
 struct Run : ::testing::Test {
     ActionTable table;
     RecordingDesktop desktop;
@@ -192,7 +207,7 @@ TEST_F(Run, ANameThatIsNoKindIsShownAndOnlyMovesThePointer) {
     EXPECT_EQ(desktop.effects(), (Calls{"movepointer 7 8"}));
 }
 
-TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
+TEST_F(Run, TheTrembleStepCirclesTheSlotsOwnPosition) {
     activate(1, "Nothing", 2, 100, 100);
     table[1].tremble = 1;
     FixedRandom r{{0.0, 0.999, 0.5, 0.5, 0.999, 0.0}};
@@ -203,15 +218,31 @@ TEST_F(Run, TheTrembleStepReadsThePointerEveryTickAndStaysNearIt) {
     e.dostep(); // action, then tremble by (-3, +3)
     e.dostep(); // wait, tremble by (0, 0)
     e.dostep(); // wait, tremble by (+3, -3)
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "pointerposition", "movepointer 97 103",
-                                    "pointerposition", "movepointer 97 103", "pointerposition",
-                                    "movepointer 100 100"}));
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "movepointer 97 103",
+                                    "movepointer 100 100", "movepointer 103 97"}));
 
     table[1].tremble = 0;
     e.dorun();
     desktop.clear();
     e.dostep();
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "pointerposition"}));
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100"}));
+}
+
+// Steps that all go the same way add up unless each starts from the slot's position.
+TEST_F(Run, ALongTrembleNeverWandersFromTheSlot) {
+    activate(1, "Nothing", 110, 640, 512);
+    table[1].tremble = 1;
+    for (double r : {0.0, 0.999}) {
+        FixedRandom same{{r}};
+        RunEngine e{table, desktop, same};
+        e.setview(&view);
+        e.dorun();
+        for (int tick = 0; tick <= 110; ++tick) {
+            e.dostep();
+            EXPECT_LE(std::abs(desktop.pointer.x - 640), 3) << tick;
+            EXPECT_LE(std::abs(desktop.pointer.y - 512), 3) << tick;
+        }
+    }
 }
 
 TEST_F(Run, IntervalsBeyondSixteenBitsClamp) {
@@ -230,4 +261,83 @@ TEST_F(Run, TicksDoNothingWhenStopped) {
     engine.timertick();
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_TRUE(view.statuses.empty());
+}
+
+// The window drives a text a character at a time; in between it handles its events.
+struct SteppedText : Run {
+    SteppingView stepping;
+    void SetUp() override {
+        Run::SetUp();
+        engine.setview(&stepping);
+        activate(1, "Write text", 0, 5, 6);
+        table[1].text = "abc";
+        table[1].tremble = 1;
+        engine.dorun();
+        desktop.clear();
+        stepping.timerstarts.clear();
+    }
+};
+
+TEST_F(SteppedText, EachStepIsOneCharacterAndItsPauseAndTheTickEndsAfterTheLast) {
+    engine.timertick();
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext"}));
+    EXPECT_TRUE(engine.typing());
+    for (int i = 0; i < 3; ++i)
+        engine.typenextcharacter();
+    EXPECT_FALSE(engine.typing());
+    // The characters as a text typed at once, then the tick's tremble after the text.
+    EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext", "typecharacter 97", "pause 10",
+                                    "typecharacter 98", "pause 10", "typecharacter 99", "pause 10",
+                                    "endtext", "movepointer 5 6"}));
+    EXPECT_EQ(stepping.continued, 3);
+    EXPECT_TRUE(stepping.timerstarts.empty()) << "no tick fell due: the schedule stays";
+}
+
+TEST_F(SteppedText, TicksDuringTheTextAreOneTickAtItsEndAndTheScheduleStartsThere) {
+    table[1].interval = 3;
+    engine.timertick(); // begins the text
+    engine.typenextcharacter();
+    stepping.statuses.clear();
+    engine.timertick(); // three ticks fall due while it is typed
+    engine.timertick();
+    engine.typenextcharacter();
+    engine.timertick();
+    EXPECT_TRUE(stepping.statuses.empty());
+    engine.typenextcharacter(); // the last character
+    EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds"}));
+    EXPECT_EQ(stepping.timerstarts, (std::vector<std::int32_t>{1000}));
+    engine.timertick();
+    EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds", "Waiting for  2 seconds"}));
+}
+
+TEST_F(SteppedText, AStopPartWayEndsTheTextAndTypesNoMore) {
+    for (int how = 0; how < 2; ++how) {
+        SCOPED_TRACE(how);
+        engine.dorun();
+        desktop.clear();
+        engine.timertick();
+        engine.typenextcharacter();
+        if (how == 0)
+            engine.startbuttonclick(); // the button or F6
+        else
+            engine.stopquietly();
+        EXPECT_FALSE(engine.typing());
+        engine.typenextcharacter(); // a step the window had already asked for
+        engine.timertick();
+        EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext", "typecharacter 97",
+                                        "pause 10", "endtext"}));
+    }
+}
+
+TEST_F(SteppedText, AnEngineGoneMidTextEndsIt) {
+    {
+        RunEngine e{table, desktop, random};
+        e.setview(&stepping);
+        e.dorun();
+        e.timertick();
+        e.typenextcharacter();
+        e.setview(nullptr);
+    }
+    EXPECT_EQ(desktop.calls,
+              (Calls{"movepointer 5 6", "begintext", "typecharacter 97", "pause 10", "endtext"}));
 }

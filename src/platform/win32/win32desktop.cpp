@@ -5,6 +5,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <mmsystem.h>
 #include <shellapi.h>
 
@@ -34,6 +35,7 @@ struct Win32Desktop::State {
     UINT swallowup = 0; // the release of the captured press, still to come
     bool hotkey = false;
     bool finetimer = false;
+    bool capsreleased = false; // Caps Lock was on when the text began and is off until it ends
     DesktopListener* listener = nullptr;
 
     void unhook();
@@ -154,7 +156,16 @@ bool Win32Desktop::pointerposition(Point& where) {
 }
 
 bool Win32Desktop::movepointer(Point where) {
-    return ::SetCursorPos(where.x, where.y);
+    // The virtual screen spans every monitor; its left or top edge may be negative.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1);
+    const int height = std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1);
+    const auto clamp = [](std::int64_t v, std::int64_t low, std::int64_t high) {
+        return static_cast<int>(std::min(std::max(v, low), high));
+    };
+    return ::SetCursorPos(clamp(where.x, left, std::int64_t{left} + width - 1),
+                          clamp(where.y, top, std::int64_t{top} + height - 1));
 }
 
 void Win32Desktop::click(MouseButton button) {
@@ -218,15 +229,33 @@ bool Win32Desktop::openaddress(const std::string& address) {
     return result > 32; // smaller values are the shell's error codes
 }
 
+namespace {
+void togglecapslock() {
+    win32::KeyboardCalls user32;
+    const auto scan = static_cast<std::uint8_t>(user32.scancodeforkey(VK_CAPITAL));
+    user32.keyevent(VK_CAPITAL, scan, false);
+    user32.keyevent(VK_CAPITAL, scan, true);
+}
+} // namespace
+
 void Win32Desktop::begintext() {
     if (!state_->finetimer)
         state_->finetimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+    // Caps Lock would turn the text's letters round: off for the text, on again after it.
+    if (!state_->capsreleased && (GetKeyState(VK_CAPITAL) & 1) != 0) {
+        togglecapslock();
+        state_->capsreleased = true;
+    }
 }
 
 void Win32Desktop::endtext() {
     if (state_->finetimer) {
         timeEndPeriod(1);
         state_->finetimer = false;
+    }
+    if (state_->capsreleased) {
+        togglecapslock();
+        state_->capsreleased = false;
     }
 }
 

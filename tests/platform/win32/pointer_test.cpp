@@ -16,6 +16,31 @@ TEST(Win32Pointer, AMovedPointerIsReadBackWhereItWasPut) {
     }
 }
 
+TEST(Win32Pointer, PositionsBeyondTheDesktopStopAtItsEdge) {
+    Win32Desktop d;
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
+    const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
+    const struct {
+        Point to, lands;
+    } cases[] = {
+        {{66176, 66048}, {right, bottom}},
+        {{2147483647, 2147483647}, {right, bottom}},
+        {{-2147483647 - 1, -70000}, {left, top}},
+        {{right + 1, 40}, {right, 40}},
+        {{30, top - 1}, {30, top}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(d.movepointer({10, 10}));
+        ASSERT_TRUE(d.movepointer(c.to));
+        Point got{-1, -1};
+        ASSERT_TRUE(d.pointerposition(got));
+        EXPECT_EQ(got.x, c.lands.x) << c.to.x << ", " << c.to.y;
+        EXPECT_EQ(got.y, c.lands.y) << c.to.x << ", " << c.to.y;
+    }
+}
+
 TEST(Win32Pointer, StayOnTopSetsAndClearsTopmostAndKeepsThePlace) {
     Win32Desktop d;
     HWND w = CreateWindowExW(0, L"STATIC", L"on top", WS_OVERLAPPEDWINDOW, 200, 150, 320, 240,

@@ -63,3 +63,21 @@ TEST_F(Win32Typing, ACharacterBeyondTheBasicPlaneArrivesAsASurrogatePair) {
     typetext(d, "x\xF0\x9F\x98\x80y");
     EXPECT_EQ(arrived(expected), expected);
 }
+
+TEST_F(Win32Typing, CapsLockLeavesTheTextAsWrittenAndStaysOn) {
+    const auto capslock = [] { return (GetKeyState(VK_CAPITAL) & 1) != 0; };
+    const auto toggle = [] {
+        keybd_event(VK_CAPITAL, 0x3A, 0, 0);
+        keybd_event(VK_CAPITAL, 0x3A, KEYEVENTF_KEYUP, 0);
+        win32test::pump(50);
+    };
+    if (!capslock())
+        toggle();
+    ASSERT_TRUE(capslock());
+    typetext(d, "aB:x");
+    EXPECT_EQ(arrived(L"aB:x"), L"aB:x");
+    win32test::pump(50);
+    EXPECT_TRUE(capslock());
+    toggle();
+    EXPECT_FALSE(capslock());
+}
