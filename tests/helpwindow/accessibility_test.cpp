@@ -16,8 +16,8 @@
 namespace vantorello {
 namespace {
 
-using testing::whileopen;
 using testsupport::RecordingDesktop;
+using testsupport::whileopen;
 
 QString spoken(QWidget* w, QAccessible::Text which = QAccessible::Name) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

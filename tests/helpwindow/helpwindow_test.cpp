@@ -11,14 +11,14 @@
 #include "helpwindow/helpabout.h"
 #include "helpwindow/helpwindow.h"
 #include "support/recordingdesktop.h"
+#include "support/xwindow.h"
 #include "whileopen.h"
-#include "xwindow.h"
 
 namespace vantorello {
 namespace {
 
-using testing::whileopen;
 using testsupport::RecordingDesktop;
+using testsupport::whileopen;
 
 const QString helptext =
     "Program actions by pushing the GET button, then click on desired position.\n"
@@ -67,7 +67,7 @@ TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
     RecordingDesktop desktop;
     whileopen([](HelpWindow& form) { QTest::mouseClick(form.okbutton, Qt::LeftButton); });
     showhelp(desktop);
-    EXPECT_EQ(testing::openhelpwindow(), nullptr);
+    EXPECT_EQ(testsupport::openhelpwindow(), nullptr);
 
     whileopen([](HelpWindow& form) {
         EXPECT_EQ(form.windowTitle(), "About");
@@ -141,7 +141,7 @@ TEST(HelpWindow, OkHasTheFocusAndNoKeyClosesTheWindow) {
         QTest::keyClick(form.okbutton, Qt::Key_Space);
     });
     showhelp(desktop);
-    EXPECT_EQ(testing::openhelpwindow(), nullptr);
+    EXPECT_EQ(testsupport::openhelpwindow(), nullptr);
 }
 
 TEST(HelpWindow, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
@@ -154,23 +154,25 @@ TEST(HelpWindow, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
     mainwindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow));
 
+    testsupport::XConnection x;
+    const QPoint onprobe = probe->mapToGlobal(probe->rect().center());
     bool closedbybox = false;
     whileopen([&](HelpWindow& form) {
         EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(form.parentWidget(), &mainwindow);
         // A real click on the main window's button goes nowhere.
-        testing::clickat(probe->mapToGlobal(probe->rect().center()));
+        testsupport::click(x.dpy, onprobe.x(), onprobe.y());
         QTest::qWait(100);
         EXPECT_EQ(presses, 0);
         // The close box as a window manager reports it.
         QPointer<HelpWindow> guard(&form);
-        testing::senddeletewindow(form.winId());
+        testsupport::senddeletewindow(x.dpy, form.winId());
         closedbybox = QTest::qWaitFor([&] { return guard.isNull(); }, 3000);
     });
     showhelp(desktop, &mainwindow);
     EXPECT_TRUE(closedbybox);
-    EXPECT_EQ(testing::openhelpwindow(), nullptr);
-    testing::clickat(probe->mapToGlobal(probe->rect().center()));
+    EXPECT_EQ(testsupport::openhelpwindow(), nullptr);
+    testsupport::click(x.dpy, onprobe.x(), onprobe.y());
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 2000));
 }
 
@@ -184,7 +186,7 @@ TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
                       std::vector<std::string>{"openaddress https://vantorello.example/"});
             QTest::qWait(50);
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(testing::openhelpwindow(), &form);
+            EXPECT_EQ(testsupport::openhelpwindow(), &form);
         });
         show(desktop, nullptr);
     }
@@ -196,13 +198,15 @@ TEST(HelpWindowCentred, OnTheScreen) {
     RecordingDesktop desktop;
     for (auto show : {&showhelp, &showabout}) {
         whileopen([](HelpWindow& form) {
+            testsupport::XConnection x;
             const QRect screen = form.screen()->geometry();
             if (const QByteArray want = qgetenv("VANTORELLO_SCREEN"); !want.isEmpty()) {
                 EXPECT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()),
                           QString::fromLatin1(want));
             }
             // Where the X server has the window, not only where Qt thinks it is.
-            const QPoint at = testing::rootposition(form.winId());
+            const auto [atx, aty] = testsupport::rootposition(x.dpy, form.winId());
+            const QPoint at(atx, aty);
             EXPECT_LE(std::abs(2 * at.x() - (screen.width() - form.width())), 1) << at.x();
             EXPECT_LE(std::abs(2 * at.y() - (screen.height() - form.height())), 1) << at.y();
         });

@@ -13,8 +13,8 @@
 
 #include "helpwindow/helpabout.h"
 #include "platform/x11/x11desktop.h"
+#include "support/xwindow.h"
 #include "whileopen.h"
-#include "xwindow.h"
 
 namespace vantorello {
 namespace {
@@ -66,13 +66,15 @@ TEST(HelpWindowOpener, GotoWebsiteOpensTheAddressAsOneArgumentAndStaysOpen) {
     StandInOpener opener;
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
-    testing::whileopen([&](HelpWindow& form) {
+    testsupport::whileopen([&](HelpWindow& form) {
         // A real click on the button.
-        testing::clickat(form.websitebutton->mapToGlobal(form.websitebutton->rect().center()));
+        testsupport::XConnection x;
+        const QPoint on = form.websitebutton->mapToGlobal(form.websitebutton->rect().center());
+        testsupport::click(x.dpy, on.x(), on.y());
         EXPECT_EQ(opener.arguments(),
                   (std::vector<std::string>{"1", "https://vantorello.example/"}));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(testing::openhelpwindow(), &form);
+        EXPECT_EQ(testsupport::openhelpwindow(), &form);
     });
     showabout(desktop);
 }

@@ -15,7 +15,7 @@
 
 #include "helpwindow/helpwindow.h"
 
-namespace vantorello::testing {
+namespace vantorello::testsupport {
 
 inline HelpWindow* openhelpwindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -52,4 +52,4 @@ inline void whileopen(std::function<void(HelpWindow&)> check) {
     timer->start();
 }
 
-} // namespace vantorello::testing
+} // namespace vantorello::testsupport

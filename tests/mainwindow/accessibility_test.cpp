@@ -12,7 +12,7 @@
 
 #include "windowfixture.h"
 
-namespace vantorello::testing {
+namespace vantorello::testsupport {
 namespace {
 
 QAccessibleInterface* accessible(QWidget& w) {
@@ -156,4 +156,4 @@ TEST_F(MainWindowAccessibility, HoverShowsTheTip) {
 }
 
 } // namespace
-} // namespace vantorello::testing
+} // namespace vantorello::testsupport

@@ -13,7 +13,7 @@
 #include <X11/extensions/XTest.h>
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 using testsupport::XObserver;
 
 namespace {

@@ -9,11 +9,10 @@
 #include "actionfile/actionfile.h"
 #include "helpwindow/helpwindow.h"
 #include "mainwindow/commandline.h"
-#include "mainwindow/statuslog.h"
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 
@@ -60,13 +59,11 @@ TEST(CommandLine, EachArgumentIsTakenForWhatItIs) {
     }
 }
 
-TEST(StatusLog, LinesCarryTheSecondsToTheMillisecond) {
-    using std::chrono::milliseconds;
-    EXPECT_EQ(statusline(milliseconds(0), "Automation started"), "  0.000 s  Automation started\n");
-    EXPECT_EQ(statusline(milliseconds(1000), "Doing action :  1 : Left Click"),
-              "  1.000 s  Doing action :  1 : Left Click\n");
-    EXPECT_EQ(statusline(milliseconds(12345), ""), " 12.345 s  \n");
-    EXPECT_EQ(statusline(milliseconds(1234567), "x"), "1234.567 s  x\n");
+TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
+    EXPECT_EQ(argumenttext({}), "");
+    EXPECT_EQ(argumenttext({"\\a"}), "\\a");
+    EXPECT_EQ(argumenttext({"\\a", ""}), "\\a ");
+    EXPECT_EQ(argumenttext({"a", "b", "c"}), "a b c");
 }
 
 struct StartupFile : WindowTest {

@@ -19,7 +19,7 @@
 extern char** environ;
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "windowkit/twips.h"
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 
@@ -212,13 +212,6 @@ TEST_F(Startup, MenusAreAsDesigned) {
     EXPECT_EQ(help[0]->text(), "&Help");
     EXPECT_EQ(help[1]->objectName(), "About");
     EXPECT_EQ(help[1]->text(), "&About");
-}
-
-TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
-    EXPECT_EQ(argumenttext({}), "");
-    EXPECT_EQ(argumenttext({"\\a"}), "\\a");
-    EXPECT_EQ(argumenttext({"\\a", ""}), "\\a ");
-    EXPECT_EQ(argumenttext({"a", "b", "c"}), "a b c");
 }
 
 TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {

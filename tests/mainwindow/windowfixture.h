@@ -35,7 +35,7 @@ inline void PrintTo(const ActionTable& t, std::ostream* out) {
 }
 } // namespace vantorello
 
-namespace vantorello::testing {
+namespace vantorello::testsupport {
 
 // Processes events until the condition holds or the time is up.
 inline bool waitfor(const std::function<bool()>& condition, int ms = 3000) {
@@ -127,4 +127,4 @@ struct WindowTest : ::testing::Test {
     template <typename T> T* find(const char* name) { return child<T>(*form, name); }
 };
 
-} // namespace vantorello::testing
+} // namespace vantorello::testsupport

@@ -1,5 +1,7 @@
 #include "xwindow.h"
 
+#include <X11/Xlib.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -28,6 +30,13 @@ long windowpid(Display* dpy, Window w) {
 }
 
 } // namespace
+
+XConnection::XConnection() : dpy(XOpenDisplay(nullptr)) {}
+
+XConnection::~XConnection() {
+    if (dpy)
+        XCloseDisplay(dpy);
+}
 
 Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, long eventmask) {
     XSetWindowAttributes attrs{};

@@ -1,26 +1,26 @@
 // What the tests and benchmarks ask of the X server directly, past the toolkit, on a
-// connection of their own: a receiving window, the program's top-level windows, real clicks
-// and keys through XTest.
+// connection of their own: a receiving window, the program's top-level windows, the window
+// manager's close, real clicks and keys through XTest.
 #pragma once
-
-#include <X11/Xlib.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+// Xlib's types without Xlib's macros, which clash with the toolkit's names: this header can
+// stand beside Qt's.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
+
 namespace vantorello::testsupport {
 
 // A connection to $DISPLAY for as long as it lives; dpy is nullptr when there is none.
 struct XConnection {
-    Display* dpy = XOpenDisplay(nullptr);
-    XConnection() = default;
-    ~XConnection() {
-        if (dpy)
-            XCloseDisplay(dpy);
-    }
+    XConnection();
+    ~XConnection();
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
+    Display* dpy = nullptr;
 };
 
 // A plain white top-level window, mapped and shown before this returns.

@@ -4,8 +4,8 @@
 #include "testwindows.h"
 
 using namespace vantorello;
-using win32test::ButtonMessage;
-using win32test::ClickWindow;
+using testsupport::ButtonMessage;
+using testsupport::ClickWindow;
 using Messages = std::vector<ButtonMessage>;
 
 namespace {
@@ -38,8 +38,8 @@ class Win32Capture : public ::testing::Test {
     ClickWindow other{400, 300, 300, 200};
     WindowHandle handle() const { return reinterpret_cast<WindowHandle>(mainwindow.hwnd); }
     void settle() {
-        win32test::pumpuntil([&] { return !taker.presses.empty(); }, 2000);
-        win32test::pump(100);
+        testsupport::pumpuntil([&] { return !taker.presses.empty(); }, 2000);
+        testsupport::pump(100);
     }
 };
 
@@ -61,8 +61,8 @@ TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
 
     // Captured once: the next click is an ordinary one again.
     d.click(MouseButton::Left);
-    win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
-    win32test::pump(50);
+    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testsupport::pump(50);
     EXPECT_EQ(taker.presses.size(), 1u);
     ASSERT_FALSE(other.buttons.empty());
     EXPECT_EQ(other.buttons.back(), (ButtonMessage{WM_LBUTTONUP, 80, 90}));
@@ -78,11 +78,11 @@ TEST_F(Win32Capture, TheReleaseAfterTheCaptureHasEndedIsSwallowedToo) {
     EXPECT_EQ(taker.presses[0].at.x, 550);
     EXPECT_EQ(taker.presses[0].at.y, 320);
     ::mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    win32test::pump(150);
+    testsupport::pump(150);
     EXPECT_EQ(other.buttons, Messages{});
 
     d.click(MouseButton::Right);
-    win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
     EXPECT_EQ(other.buttons, (Messages{{WM_RBUTTONDOWN, 150, 20}, {WM_RBUTTONUP, 150, 20}}));
 }
 
@@ -101,8 +101,8 @@ TEST_F(Win32Capture, ReleasedBeforeAnyPressLeavesRoutingAsItWas) {
     d.endcapture();
     d.movepointer({400 + 30, 300 + 40});
     d.click(MouseButton::Left);
-    win32test::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
-    win32test::pump(50);
+    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testsupport::pump(50);
     EXPECT_TRUE(taker.presses.empty());
     EXPECT_EQ(other.buttons, (Messages{{WM_LBUTTONDOWN, 30, 40}, {WM_LBUTTONUP, 30, 40}}));
 }

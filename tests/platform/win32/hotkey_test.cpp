@@ -31,11 +31,11 @@ TEST(Win32Hotkey, F6AnywhereReachesTheListenerUntilUnregistered) {
     EXPECT_FALSE(second.claimhotkey(0));
 
     pressf6();
-    win32test::pumpuntil([&] { return counter.hotkeys > 0; }, 2000);
+    testsupport::pumpuntil([&] { return counter.hotkeys > 0; }, 2000);
     EXPECT_EQ(counter.hotkeys, 1);
 
     d.releasehotkey();
     pressf6();
-    win32test::pump(150);
+    testsupport::pump(150);
     EXPECT_EQ(counter.hotkeys, 1);
 }

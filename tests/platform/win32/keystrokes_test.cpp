@@ -77,14 +77,14 @@ TEST(Win32Keystrokes, CharactersThatNeedAltGrGoAsUnicode) {
 TEST(Win32Keystrokes, PrintableAsciiTakesTheUsKeys) {
     for (int c = 0x20; c < 0x7F; ++c) {
         SCOPED_TRACE(c);
-        const auto key = win32test::uskeys::keyfor(static_cast<char>(c));
+        const auto key = testsupport::uskeys::keyfor(static_cast<char>(c));
         ASSERT_TRUE(key);
         const std::string down =
             "key " + std::to_string(key->vk) + " " + std::to_string(key->scan) + " down";
         const std::string up =
             "key " + std::to_string(key->vk) + " " + std::to_string(key->scan) + " up";
         const std::string shift =
-            std::to_string(VK_SHIFT) + " " + std::to_string(win32test::uskeys::shiftscan);
+            std::to_string(VK_SHIFT) + " " + std::to_string(testsupport::uskeys::shiftscan);
         if (key->shift)
             EXPECT_EQ(typed(static_cast<char32_t>(c)),
                       (Calls{"key " + shift + " down", down, "key " + shift + " up", up}));

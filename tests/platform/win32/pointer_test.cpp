@@ -46,7 +46,7 @@ TEST(Win32Pointer, StayOnTopSetsAndClearsTopmostAndKeepsThePlace) {
     HWND w = CreateWindowExW(0, L"STATIC", L"on top", WS_OVERLAPPEDWINDOW, 200, 150, 320, 240,
                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
-    win32test::pump(50);
+    testsupport::pump(50);
     RECT before;
     GetWindowRect(w, &before);
     const auto handle = reinterpret_cast<WindowHandle>(w);
@@ -54,14 +54,14 @@ TEST(Win32Pointer, StayOnTopSetsAndClearsTopmostAndKeepsThePlace) {
     EXPECT_FALSE(topmost());
 
     ASSERT_TRUE(d.setstayontop(handle, true));
-    win32test::pump(20);
+    testsupport::pump(20);
     EXPECT_TRUE(topmost());
     RECT now;
     GetWindowRect(w, &now);
     EXPECT_TRUE(EqualRect(&before, &now));
 
     ASSERT_TRUE(d.setstayontop(handle, false));
-    win32test::pump(20);
+    testsupport::pump(20);
     EXPECT_FALSE(topmost());
     GetWindowRect(w, &now);
     EXPECT_TRUE(EqualRect(&before, &now));

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ostream>
 
-namespace win32test {
+namespace vantorello::testsupport {
 
 namespace {
 
@@ -144,4 +144,4 @@ bool pumpuntil(const std::function<bool()>& done, int timeoutms) {
     }
 }
 
-} // namespace win32test
+} // namespace vantorello::testsupport

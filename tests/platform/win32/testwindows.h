@@ -1,6 +1,5 @@
 // Plain Win32 windows of the tests' own that write down the mouse messages they receive,
-// and the message pumping that lets them receive anything. Include after the project's
-// headers: windows.h defines macros under the names of desktop.h's constants.
+// and the message pumping that lets them receive anything.
 #pragma once
 
 #include <functional>
@@ -12,7 +11,7 @@
 #endif
 #include <windows.h>
 
-namespace win32test {
+namespace vantorello::testsupport {
 
 struct ButtonMessage {
     UINT msg;
@@ -54,4 +53,4 @@ class EditWindow {
 void pump(int ms);
 bool pumpuntil(const std::function<bool()>& done, int timeoutms);
 
-} // namespace win32test
+} // namespace vantorello::testsupport

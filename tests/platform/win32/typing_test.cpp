@@ -8,7 +8,7 @@
 #include "testwindows.h"
 
 using namespace vantorello;
-using win32test::EditWindow;
+using testsupport::EditWindow;
 
 namespace {
 
@@ -20,8 +20,8 @@ class Win32Typing : public ::testing::Test {
     }
     // What the EDIT control holds once the typed keys have been handled.
     std::wstring arrived(const std::wstring& expected) {
-        win32test::pumpuntil([&] { return w.text() == expected; }, 3000);
-        win32test::pump(50);
+        testsupport::pumpuntil([&] { return w.text() == expected; }, 3000);
+        testsupport::pump(50);
         return w.text();
     }
     Win32Desktop d;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace win32test::uskeys {
+namespace vantorello::testsupport::uskeys {
 
 struct Key {
     std::uint8_t vk;
@@ -66,4 +66,4 @@ inline std::optional<Key> keyfor(char c) {
 
 inline constexpr std::uint8_t shiftscan = 0x2A;
 
-} // namespace win32test::uskeys
+} // namespace vantorello::testsupport::uskeys

@@ -1,6 +1,6 @@
 // Opens the help or the about window on $DISPLAY and exits when it is closed; for looking at
 // the window and taking its picture.
-//   helpwindow_show help|about
+//   vantorello_showwindow help|about
 #include <cstring>
 
 #include <QApplication>
