@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "actionset.h"
 #include "figures.h"
+#include "support/actionsets.h"
 #include "support/program.h"
 #include "support/xobserver.h"
 #include "support/xtermreceiver.h"
@@ -30,6 +30,8 @@
 using namespace vantorello::bench;
 using vantorello::testsupport::nowus;
 using vantorello::testsupport::Program;
+using vantorello::testsupport::Scratch;
+using vantorello::testsupport::writeactionset;
 using vantorello::testsupport::XInput;
 using vantorello::testsupport::XObserver;
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "actionsets.h"
+#include "support/actionsets.h"
 #include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -68,7 +68,8 @@ TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
 
 TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     QTemporaryDir dir;
-    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 20, 20, 2});
+    const std::string file = dir.filePath("set.vtl").toStdString();
+    writeactionset(file, {{1, "Nothing", 20, 20, 2, ""}});
     Program p = startprogram({"--verbose", "--autostart", file});
     ASSERT_GE(p.waitline("Doing action", 8000, 1), 0) << p.errors();
     ASSERT_GE(p.waitline("Doing action", 6000, 2), 0);
@@ -95,7 +96,8 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
 
 TEST(ProgramCommandLine, AVerboseReaderThatGoesAwayLeavesTheRunGoing) {
     QTemporaryDir dir;
-    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 20, 20, 0});
+    const std::string file = dir.filePath("set.vtl").toStdString();
+    writeactionset(file, {{1, "Nothing", 20, 20, 0, ""}});
     // A pipe of our own, as in "vantorello --verbose ... | head -n 1".
     int out[2];
     ASSERT_EQ(pipe(out), 0);

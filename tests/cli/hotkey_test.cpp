@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "actionsets.h"
+#include "support/actionsets.h"
 #include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -44,7 +44,8 @@ struct HotKey : ::testing::Test {
 
 TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
     // A click in the middle of the other window, at every tick.
-    const std::string file = writeset(dir.path().toStdString(), {"Left Click", 820, 580, 0});
+    const std::string file = dir.filePath("set.vtl").toStdString();
+    writeactionset(file, {{1, "Left Click", 820, 580, 0, ""}});
     Program p = startprogram({"--verbose", file});
     ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u) << p.errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -102,7 +103,8 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
 }
 
 TEST_F(HotKey, HeldDownItTogglesOnce) {
-    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 820, 580, 0});
+    const std::string file = dir.filePath("set.vtl").toStdString();
+    writeactionset(file, {{1, "Nothing", 820, 580, 0, ""}});
     Program p = startprogram({"--verbose", file});
     ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u) << p.errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -127,7 +129,8 @@ TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
     XGrabKey(dpy, f6code, 0, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync);
     XSync(dpy, False);
 
-    const std::string file = writeset(dir.path().toStdString(), {"Nothing", 820, 580, 0});
+    const std::string file = dir.filePath("set.vtl").toStdString();
+    writeactionset(file, {{1, "Nothing", 820, 580, 0, ""}});
     Program p = startprogram({"--verbose", file});
     const TopLevel w = waitwindow(dpy, p.pid(), "Vantorello");
     ASSERT_NE(w.id, 0u) << p.errors();

@@ -1,4 +1,4 @@
-#include "actionset.h"
+#include "actionsets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "actionfile/actionfile.h"
 #include "core/actiontable.h"
 
-namespace vantorello::bench {
+namespace vantorello::testsupport {
 
 namespace {
 class Answers : public MessageBoxes {
@@ -21,7 +21,7 @@ class Answers : public MessageBoxes {
 } // namespace
 
 Scratch::Scratch() {
-    char name[] = "/tmp/vantorello-bench.XXXXXX";
+    char name[] = "/tmp/vantorello-set.XXXXXX";
     if (!mkdtemp(name))
         throw std::runtime_error("cannot make a temporary folder");
     folder_ = name;
@@ -32,7 +32,7 @@ Scratch::~Scratch() {
     std::filesystem::remove_all(folder_, ec);
 }
 
-void writeactionset(const std::string& file, const std::vector<BenchAction>& actions) {
+void writeactionset(const std::string& file, const std::vector<SetAction>& actions) {
     ActionTable table;
     table.resettodefaults();
     for (const auto& a : actions) {
@@ -49,4 +49,4 @@ void writeactionset(const std::string& file, const std::vector<BenchAction>& act
         throw std::runtime_error("cannot save " + file + ": " + boxes.shown);
 }
 
-} // namespace vantorello::bench
+} // namespace vantorello::testsupport

@@ -1,12 +1,13 @@
-// Action sets for the benchmarks, written by the program's own save routine.
+// Action sets for the tests and benchmarks that start the real program, written by the
+// program's own save routine.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace vantorello::bench {
+namespace vantorello::testsupport {
 
-struct BenchAction {
+struct SetAction {
     int slot;
     const char* kind;
     int x, y;
@@ -26,6 +27,6 @@ class Scratch {
 };
 
 // The default table with just these slots active; throws when the save fails.
-void writeactionset(const std::string& file, const std::vector<BenchAction>& actions);
+void writeactionset(const std::string& file, const std::vector<SetAction>& actions);
 
-} // namespace vantorello::bench
+} // namespace vantorello::testsupport
