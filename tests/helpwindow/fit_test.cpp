@@ -19,7 +19,7 @@
 namespace vantorello {
 namespace {
 
-using testing::whileopen;
+using testsupport::whileopen;
 using testsupport::RecordingDesktop;
 
 QString expectedface() {

@@ -17,7 +17,7 @@
 #include "windowkit/twips.h"
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 

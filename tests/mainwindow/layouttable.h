@@ -1,7 +1,7 @@
 // Where each control of the main window is placed.
 #pragma once
 
-namespace vantorello::testing {
+namespace vantorello::testsupport {
 
 struct Place {
     const char* name;
@@ -32,4 +32,4 @@ inline const Place designlayout[] = {
     {"startbutton", "client", 360, 5280, 4215, 975},
 };
 
-} // namespace vantorello::testing
+} // namespace vantorello::testsupport
