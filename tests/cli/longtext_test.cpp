@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "actionfile/actionfile.h"
-#include "core/actiontable.h"
+#include "support/actionsets.h"
 #include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -36,19 +35,8 @@ std::string repeated(const std::string& piece, std::size_t characters) {
 }
 
 std::string writetextset(const std::string& folder, const std::string& text, int interval) {
-    ActionTable t;
-    t.resettodefaults();
-    t[1].active = checkchecked;
-    t[1].setkind("Write text");
-    t[1].text = text;
-    t[1].x = slotx;
-    t[1].y = sloty;
-    t[1].interval = interval;
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
-    } yes;
     const std::string name = folder + "/text.vtl";
-    saveactions(t, yes, name);
+    writeactionset(name, {{1, "Write text", slotx, sloty, interval, text}});
     return name;
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "actionsets.h"
+#include "support/actionsets.h"
 #include "theprogram.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -38,7 +38,8 @@ TEST(ScreenEdge, PositionsOutsideTheScreenClickAtItsEdge) {
         // A receiver over the corner or edge where the click must land.
         XObserver target(std::min(std::max(c.ex - 50, 0), width - 100),
                          std::min(std::max(c.ey - 50, 0), height - 100), 100, 100);
-        const std::string file = writeset(dir.path().toStdString(), {"Left Click", c.x, c.y, 0});
+        const std::string file = dir.filePath("set.vtl").toStdString();
+        writeactionset(file, {{1, "Left Click", c.x, c.y, 0, ""}});
         Program p = startprogram({"--autostart", file});
         const auto& seen = target.waitfor(
             [](const auto& e) {
