@@ -69,14 +69,14 @@ TEST_F(Win32Typing, CapsLockLeavesTheTextAsWrittenAndStaysOn) {
     const auto toggle = [] {
         keybd_event(VK_CAPITAL, 0x3A, 0, 0);
         keybd_event(VK_CAPITAL, 0x3A, KEYEVENTF_KEYUP, 0);
-        win32test::pump(50);
+        testsupport::pump(50);
     };
     if (!capslock())
         toggle();
     ASSERT_TRUE(capslock());
     typetext(d, "aB:x");
     EXPECT_EQ(arrived(L"aB:x"), L"aB:x");
-    win32test::pump(50);
+    testsupport::pump(50);
     EXPECT_TRUE(capslock());
     toggle();
     EXPECT_FALSE(capslock());
