@@ -69,25 +69,26 @@ started=$(date +%s)
 if [ ! -s "$tarball" ]; then
     echo "test-fresh: fetching the $suite base packages once, into $tarball"
     scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/vantorello-debootstrap.XXXXXX") || exit 1
-    if ! debootstrap --variant=minbase --arch="$arch" --make-tarball="$tarball.part" \
+    if ! debootstrap --variant=minbase --arch="$arch" --make-tarball="$tarball.$$.part" \
         "$suite" "$scratch" "$mirror"; then
-        rm -rf "$scratch" "$tarball.part"
+        rm -rf "$scratch" "$tarball.$$.part"
         echo "test-fresh: debootstrap could not fetch the base packages" >&2
         exit 1
     fi
     rm -rf "$scratch"
-    mv "$tarball.part" "$tarball"
+    mv "$tarball.$$.part" "$tarball"
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/vantorello-fresh.XXXXXX") || exit 1
 # It becomes /, which every user must be able to enter (mktemp makes it private).
 chmod 755 "$root" || exit 1
-log="$cache/test-fresh.log"
+# A log of this run's own: runs may overlap.
+log=$(mktemp "$cache/test-fresh.XXXXXX.log") || exit 1
 echo "test-fresh: a $suite minbase root in $root"
 if ! debootstrap --variant=minbase --arch="$arch" --unpack-tarball="$tarball" \
-    "$suite" "$root" "$mirror" >"$cache/debootstrap.log" 2>&1; then
-    tail -n 20 "$cache/debootstrap.log" >&2
-    echo "test-fresh: debootstrap failed (log: $cache/debootstrap.log)" >&2
+    "$suite" "$root" "$mirror" >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    echo "test-fresh: debootstrap failed (log: $log)" >&2
     exit 1
 fi
 based=$(date +%s)
