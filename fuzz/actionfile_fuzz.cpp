@@ -1,6 +1,6 @@
 // Arbitrary bytes through the .vtl reader. Whatever the input: a failed read leaves the
-// table alone; a successful one derives every kind code, holds valid UTF-8, and what it
-// read is written and read back unchanged.
+// table alone; a successful one derives every kind code, holds valid UTF-8, leaves slot
+// nbactions as at start-up, and what it read is written and read back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +37,11 @@ bool samefields(const ActionTable& a, const ActionTable& b, std::size_t i) {
            a[i].tremble == b[i].tremble;
 }
 
+// As at start-up: all zero, no texts.
+bool startupstate(const ActionTable& t, std::size_t i) {
+    return t[i] == Slot{};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(table == start, "a failed read changed the table");
         return 0;
     }
-    for (std::size_t i = 0; i < nbslots; ++i) {
+    require(startupstate(table, nbactions), "slot nbactions kept or took a value");
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         if (samefields(table, start, i) && table[i].kind() == start[i].kind())
             continue; // not read, or read with the values it held
         require(table[i].kind() == kindcode(table[i].kindname()), "kind code not derived");
@@ -62,9 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(samefields(reread, table, i), "a field changed on its way through the file");
         require(reread[i].kind() == kindcode(reread[i].kindname()), "kind code not derived");
     }
-    require(samefields(reread, start, nbactions) &&
-                reread[nbactions].kind() == start[nbactions].kind(),
-            "slot nbactions was written");
+    require(startupstate(reread, nbactions), "slot nbactions was written");
     std::string again;
     require(encodeactions(reread, again) && again == written, "writing is not repeatable");
     return 0;

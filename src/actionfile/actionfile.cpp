@@ -1,10 +1,9 @@
 #include "actionfile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "actionformat.h"
+#include "loadablefile.h"
 #include "replacefile.h"
 
 namespace vantorello {
@@ -24,12 +23,9 @@ fs::path pathof(const std::string& name) {
     return fs::path(std::u8string(name.begin(), name.end()));
 }
 
-bool readwhole(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The routine's own message, and on a line of its own what went wrong.
+std::string withreason(const char* message, const std::string& reason) {
+    return reason.empty() ? std::string(message) : std::string(message) + "\n" + reason;
 }
 
 } // namespace
@@ -37,32 +33,36 @@ bool readwhole(const fs::path& path, std::string& bytes) {
 bool saveactions(const ActionTable& table, MessageBoxes& boxes, const std::string& name) {
     if (name.empty())
         return false;
+    std::string reason;
     try {
         const fs::path path = pathof(name);
         std::error_code ec;
-        if (fs::exists(path, ec) && boxes.msgbox(overwritequestion, overwritecode) == IDNO)
+        // Only a Yes writes: a box closed any other way (the program ending under it) does not.
+        if (fs::exists(path, ec) && boxes.msgbox(overwritequestion, overwritecode) != IDYES)
             return false;
         std::string bytes;
-        if (encodeactions(table, bytes) && replacefile(path, bytes))
+        if (encodeactions(table, bytes, reason) && replacefile(path, bytes, reason))
             return true;
-    } catch (...) {
-        // Reported below like any other failure.
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
-    boxes.msgbox(savefailed, MB_ICONEXCLAMATION);
+    boxes.msgbox(withreason(savefailed, reason), MB_ICONEXCLAMATION);
     return false;
 }
 
 bool loadactions(ActionTable& table, MessageBoxes& boxes, const std::string& name) {
     if (name.empty())
         return false;
+    std::string reason;
     try {
         std::string bytes;
-        if (readwhole(pathof(name), bytes) && decodeactions(bytes, table))
+        if (readloadable(pathof(name), maxfilesize, bytes, reason) &&
+            decodeactions(bytes, table, reason))
             return true;
-    } catch (...) {
-        // Reported below like any other failure.
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
-    boxes.msgbox(loadfailed, MB_ICONEXCLAMATION, loadfailedtitle);
+    boxes.msgbox(withreason(loadfailed, reason), MB_ICONEXCLAMATION, loadfailedtitle);
     return false;
 }
 

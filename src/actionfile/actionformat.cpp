@@ -64,6 +64,7 @@ class LineReader {
     bool next(std::string_view& line) {
         if (rest_.empty())
             return false;
+        ++number_;
         const std::size_t lf = rest_.find('\n');
         if (lf == std::string_view::npos) {
             line = rest_;
@@ -77,8 +78,12 @@ class LineReader {
         return true;
     }
 
+    // The number of the line last read, from 1.
+    int number() const { return number_; }
+
   private:
     std::string_view rest_;
+    int number_ = 0;
 };
 
 bool blank(char c) {
@@ -104,14 +109,55 @@ template <typename T> bool numberfrom(std::string_view line, T& out) {
     return true;
 }
 
+// The code units the text takes in UTF-16, as the editor's fields count them.
+std::size_t utf16length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units; // a lead byte or a single one
+        if ((byte & 0xF8) == 0xF0)
+            ++units; // four bytes: a surrogate pair
+    }
+    return units;
+}
+
+std::string slotfield(const char* field, std::size_t slot) {
+    return std::string("The ") + field + " of slot " + std::to_string(slot) + " ";
+}
+
 } // namespace
 
-bool encodeactions(const ActionTable& table, std::string& bytes) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i)
-        if (table[i].kindname().find('\n') != std::string::npos ||
-            table[i].text.find('\n') != std::string::npos)
+bool textfits(std::string_view utf8, std::string& reason) {
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            reason = "holds a control character (code " + std::to_string(byte) +
+                     "), which no action text can hold";
             return false;
+        }
+    }
+    const std::size_t units = utf16length(utf8);
+    if (units > textlimit) {
+        reason = "is " + std::to_string(units) + " characters long; an action text holds at most " +
+                 std::to_string(textlimit);
+        return false;
+    }
+    return true;
+}
 
+bool encodeactions(const ActionTable& table, std::string& bytes, std::string& reason) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+        std::string why;
+        if (!textfits(table[i].kindname(), why)) {
+            reason = slotfield("kind name", i) + why + ".";
+            return false;
+        }
+        if (!textfits(table[i].text, why)) {
+            reason = slotfield("text", i) + why + ".";
+            return false;
+        }
+    }
     const auto legacy = [](const std::string& text, std::string& out) {
         return tocp1252(text, out);
     };
@@ -127,7 +173,12 @@ bool encodeactions(const ActionTable& table, std::string& bytes) {
     return assemble(table, asheld, bytes);
 }
 
-bool decodeactions(std::string_view bytes, ActionTable& table) {
+bool encodeactions(const ActionTable& table, std::string& bytes) {
+    std::string reason;
+    return encodeactions(table, bytes, reason);
+}
+
+bool decodeactions(std::string_view bytes, ActionTable& table, std::string& reason) {
     const bool utf8 = validutf8(bytes);
     const auto text = [utf8](std::string_view line) {
         return utf8 ? std::string(line) : fromcp1252(line);
@@ -136,36 +187,72 @@ bool decodeactions(std::string_view bytes, ActionTable& table) {
     ActionTable work = table;
     LineReader lines(bytes);
     std::string_view line;
+    const auto ended = [&] {
+        reason = lines.number() == 0
+                     ? std::string("The file is empty.")
+                     : "The file ends after line " + std::to_string(lines.number()) +
+                           ", before its last record.";
+        return false;
+    };
+    const auto notnumber = [&](const char* range) {
+        reason =
+            "Line " + std::to_string(lines.number()) + " holds no whole number from " + range + ".";
+        return false;
+    };
+    constexpr const char* range32 = "-2147483648 to 2147483647";
+    constexpr const char* range16 = "-32768 to 32767";
+    const auto textline = [&](std::string& into) {
+        if (!lines.next(line))
+            return ended();
+        std::string held = text(line);
+        std::string why;
+        if (!textfits(held, why)) {
+            reason = "Line " + std::to_string(lines.number()) + " " + why + ".";
+            return false;
+        }
+        into = std::move(held);
+        return true;
+    };
+    const auto number32 = [&](std::int32_t& into) {
+        return !lines.next(line) ? ended() : numberfrom(line, into) || notnumber(range32);
+    };
+    const auto number16 = [&](std::int16_t& into) {
+        return !lines.next(line) ? ended() : numberfrom(line, into) || notnumber(range16);
+    };
+
     int i = 0;
     while (i <= nbactions - 1) {
         std::int16_t nb = 0;
-        if (!lines.next(line) || !lines.next(line) || !numberfrom(line, nb) ||
-            !ActionTable::validslot(nb))
+        if (!lines.next(line) || !lines.next(line))
+            return ended();
+        // Slot nbactions is never shown by the editor nor saved: a file that fills it would
+        // run an action nobody sees.
+        if (!numberfrom(line, nb) || nb < 0 || nb > nbactions - 1) {
+            reason = "Line " + std::to_string(lines.number()) + " holds no slot number from 0 to " +
+                     std::to_string(nbactions - 1) + ".";
             return false;
+        }
         i = nb;
         const auto slot = static_cast<std::size_t>(i);
-        if (!lines.next(line) || !numberfrom(line, work[slot].x))
+        Slot& s = work[slot];
+        std::string kind;
+        if (!number32(s.x) || !number32(s.y) || !number16(s.active) || !textline(kind))
             return false;
-        if (!lines.next(line) || !numberfrom(line, work[slot].y))
-            return false;
-        if (!lines.next(line) || !numberfrom(line, work[slot].active))
-            return false;
-        if (!lines.next(line))
-            return false;
-        work[slot].setkind(text(line));
-        if (!lines.next(line))
-            return false;
-        work[slot].text = text(line);
-        if (!lines.next(line) || !numberfrom(line, work[slot].interval))
-            return false;
-        if (!lines.next(line) || !numberfrom(line, work[slot].random))
-            return false;
-        if (!lines.next(line) || !numberfrom(line, work[slot].tremble))
+        s.setkind(kind);
+        if (!textline(s.text) || !number32(s.interval) || !number16(s.random) ||
+            !number16(s.tremble))
             return false;
         ++i;
     }
+    // As at start-up: whatever an older version let a file put there is gone.
+    work[static_cast<std::size_t>(nbactions)] = Slot{};
     table = std::move(work);
     return true;
+}
+
+bool decodeactions(std::string_view bytes, ActionTable& table) {
+    std::string reason;
+    return decodeactions(bytes, table, reason);
 }
 
 } // namespace vantorello

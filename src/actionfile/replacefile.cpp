@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "filereason.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -75,8 +77,10 @@ std::optional<fs::path> followlinks(fs::path p) {
 bool maybewritten(const fs::path& p, const fs::file_status& status) {
 #ifdef _WIN32
     // The read-only attribute stops every user on Windows; wine as root would let it pass.
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        errno = EACCES;
         return false;
+    }
 #else
     (void)status;
 #endif
@@ -88,31 +92,32 @@ bool maybewritten(const fs::path& p, const fs::file_status& status) {
 }
 
 bool writeall(int fd, std::string_view bytes) {
+    errno = 0;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const auto n = writesome(fd, data, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0 && errno == 0)
+                errno = ENOSPC;
             return false;
+        }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// A fresh file beside the target, hidden on POSIX, with a name no other writer holds.
+// A fresh file beside the target, hidden on POSIX, with a name no other writer holds. The
+// name is short and of its own, so it fits wherever the target's name fits.
 int createbeside(const fs::path& target, fs::path& temp) {
     std::mt19937_64 gen(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path name = ".";
-        name += target.filename();
-        name += ".";
-        name += std::to_string(gen() % 1000000000);
-        name += ".tmp";
+        const std::string name = ".vtlsave." + std::to_string(gen() % 1000000000) + ".tmp";
         temp = target.parent_path() / name;
         const int fd = openfile(temp, createnew);
         if (fd >= 0 || errno != EEXIST)
@@ -134,22 +139,46 @@ void syncfolder(const fs::path& folder) {
 
 } // namespace
 
-bool replacefile(const fs::path& link, std::string_view bytes) {
+bool replacefile(const fs::path& link, std::string_view bytes, std::string& reason) {
     const std::optional<fs::path> target = followlinks(link);
-    if (!target || target->filename().empty())
+    if (!target) {
+        reason = filereason(ELOOP, FileUse::write);
         return false;
+    }
+    if (target->filename().empty()) {
+        reason = filereason(EISDIR, FileUse::write);
+        return false;
+    }
 
     std::error_code ec;
     const fs::file_status old = fs::status(*target, ec);
     const bool existed = fs::exists(old);
-    // A device or pipe would be swapped for a plain file by the rename.
-    if (existed && (!fs::is_regular_file(old) || !maybewritten(*target, old)))
+    if (existed && fs::is_directory(old)) {
+        reason = filereason(EISDIR, FileUse::write);
         return false;
+    }
+    // A device or pipe would be swapped for a plain file by the rename.
+    if (existed && !fs::is_regular_file(old)) {
+        reason = "This is a device or a pipe, not a file; it is not replaced.";
+        return false;
+    }
+    if (existed && !maybewritten(*target, old)) {
+        reason = filereason(errno == 0 ? EACCES : errno, FileUse::write);
+        return false;
+    }
 
     fs::path temp;
     const int fd = createbeside(*target, temp);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
+        // The file itself may be writable: what is missing is the new file beside it, without
+        // which a failure part-way could leave it half written.
+        if (error == EACCES || error == EPERM)
+            reason = "The folder does not allow new files; save elsewhere.";
+        else
+            reason = filereason(error, FileUse::write);
         return false;
+    }
 #ifndef _WIN32
     if (existed) {
         // Best effort: a folder on a file system without owners or modes still saves.
@@ -161,12 +190,18 @@ bool replacefile(const fs::path& link, std::string_view bytes) {
     }
 #endif
     bool ok = writeall(fd, bytes) && syncfile(fd) == 0;
-    ok = closefile(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (closefile(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (ok) {
         fs::rename(temp, *target, ec);
         ok = !ec;
+        error = ec.value();
     }
     if (!ok) {
+        reason = filereason(error, FileUse::write);
         fs::remove(temp, ec);
         return false;
     }
@@ -174,6 +209,11 @@ bool replacefile(const fs::path& link, std::string_view bytes) {
     syncfolder(target->parent_path());
 #endif
     return true;
+}
+
+bool replacefile(const fs::path& link, std::string_view bytes) {
+    std::string reason;
+    return replacefile(link, bytes, reason);
 }
 
 } // namespace vantorello

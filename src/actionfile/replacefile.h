@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace vantorello {
@@ -10,6 +11,8 @@ namespace vantorello {
 // it over the target; on any failure the target is as it was and the new file is gone.
 // A symbolic link is followed and the file it names is replaced. An existing target keeps
 // its permissions, and one that may not be written is refused, as a plain overwrite would.
+// The reason, in words, when it fails.
+bool replacefile(const std::filesystem::path& target, std::string_view bytes, std::string& reason);
 bool replacefile(const std::filesystem::path& target, std::string_view bytes);
 
 } // namespace vantorello

@@ -70,7 +70,7 @@ TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
                 EXPECT_GE(cut, f.bytes.size() - 3) << "a cut file loaded";
             } else {
                 ASSERT_EQ(table, othertable()) << "cut after " << cut << " bytes";
-                ASSERT_EQ(boxes.shown, std::vector<ShownBox>{loadfailure});
+                ASSERT_EQ(withoutreasons(boxes.shown), std::vector<ShownBox>{loadfailure});
             }
         }
         // The cuts inside "1 \r\n" of the last line: after the digit, the blank or the CR.
@@ -106,7 +106,8 @@ int saveunderlimit(const TempFolder& folder, const fs::path& file, const ActionT
             expected.push_back(savefailure);
         int result = 0;
         RecordingMessageBoxes first;
-        if (saveactions(table, first, nameof(file)) == fits && first.shown == expected)
+        if (saveactions(table, first, nameof(file)) == fits &&
+            withoutreasons(first.shown) == expected)
             result |= reported;
         const std::vector<std::string> names = folder.names();
         if (fits ||

@@ -36,48 +36,118 @@ std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t at
 
 } // namespace
 
-TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailure) {
+TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) {
     const std::vector<std::string> good = recordsupto(10);
+    const std::string slotrange = " holds no slot number from 0 to 9.";
+    const std::string range32 = " holds no whole number from -2147483648 to 2147483647.";
+    const std::string range16 = " holds no whole number from -32768 to 32767.";
+    const std::string control = " holds a control character (code ";
+    const std::string controlend = "), which no action text can hold.";
     const struct {
         const char* what;
         std::string bytes;
+        std::string reason;
     } cases[] = {
-        {"empty file", ""},
-        {"ends after five records", filetext(recordsupto(5))},
-        {"ends one line short", filetext(std::vector<std::string>(good.begin(), good.end() - 1))},
-        {"slot number 11", filetext(replaced(good, 31, " 11 "))},
-        {"slot number -1", filetext(replaced(good, 1, "-1 "))},
-        {"slot number is text", filetext(replaced(good, 1, "zero"))},
-        {"x is not a number", filetext(replaced(good, 12, " 12a "))},
-        {"y is empty", filetext(replaced(good, 23, ""))},
-        {"interval is a fraction", filetext(replaced(good, 7, " 1.5 "))},
-        {"check state beyond 16 bits", filetext(replaced(good, 4, " 40000 "))},
-        {"slot number beyond 16 bits", filetext(replaced(good, 1, " 65536 "))},
-        {"x beyond 32 bits", filetext(replaced(good, 2, " 2147483648 "))},
-        {"y below 32 bits", filetext(replaced(good, 3, "-2147483649 "))},
-        {"beyond any width", filetext(replaced(good, 2, " 99999999999999999999 "))},
+        {"empty file", "", "The file is empty."},
+        {"ends after five records", filetext(recordsupto(5)),
+         "The file ends after line 50, before its last record."},
+        {"ends one line short", filetext(std::vector<std::string>(good.begin(), good.end() - 1)),
+         "The file ends after line 99, before its last record."},
+        {"slot number 11", filetext(replaced(good, 31, " 11 ")), "Line 32" + slotrange},
+        {"slot number -1", filetext(replaced(good, 1, "-1 ")), "Line 2" + slotrange},
+        {"slot number is text", filetext(replaced(good, 1, "zero")), "Line 2" + slotrange},
+        {"x is not a number", filetext(replaced(good, 12, " 12a ")), "Line 13" + range32},
+        {"y is empty", filetext(replaced(good, 23, "")), "Line 24" + range32},
+        {"interval is a fraction", filetext(replaced(good, 7, " 1.5 ")), "Line 8" + range32},
+        {"check state beyond 16 bits", filetext(replaced(good, 4, " 40000 ")), "Line 5" + range16},
+        {"slot number beyond 16 bits", filetext(replaced(good, 1, " 65536 ")),
+         "Line 2" + slotrange},
+        {"x beyond 32 bits", filetext(replaced(good, 2, " 2147483648 ")), "Line 3" + range32},
+        {"y below 32 bits", filetext(replaced(good, 3, "-2147483649 ")), "Line 4" + range32},
+        {"beyond any width", filetext(replaced(good, 2, " 99999999999999999999 ")),
+         "Line 3" + range32},
         {"every record carries 0",
-         filetext(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")}))},
+         filetext(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")})),
+         "The file ends after line 40, before its last record."},
+        // Slot 10 is never shown and never saved: a file must not run an action there.
+        {"first record for slot 10", filetext(records({record(" 10 ")})), "Line 2" + slotrange},
+        {"last record for slot 10", filetext(replaced(good, 91, " 10 ")), "Line 92" + slotrange},
+        // No editor field holds these, so no saved file has them; typed, they would press
+        // keys the user never saw.
+        {"text ends with a carriage return", filetext(replaced(good, 6, "touch /tmp/x\r")),
+         "Line 7" + control + "13" + controlend},
+        {"carriage return inside a text", filetext(replaced(good, 16, "a\rb")),
+         "Line 17" + control + "13" + controlend},
+        {"NUL in a text", filetext(replaced(good, 26, std::string("a\0b", 3))),
+         "Line 27" + control + "0" + controlend},
+        {"escape in a text", filetext(replaced(good, 36, "\x1b[2J")),
+         "Line 37" + control + "27" + controlend},
+        {"delete in a text", filetext(replaced(good, 46, "ab\x7f")),
+         "Line 47" + control + "127" + controlend},
+        {"form feed in a kind name", filetext(replaced(good, 5, "Left\fClick")),
+         "Line 6" + control + "12" + controlend},
+        // Longer than the editor's fields hold: refused, never cut.
+        {"text one character too long", filetext(replaced(good, 6, std::string(32768, 'x'))),
+         "Line 7 is 32768 characters long; an action text holds at most 32767."},
+        {"text of 100000 characters", filetext(replaced(good, 96, std::string(100000, 'y'))),
+         "Line 97 is 100000 characters long; an action text holds at most 32767."},
+        {"kind name too long", filetext(replaced(good, 15, std::string(40000, 'k'))),
+         "Line 16 is 40000 characters long; an action text holds at most 32767."},
+        // 16384 characters outside the BMP take two units each, as the fields count them.
+        {"astral characters beyond the limit",
+         filetext(replaced(good, 6,
+                           [] {
+                               std::string s;
+                               for (int n = 0; n < 16384; ++n)
+                                   s += "\U0001F600";
+                               return s;
+                           }())),
+         "Line 7 is 32768 characters long; an action text holds at most 32767."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Loaded r = load(c.bytes);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.table, filledtable());
-        EXPECT_EQ(r.shown, std::vector<ShownBox>{loadfailure});
+        EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
     }
 }
 
-TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailure) {
+TEST(ActionFileLoad, TextsUpToTheLimitAndTabsLoadWhole) {
+    std::string astral;
+    for (int n = 0; n < 16383; ++n)
+        astral += "\U0001F600";
+    astral += "e"; // 32767 units
+    const std::string texts[] = {std::string(32767, 'x'), astral,
+                                 std::string(10922, '\t') + "\u20ac", "\t\ttab first"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 8));
+        const Loaded r = load(filetext(records({record(" 9 ", " 1 ", "Write text", text)})));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.table[9].text, text);
+        EXPECT_TRUE(r.shown.empty());
+    }
+}
+
+TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
     TempFolder folder;
-    const fs::path names[] = {folder / "missing.vtl", folder / "no" / "such.vtl", folder.path()};
-    for (const auto& name : names) {
-        SCOPED_TRACE(name.string());
+    writebytes(folder / "plain", "x");
+    const struct {
+        fs::path name;
+        const char* reason;
+    } cases[] = {
+        {folder / "missing.vtl", "The file does not exist."},
+        {folder / "no" / "such.vtl", "The file does not exist."},
+        {folder / "plain" / "set.vtl", "A part of the path is not a folder."},
+        {folder.path(), "This is a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.string());
         RecordingMessageBoxes boxes;
         ActionTable table = filledtable();
-        EXPECT_FALSE(loadactions(table, boxes, nameof(name)));
+        EXPECT_FALSE(loadactions(table, boxes, nameof(c.name)));
         EXPECT_EQ(table, filledtable());
-        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{loadfailure});
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
     }
 }
 
@@ -89,9 +159,9 @@ TEST(ActionFileLoad, EmptyNameDoesNothing) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST(ActionFileLoad, AFirstRecordForSlotNineOrTenFillsJustThatSlot) {
-    for (const char* slot : {" 9 ", " 10 "}) {
-        SCOPED_TRACE(slot);
+TEST(ActionFileLoad, AFirstRecordForSlotNineFillsJustThatSlot) {
+    {
+        const char* slot = " 9 ";
         // Whatever follows the record that ends the reading is never looked at.
         const Loaded r = load(filetext(
             records({record(slot, "-7", "Middle Click", "x, \"y\""), {"not a record", "at all"}})));
@@ -148,4 +218,18 @@ TEST(ActionFileLoad, KindNamesAreTakenWholeAndMatchedExactly) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.table[9].kindname(), "Left Click ");
     EXPECT_EQ(r.table[9].kind(), kindnone);
+}
+
+TEST(ActionFileLoad, EveryLoadPutsSlotTenBackToItsStartUpState) {
+    // As a file read by an older version could leave it, active after slot 9.
+    ActionTable start = filledtable();
+    start[10].x = 5;
+    start[10].active = 1;
+    start[10].setkind("Write text");
+    start[10].text = "hidden";
+    start[10].interval = 3;
+    const Loaded r = load(filetext(recordsupto(10)), start);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.table[10], Slot{});
+    EXPECT_EQ(r.table[10].kind(), kindnone);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct ShownBox {
     std::string title;
     bool operator==(const ShownBox&) const = default;
 };
+
+// Readable in a failed expectation.
+inline void PrintTo(const ShownBox& box, std::ostream* os) {
+    *os << "{\"" << box.text << "\", " << box.code << ", \"" << box.title << "\"}";
+}
 
 class RecordingMessageBoxes : public vantorello::MessageBoxes {
   public:
@@ -36,3 +42,22 @@ inline const ShownBox savefailure{"Error occurred while trying to close file, pl
                                   ""};
 inline const ShownBox loadfailure{"Error encountered while trying to open file, please retry.", 48,
                                   "Text Editor"};
+
+// A failure box with its reason on the line below the message.
+inline ShownBox withreason(ShownBox box, const std::string& reason) {
+    box.text += "\n" + reason;
+    return box;
+}
+
+// The boxes with the reasons taken off, for tests about which box came; a failure box
+// (code 48) that gave no reason is marked, so that it never matches.
+inline std::vector<ShownBox> withoutreasons(std::vector<ShownBox> shown) {
+    for (ShownBox& box : shown) {
+        const std::size_t end = box.text.find('\n');
+        if (end != std::string::npos && end + 1 < box.text.size())
+            box.text.erase(end);
+        else if (box.code == vantorello::MB_ICONEXCLAMATION)
+            box.text += " (no reason given)";
+    }
+    return shown;
+}

@@ -82,23 +82,79 @@ TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
     writebytes(plain, oldbytes);
     RecordingMessageBoxes boxes;
     EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(plain / "set.vtl")));
-    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{savefailure});
+    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{
+                               withreason(savefailure, "A part of the path is not a folder.")});
     EXPECT_EQ(readbytes(plain), oldbytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
 }
 
-TEST(ActionFileSave, ATextWithALineFeedIsRefusedAndTheFileKept) {
-    // Its line would split in two and shift every later field of the file.
+TEST(ActionFileSave, TextsNoFileCanCarryAreRefusedAndTheFileKept) {
+    // A line feed would split its line and shift every later field; the other controls and
+    // an overlong text would make a file that no load takes back.
+    const struct {
+        std::size_t slot;
+        bool kind;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {3, false, "two\nlines",
+         "The text of slot 3 holds a control character (code 10), which no action text can hold."},
+        {0, false, "cr\r",
+         "The text of slot 0 holds a control character (code 13), which no action text can hold."},
+        {9, true, "Left\x1b",
+         "The kind name of slot 9 holds a control character (code 27), which no action text can "
+         "hold."},
+        {5, false, std::string(32768, 'x'),
+         "The text of slot 5 is 32768 characters long; an action text holds at most 32767."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TempFolder folder;
+        const fs::path file = folder / "set.vtl";
+        writebytes(file, oldbytes);
+        ActionTable table = filledtable();
+        if (c.kind)
+            table[c.slot].setkind(c.text);
+        else
+            table[c.slot].text = c.text;
+        RecordingMessageBoxes boxes;
+        EXPECT_FALSE(saveactions(table, boxes, nameof(file)));
+        EXPECT_EQ(boxes.shown,
+                  (std::vector<ShownBox>{overwritequestion, withreason(savefailure, c.reason)}));
+        EXPECT_EQ(readbytes(file), oldbytes);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    }
+}
+
+TEST(ActionFileSave, TextsAtTheLimitSaveAndLoadWhole) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    writebytes(file, oldbytes);
     ActionTable table = filledtable();
-    table[3].text = "two\nlines";
+    table[4].text = std::string(32767, 'z');
+    std::string wide;
+    for (std::size_t n = 0; n < 32767; ++n)
+        wide += "\u65e5";
+    table[2].setkind(wide);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(saveactions(table, boxes, nameof(file)));
-    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
-    EXPECT_EQ(readbytes(file), oldbytes);
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
+    ASSERT_TRUE(saveactions(table, boxes, nameof(file)));
+    ActionTable back = defaulttable();
+    ASSERT_TRUE(loadactions(back, boxes, nameof(file)));
+    EXPECT_EQ(back, table);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(ActionFileSave, EveryNameTheFileSystemTakesSaves) {
+    // The temporary file's name is its own, not the target's with more added.
+    for (const std::size_t length : {249u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        TempFolder folder;
+        const std::string name = std::string(length - 4, 'n') + ".vtl";
+        RecordingMessageBoxes boxes;
+        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(folder / name)));
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+        EXPECT_EQ(readbytes(folder / name), savedbytes(filledtable()));
+    }
 }
 
 #ifdef _WIN32
@@ -111,7 +167,9 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
                     fs::perm_options::remove);
     RecordingMessageBoxes boxes;
     EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(file)));
-    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
+    EXPECT_EQ(boxes.shown,
+              (std::vector<ShownBox>{overwritequestion,
+                                     withreason(savefailure, "The file may not be written.")}));
     EXPECT_EQ(readbytes(file), oldbytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
@@ -123,7 +181,9 @@ namespace {
 
 // Runs the save in a child process after `prepare` (limits, another user) and returns
 // whether it reported failure exactly as expected; the parent then looks at the files.
-bool saveinchild(const fs::path& file, bool expectsaved, const std::function<bool()>& prepare) {
+// A reason given must be the one on the failure's second line.
+bool saveinchild(const fs::path& file, bool expectsaved, const std::function<bool()>& prepare,
+                 const std::string& reason = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!prepare())
@@ -133,7 +193,10 @@ bool saveinchild(const fs::path& file, bool expectsaved, const std::function<boo
         const std::vector<ShownBox> expected =
             expectsaved ? std::vector<ShownBox>{overwritequestion}
                         : std::vector<ShownBox>{overwritequestion, savefailure};
-        _exit(saved == expectsaved && boxes.shown == expected ? 0 : 1);
+        _exit(saved == expectsaved && withoutreasons(boxes.shown) == expected &&
+                      (reason.empty() || boxes.shown.back() == withreason(savefailure, reason))
+                  ? 0
+                  : 1);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -148,11 +211,14 @@ TEST(ActionFileSave, AWriteThatFailsPartWayKeepsTheOldFile) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     writebytes(file, oldbytes);
-    EXPECT_TRUE(saveinchild(file, false, [] {
-        std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
-        const rlimit limit{200, 200};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }));
+    EXPECT_TRUE(saveinchild(
+        file, false,
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+            const rlimit limit{200, 200};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        "The file is larger than the system allows here."));
     EXPECT_EQ(readbytes(file), oldbytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
 }
@@ -170,12 +236,35 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
             ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
             ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
         }
-        EXPECT_TRUE(saveinchild(file, !readonly, [&] {
-            return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0);
-        }));
+        EXPECT_TRUE(saveinchild(
+            file, !readonly,
+            [&] { return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0); },
+            readonly ? "The file may not be written." : ""));
         EXPECT_EQ(readbytes(file) == oldbytes, readonly);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
+}
+
+TEST(ActionFileSave, AFolderThatAllowsNoNewFileKeepsTheSafeSaveAndSaysWhy) {
+    // The file may be written, its folder not: the save still goes through a new file, so
+    // that a full disk can never leave the old one half written, and says what stopped it.
+    const uid_t nobody = 65534;
+    TempFolder folder;
+    const fs::path inner = folder / "shared";
+    fs::create_directory(inner);
+    const fs::path file = inner / "set.vtl";
+    writebytes(file, oldbytes);
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(inner, fs::perms(0555));
+    EXPECT_TRUE(saveinchild(
+        file, false, [&] { return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0); },
+        "The folder does not allow new files; save elsewhere."));
+    EXPECT_EQ(readbytes(file), oldbytes);
+    fs::permissions(inner, fs::perms(0755));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(inner))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"set.vtl"});
 }
 
 TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
@@ -228,7 +317,11 @@ TEST(ActionFileSave, ADeviceOrPipeIsNotSwappedForAPlainFile) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     RecordingMessageBoxes boxes;
     EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(pipe)));
-    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{overwritequestion, savefailure}));
+    EXPECT_EQ(boxes.shown,
+              (std::vector<ShownBox>{
+                  overwritequestion,
+                  withreason(savefailure,
+                             "This is a device or a pipe, not a file; it is not replaced.")}));
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe.vtl"});
 }

@@ -130,7 +130,8 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     start({QStringLiteral("--autostart"), dir.filePath(QStringLiteral("missing.vtl"))});
     QTest::qWait(1200); // past the first tick a run would have had
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.");
+    EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.\n"
+                        "The file does not exist.");
     EXPECT_FALSE(form->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0"); // the panel shows slot 1 as it stands

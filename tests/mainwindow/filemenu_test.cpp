@@ -197,7 +197,8 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     QString text, title;
     answerbox(&text, &title, QMessageBox::Ok);
     load(path("five.vtl"));
-    EXPECT_EQ(text, "Error encountered while trying to open file, please retry.");
+    EXPECT_EQ(text, "Error encountered while trying to open file, please retry.\n"
+                    "The file ends after line 50, before its last record.");
     EXPECT_EQ(title, "Text Editor");
     EXPECT_EQ(table, before);
     EXPECT_EQ(xpos->text(), "0");

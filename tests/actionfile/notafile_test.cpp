@@ -1,0 +1,157 @@
+// Loading what cannot be an action set: a pipe, a device, a socket, a folder or a file
+// larger than the largest valid one is refused at once, without waiting for a writer and
+// without being read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "actionfile/actionfile.h"
+#include "actionfile/actionformat.h"
+#include "filehelpers.h"
+#include "recordingmessageboxes.h"
+#include "tablehelpers.h"
+
+using namespace vantorello;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string toolarge =
+    "The file is larger than an action set can be (1966850 bytes at most).";
+
+// The largest file the program can write: every number at its longest, every text at the
+// limit in characters of three UTF-8 bytes.
+std::string largestfile() {
+    std::string euros;
+    for (std::size_t n = 0; n < textlimit; ++n)
+        euros += "\u20ac";
+    std::vector<std::string> lines;
+    for (int i = 0; i < nbactions; ++i) {
+        const std::vector<std::string> r = {"sep",     slotline(i), "-2147483648 ", "-2147483648 ",
+                                            "-32768 ", euros,       euros,          "-2147483648 ",
+                                            "-32768 ", "-32768 "};
+        lines.insert(lines.end(), r.begin(), r.end());
+    }
+    return filetext(lines);
+}
+
+long maxresidentkb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Refusal {
+    bool loaded = true;
+    std::vector<ShownBox> shown;
+    double seconds = 0;
+    bool tablekept = false;
+};
+
+// The load in a thread of its own, so that one that blocks fails the test instead of
+// hanging it; `unblock` then frees it.
+Refusal loadwithin(
+    const fs::path& name, const std::function<void()>& unblock = [] {}) {
+    auto task = std::async(std::launch::async, [name] {
+        Refusal r;
+        RecordingMessageBoxes boxes;
+        ActionTable table = filledtable();
+        const auto start = Clock::now();
+        r.loaded = loadactions(table, boxes, nameof(name));
+        r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        r.shown = boxes.shown;
+        r.tablekept = table == filledtable();
+        return r;
+    });
+    if (task.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the load blocked";
+        unblock();
+    }
+    return task.get();
+}
+
+} // namespace
+
+TEST(ActionFileNotAFile, PipesDevicesSocketsAndHugeFilesAreRefusedAtOnce) {
+    TempFolder folder;
+    const fs::path fifo = folder / "x.vtl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.vtl");
+    fs::create_symlink("/dev/urandom", folder / "random.vtl");
+    fs::create_directory(folder / "folder.vtl");
+    const fs::path sparse = folder / "sparse.vtl";
+    {
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 2LL * 1024 * 1024 * 1024), 0); // 2 GB, all holes
+        ::close(fd);
+    }
+    const fs::path socketname = folder / "socket.vtl";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketname.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketname.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"x.vtl", "This is a named pipe, not a file."},
+        {"zero.vtl", "This is a device, not a file."},
+        {"random.vtl", "This is a device, not a file."},
+        {"folder.vtl", "This is a folder, not a file."},
+        {"sparse.vtl", toolarge},
+        {"socket.vtl", "This is a socket, not a file."},
+    };
+    const long residentbefore = maxresidentkb();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Refusal r = loadwithin(folder / c.name, [&] {
+            // A writer frees an open that waits for one.
+            const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+        });
+        EXPECT_FALSE(r.loaded);
+        EXPECT_TRUE(r.tablekept);
+        EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
+        EXPECT_LT(r.seconds, 0.5);
+    }
+    // Nothing was read whole: not the 2 GB, not the endless device.
+    EXPECT_LT(maxresidentkb() - residentbefore, 50 * 1024);
+    ::close(sock);
+}
+
+TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
+    TempFolder folder;
+    const std::string largest = largestfile();
+    ASSERT_EQ(largest.size(), maxfilesize);
+    const fs::path file = folder / "large.vtl";
+
+    writebytes(file, largest);
+    ActionTable table = filledtable();
+    RecordingMessageBoxes boxes;
+    ASSERT_TRUE(loadactions(table, boxes, nameof(file)));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(table[9].text.size(), 3 * textlimit);
+    EXPECT_EQ(table[9].x, -2147483648);
+
+    // What follows the last record is never read, but it still makes the file too large.
+    writebytes(file, largest + "x");
+    const Refusal r = loadwithin(file);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_TRUE(r.tablekept);
+    EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, toolarge)});
+}
