@@ -1,15 +1,21 @@
 // Vantorello: the action table, the run and the desktop for this platform, and the window.
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include "app/sessiontype.h"
+#include "app/signalexit.h"
+#include "app/standarddescriptors.h"
 #include "core/actiontable.h"
 #include "core/randomsource.h"
 #include "core/runengine.h"
 #include "mainwindow/commandline.h"
 #include "mainwindow/mainwindow.h"
+#include "output/checkedwrite.h"
 
 #ifdef _WIN32
 #include "platform/win32/processstart.h"
@@ -20,7 +26,9 @@ using PlatformDesktop = vantorello::Win32Desktop;
 using PlatformDesktop = vantorello::X11Desktop;
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) {
     vantorello::preparesession();
     using namespace vantorello;
 
@@ -43,9 +51,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (commandline.help || commandline.version) {
-        std::fputs((commandline.help ? usagetext() : versiontext()).toLocal8Bit().constData(),
-                   stdout);
-        return 0;
+        const QByteArray text = (commandline.help ? usagetext() : versiontext()).toLocal8Bit();
+        std::string reason;
+        if (checkedwrite(stdout, text.toStdString(), standard.outputclosed, reason))
+            return 0;
+        std::fprintf(stderr, "vantorello: cannot write the %s: %s\n",
+                     commandline.help ? "help text" : "version", reason.c_str());
+        return 1;
     }
 
 #ifndef _WIN32
@@ -53,6 +65,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 
+    // Before the desktop takes keys and the hot key: from here on a signal ends the program
+    // through the event loop, which gives them back.
+    SignalExit signalexit;
     // The desktop first: without a display it says so plainly, where the toolkit would abort.
     PlatformDesktop desktop;
 #ifndef _WIN32
@@ -62,6 +77,14 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
+    std::unique_ptr<QSocketNotifier> signalled;
+    if (signalexit.readfd() >= 0) {
+        signalled = std::make_unique<QSocketNotifier>(signalexit.readfd(), QSocketNotifier::Read);
+        QObject::connect(signalled.get(), &QSocketNotifier::activated, &app, [&signalexit] {
+            if (signalexit.take() != 0)
+                QCoreApplication::exit(0);
+        });
+    }
     ActionTable table;
     ClockRandom random;
     RunEngine engine(table, desktop, random);
@@ -73,4 +96,15 @@ int main(int argc, char** argv) {
                    "button\n",
                    stderr);
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything opens a descriptor, the display above all.
+    const vantorello::StandardDescriptors standard = vantorello::openclosedstandarddescriptors();
+    const int status = run(argc, argv, standard);
+    // Everything is given back by now; a signal that asked for the end still ends it.
+    vantorello::SignalExit::endbysignal();
+    return status;
 }

@@ -1,6 +1,13 @@
 #include "statuslog.h"
 
+#include "output/linewriter.h"
+
 namespace vantorello {
+
+namespace {
+// How long the end of the program waits for a reader to take what is queued.
+constexpr std::chrono::milliseconds patience(500);
+} // namespace
 
 std::string statusline(std::chrono::steady_clock::duration since, const std::string& text) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
@@ -10,17 +17,33 @@ std::string statusline(std::chrono::steady_clock::duration since, const std::str
     return seconds + text + "\n";
 }
 
+std::string droppednotice(std::uint64_t lines) {
+    return "vantorello: " + std::to_string(lines) +
+           (lines == 1 ? " status line was" : " status lines were") +
+           " dropped: standard output was not being read\n";
+}
+
+StatusLog::StatusLog(std::FILE* out) {
+    if (out) {
+        std::fflush(out);
+        out_ = std::make_unique<LineWriter>(fileno(out));
+    }
+}
+
+StatusLog::~StatusLog() {
+    if (!out_)
+        return;
+    if (const std::uint64_t dropped = out_->finish(patience))
+        writewithin(fileno(stderr), droppednotice(dropped), patience);
+}
+
 void StatusLog::shown(const std::string& text, bool running) {
     const auto now = std::chrono::steady_clock::now();
     if (running && !inrun_)
         since_ = now;
     inrun_ = running;
-    if (!out_)
-        return;
-    const std::string line = statusline(now - since_, text);
-    std::fwrite(line.data(), 1, line.size(), out_);
-    // A script or a terminal follows the run as it happens.
-    std::fflush(out_);
+    if (out_)
+        out_->write(statusline(now - since_, text));
 }
 
 } // namespace vantorello

@@ -1,0 +1,100 @@
+#include "app/signalexit.h"
+
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vantorello {
+
+#ifdef _WIN32
+// A windowed Windows program gets none of these signals; closing it goes through its window.
+SignalExit::SignalExit() = default;
+SignalExit::~SignalExit() = default;
+int SignalExit::take() {
+    return 0;
+}
+int SignalExit::received() {
+    return 0;
+}
+void SignalExit::endbysignal() {}
+#else
+namespace {
+
+constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile std::sig_atomic_t pending = 0;
+int writefd = -1;
+
+void onsignal(int signo) {
+    if (pending != 0) {
+        // Asked twice: the program may be stuck on its way out.
+        std::signal(signo, SIG_DFL);
+        std::raise(signo);
+        return;
+    }
+    pending = signo;
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signo);
+    [[maybe_unused]] const ssize_t n = ::write(writefd, &byte, 1);
+    errno = saved;
+}
+
+void nonblocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+} // namespace
+
+SignalExit::SignalExit() {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    nonblocking(fds[0]);
+    nonblocking(fds[1]);
+    readfd_ = fds[0];
+    writefd = fds[1];
+    struct sigaction action {};
+    action.sa_handler = onsignal;
+    sigemptyset(&action.sa_mask);
+    for (int signo : handled)
+        sigaddset(&action.sa_mask, signo);
+    action.sa_flags = SA_RESTART;
+    for (int signo : handled)
+        ::sigaction(signo, &action, nullptr);
+}
+
+SignalExit::~SignalExit() {
+    // The handlers stay: a signal from here on still only marks the end, which is under way.
+    if (readfd_ >= 0)
+        ::close(readfd_);
+}
+
+int SignalExit::take() {
+    unsigned char byte;
+    while (readfd_ >= 0 && ::read(readfd_, &byte, 1) > 0) {
+    }
+    return pending;
+}
+
+int SignalExit::received() {
+    return pending;
+}
+
+void SignalExit::endbysignal() {
+    const int signo = pending;
+    if (signo == 0)
+        return;
+    std::signal(signo, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signo);
+}
+#endif
+
+} // namespace vantorello

@@ -1,0 +1,32 @@
+// SIGTERM, SIGINT and SIGHUP end the program the way File > Exit does, through its event
+// loop, so that everything it holds on the desktop (borrowed keys, grabs, the start/stop key)
+// is given back on the way out. The handler only writes the signal's number into a pipe;
+// the event loop watches the other end.
+#pragma once
+
+namespace vantorello {
+
+class SignalExit {
+  public:
+    // Installs the handlers. A second signal while the first is being handled ends the
+    // program at once, as the signal would have.
+    SignalExit();
+    ~SignalExit();
+    SignalExit(const SignalExit&) = delete;
+    SignalExit& operator=(const SignalExit&) = delete;
+
+    // The descriptor that becomes readable when a signal has come; -1 where there is none.
+    int readfd() const { return readfd_; }
+    // Takes what the pipe holds; the signal that asks the program to end, or 0.
+    int take();
+    // The signal that asked the program to end, 0 when none did.
+    static int received();
+    // Once everything is torn down: ends the process by that signal with its default
+    // action, so the sender sees it ended the program. Returns when there was none.
+    static void endbysignal();
+
+  private:
+    int readfd_ = -1;
+};
+
+} // namespace vantorello

@@ -1,0 +1,18 @@
+// Standard input, output and error that the program was started without. Left closed, the
+// next descriptor opened (the X connection, say) would take the number, and whatever is
+// meant for standard output would be written into it.
+#pragma once
+
+namespace vantorello {
+
+struct StandardDescriptors {
+    bool inputclosed = false;
+    bool outputclosed = false;
+    bool errorclosed = false;
+};
+
+// Opens each of descriptors 0, 1 and 2 that is closed on the null device, and tells which
+// were. Call it first, before anything opens a file, a socket or a display.
+StandardDescriptors openclosedstandarddescriptors();
+
+} // namespace vantorello

@@ -1,0 +1,136 @@
+#include "output/linewriter.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vantorello {
+
+namespace {
+
+// False once the output is gone for good (a reader that closed its end, say).
+bool writeall(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+#ifdef _WIN32
+        const int n =
+            ::_write(fd, data, static_cast<unsigned>(left > (1u << 30) ? 1u << 30 : left));
+#else
+        const ssize_t n = ::write(fd, data, left);
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+struct LineWriter::Shared {
+    int fd;
+    std::size_t bound;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> queue;
+    std::size_t queuedbytes = 0;
+    bool writing = false; // a line is taken from the queue and not yet written
+    bool broken = false;
+    bool ending = false;
+    std::uint64_t dropped = 0;
+
+    bool idle() const { return queue.empty() && !writing; }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return !queue.empty() || ending; });
+            if (queue.empty())
+                return;
+            std::string line = std::move(queue.front());
+            queue.pop_front();
+            queuedbytes -= line.size();
+            writing = true;
+            lock.unlock();
+            const bool ok = writeall(fd, line);
+            lock.lock();
+            writing = false;
+            if (!ok) {
+                // Nobody will read any of it; the rest is not waited for.
+                broken = true;
+                queue.clear();
+                queuedbytes = 0;
+            }
+            changed.notify_all();
+            if (broken)
+                return;
+        }
+    }
+};
+
+LineWriter::LineWriter(int fd, std::size_t bound) : shared_(std::make_shared<Shared>()) {
+    shared_->fd = fd;
+    shared_->bound = bound;
+    // The thread holds the state too: when it is given up on, blocked in a write that never
+    // returns, it outlives the writer and ends with the process.
+    std::thread([s = shared_] { s->run(); }).detach();
+}
+
+LineWriter::~LineWriter() {
+    if (!finished_)
+        finish(std::chrono::milliseconds(200));
+}
+
+void LineWriter::write(std::string line) {
+    std::lock_guard lock(shared_->mutex);
+    Shared& s = *shared_;
+    if (s.broken || s.ending)
+        return;
+    if (s.queuedbytes + line.size() > s.bound && !s.queue.empty()) {
+        ++s.dropped;
+        return;
+    }
+    s.queuedbytes += line.size();
+    s.queue.push_back(std::move(line));
+    s.changed.notify_all();
+}
+
+std::uint64_t LineWriter::dropped() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->dropped;
+}
+
+std::uint64_t LineWriter::finish(std::chrono::milliseconds patience) {
+    finished_ = true;
+    std::unique_lock lock(shared_->mutex);
+    Shared& s = *shared_;
+    s.ending = true;
+    s.changed.notify_all();
+    s.changed.wait_for(lock, patience, [&s] { return s.idle() || s.broken; });
+    if (!s.broken) {
+        s.dropped += s.queue.size() + (s.writing ? 1 : 0);
+        s.queue.clear();
+        s.queuedbytes = 0;
+    }
+    return s.dropped;
+}
+
+void writewithin(int fd, std::string text, std::chrono::milliseconds patience) {
+    LineWriter writer(fd);
+    writer.write(std::move(text));
+    writer.finish(patience);
+}
+
+} // namespace vantorello

@@ -1,0 +1,150 @@
+// SIGTERM, SIGINT and SIGHUP in the middle of a text of characters that have no key: the
+// program ends through its event loop, so the keycodes it borrowed are given back, F6 is
+// free for another client, and the sender still sees the signal end the program.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <sys/wait.h>
+
+#include "actionfile/actionfile.h"
+#include "core/actiontable.h"
+#include "spawned.h"
+
+// After the Qt headers: Xlib's macros clash with Qt's names.
+#include "support/xobserver.h"
+#include <X11/keysym.h>
+
+using namespace vantorello;
+using namespace vantorello::testsupport;
+
+namespace {
+
+std::string xmodmapkeys() {
+    std::string out;
+    if (std::FILE* p = ::popen("xmodmap -pke", "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// One "Write text" action into the observer's window: characters no key of the US layout
+// carries, about two seconds of typing.
+std::string keylesstext(const QTemporaryDir& dir, int x, int y) {
+    ActionTable t;
+    t.resettodefaults();
+    t[1].active = checkchecked;
+    t[1].setkind("Write text");
+    t[1].x = x;
+    t[1].y = y;
+    t[1].interval = 30;
+    const char* pieces[] = {"\u00e9", "\u20ac", "\u017c", "\u00f3", "\u0142",
+                            "\u65e5", "\u672c", "\u4e56", "\u00df", "\u00e7"};
+    for (int n = 0; n < 200; ++n)
+        t[1].text += pieces[n % 10];
+    struct : MessageBoxes {
+        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
+    } yes;
+    const std::string name = dir.filePath(QStringLiteral("keyless.vtl")).toStdString();
+    saveactions(t, yes, name);
+    return name;
+}
+
+// The lines of `after` that `before` does not have, as xmodmap prints them.
+std::string changedlines(const std::string& before, const std::string& after) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < after.size()) {
+        const std::size_t end = after.find('\n', at);
+        const std::string line = after.substr(at, end - at + 1);
+        if (before.find(line) == std::string::npos)
+            out += line;
+        at = end == std::string::npos ? after.size() : end + 1;
+    }
+    return out;
+}
+
+// Empties again the keycodes that were empty before, as the program should have, so that
+// a failure here leaves no borrowed key for the tests after it.
+void restoremapping(Display* dpy, const std::vector<KeySym>& before) {
+    int min, max;
+    XDisplayKeycodes(dpy, &min, &max);
+    const std::vector<KeySym> now = keyboardmapping();
+    const std::size_t per = before.size() / static_cast<std::size_t>(max - min + 1);
+    if (now.size() != before.size())
+        return;
+    for (int kc = min; kc <= max; ++kc) {
+        const std::size_t at = static_cast<std::size_t>(kc - min) * per;
+        bool wasempty = true;
+        for (std::size_t level = 0; level < per; ++level)
+            wasempty = wasempty && before[at + level] == NoSymbol;
+        if (!wasempty ||
+            std::equal(before.begin() + at, before.begin() + at + per, now.begin() + at))
+            continue;
+        std::vector<KeySym> row(per, NoSymbol);
+        XChangeKeyboardMapping(dpy, kc, static_cast<int>(per), row.data(), 1);
+    }
+    XSync(dpy, False);
+}
+
+bool f6free(Display* dpy) {
+    const KeyCode f6 = XKeysymToKeycode(dpy, XK_F6);
+    static bool refused;
+    refused = false;
+    XSync(dpy, False);
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+        refused = true;
+        return 0;
+    });
+    XGrabKey(dpy, f6, 0, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync);
+    XSync(dpy, False);
+    XUngrabKey(dpy, f6, 0, DefaultRootWindow(dpy));
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    return !refused;
+}
+
+} // namespace
+
+TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
+    XObserver receiver(600, 400, 300, 200);
+    receiver.focus();
+    QTemporaryDir dir;
+    const std::string file = keylesstext(dir, 750, 500);
+    const std::string before = xmodmapkeys();
+    ASSERT_FALSE(before.empty()) << "xmodmap gave nothing";
+    const std::vector<KeySym> mapping = keyboardmapping();
+
+    for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        receiver.clear();
+        Spawned p({{"--autostart", file}, inherit, inherit, inherit, {}});
+        ASSERT_GT(p.pid(), 0);
+        // The first keyless character borrows a keycode: the text has begun.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (keyboardmapping() == mapping && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_NE(keyboardmapping(), mapping) << "the text never began";
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ::kill(p.pid(), signo);
+
+        const int status = p.wait(10000);
+        ASSERT_NE(status, -1) << "the program did not end";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+        const std::string after = xmodmapkeys();
+        EXPECT_EQ(changedlines(before, after), "");
+        if (after != before)
+            restoremapping(receiver.display(), mapping);
+        EXPECT_TRUE(f6free(receiver.display()));
+    }
+}
