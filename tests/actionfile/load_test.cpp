@@ -138,7 +138,12 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
     } cases[] = {
         {folder / "missing.vtl", "The file does not exist."},
         {folder / "no" / "such.vtl", "The file does not exist."},
+#ifdef _WIN32
+        // Windows reports a path through a file as one that does not exist.
+        {folder / "plain" / "set.vtl", "The file does not exist."},
+#else
         {folder / "plain" / "set.vtl", "A part of the path is not a folder."},
+#endif
         {folder.path(), "This is a folder, not a file."},
     };
     for (const auto& c : cases) {

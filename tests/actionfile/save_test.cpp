@@ -82,8 +82,13 @@ TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
     writebytes(plain, oldbytes);
     RecordingMessageBoxes boxes;
     EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(plain / "set.vtl")));
-    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{
-                               withreason(savefailure, "A part of the path is not a folder.")});
+#ifdef _WIN32
+    // Windows reports a path through a file as one that does not exist.
+    const char* reason = "The folder does not exist.";
+#else
+    const char* reason = "A part of the path is not a folder.";
+#endif
+    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withreason(savefailure, reason)});
     EXPECT_EQ(readbytes(plain), oldbytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
 }
