@@ -18,9 +18,14 @@ constexpr const char* savefailed = "Error occurred while trying to close file, p
 constexpr const char* loadfailed = "Error encountered while trying to open file, please retry.";
 constexpr const char* loadfailedtitle = "Text Editor";
 
-// Names arrive in UTF-8; on Windows a plain std::string would be taken as the ANSI page.
+// Names arrive in UTF-8 on Windows, where a plain std::string would be taken as the ANSI
+// page; elsewhere they are the file system's own bytes, which need not be UTF-8 at all.
 fs::path pathof(const std::string& name) {
+#ifdef _WIN32
     return fs::path(std::u8string(name.begin(), name.end()));
+#else
+    return fs::path(name);
+#endif
 }
 
 // The routine's own message, and on a line of its own what went wrong.

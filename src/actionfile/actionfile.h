@@ -8,7 +8,8 @@
 
 namespace vantorello {
 
-// Both do nothing for an empty name, report their own failures through the message boxes
+// The name is UTF-8 on Windows and the file system's bytes elsewhere. Both do nothing for
+// an empty name, report their own failures through the message boxes
 // and return whether the table was written or read.
 bool saveactions(const ActionTable& table, MessageBoxes& boxes, const std::string& name);
 bool loadactions(ActionTable& table, MessageBoxes& boxes, const std::string& name);

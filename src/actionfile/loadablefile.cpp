@@ -1,5 +1,6 @@
 #include "loadablefile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -99,10 +100,15 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
     // What was opened is what counts: the name may have been replaced in between.
     bool ok = statfd(fd, st) == 0 && canbeactionset(st, maxsize, reason);
     if (ok) {
-        // One byte beyond the bound shows a file that grew since.
-        bytes.assign(maxsize + 1, '\0');
+        // Room for what the file holds and one byte more, which shows a file that grew since;
+        // never beyond one byte past the bound.
+        const std::size_t limit = maxsize + 1;
+        const auto size = static_cast<std::size_t>(st.st_size);
+        bytes.assign(size < maxsize ? size + 1 : limit, '\0');
         std::size_t have = 0;
         for (;;) {
+            if (have == bytes.size())
+                bytes.resize(std::min(limit, bytes.size() * 2));
             const auto n = readsome(fd, bytes.data() + have, bytes.size() - have);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -122,7 +128,6 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
             }
         }
         bytes.resize(ok ? have : 0);
-        bytes.shrink_to_fit();
     } else if (reason.empty()) {
         reason = filereason(errno, FileUse::read);
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -22,6 +23,7 @@
 #include "platform/win32/win32desktop.h"
 using PlatformDesktop = vantorello::Win32Desktop;
 #else
+#include "platform/x11/toolkitdisplay.h"
 #include "platform/x11/x11desktop.h"
 using PlatformDesktop = vantorello::X11Desktop;
 #endif
@@ -38,12 +40,15 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     // Read before anything needs a display, so --help works anywhere.
 #ifdef _WIN32
     QStringList arguments;
-    for (const std::string& a : commandlinearguments())
+    const std::vector<std::string> bytes = commandlinearguments();
+    for (const std::string& a : bytes)
         arguments.append(QString::fromStdString(a));
 #else
     const QStringList arguments = programarguments(argc, argv);
+    // The file system takes names as bytes, whatever the locale makes of them.
+    const std::vector<std::string> bytes(argv + 1, argv + argc);
 #endif
-    const CommandLine commandline = parsecommandline(arguments);
+    const CommandLine commandline = parsecommandline(arguments, bytes);
     if (!commandline.unknown.isEmpty()) {
         std::fprintf(stderr, "vantorello: unknown option %s\n\n%s",
                      commandline.unknown.toLocal8Bit().constData(),
@@ -69,7 +74,12 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     // through the event loop, which gives them back.
     SignalExit signalexit;
     // The desktop first: without a display it says so plainly, where the toolkit would abort.
+#ifdef _WIN32
     PlatformDesktop desktop;
+#else
+    // The display the window will be on, -display included.
+    PlatformDesktop desktop(toolkitdisplay(argc, argv));
+#endif
 #ifndef _WIN32
     if (!desktop.ok()) {
         std::fprintf(stderr, "vantorello: %s\n", desktop.error().c_str());

@@ -12,8 +12,9 @@ namespace vantorello {
 // Slots 0..nbactions, not all alike. The editor shows and stores slots 0..nbactions-1 and
 // saving writes those; a run performs slots 1..nbactions. So slot 0 is edited and saved but
 // never performed, and slot nbactions is performed but has no place in the editor and is
-// never saved: only a loaded record numbered nbactions fills it. Files and runs of every
-// earlier version depend on both, so they stay.
+// never saved. No file fills it either (an action nobody can see would run): a record
+// numbered nbactions fails the load, and every load puts the slot back to its start-up
+// state. Files and runs of every earlier version depend on the slots' numbers, so they stay.
 inline constexpr std::int16_t nbactions = 10;
 inline constexpr std::size_t nbslots = nbactions + 1;
 

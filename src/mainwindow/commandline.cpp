@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <QFile>
+
 namespace vantorello {
 
 QStringList programarguments(int argc, char** argv) {
@@ -14,10 +16,11 @@ bool isactionfile(const QString& argument) {
            argument.endsWith(QStringLiteral(".vtl"), Qt::CaseInsensitive);
 }
 
-CommandLine parsecommandline(const QStringList& arguments) {
+CommandLine parsecommandline(const QStringList& arguments, const std::vector<std::string>& bytes) {
     CommandLine c;
     c.argumenttext = argumenttext(arguments);
-    for (const QString& a : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
         if (a == QStringLiteral("--autostart"))
             c.autostart = true;
         else if (a == QStringLiteral("--verbose"))
@@ -29,8 +32,12 @@ CommandLine parsecommandline(const QStringList& arguments) {
         else if (a.startsWith(QStringLiteral("--"))) {
             if (c.unknown.isEmpty())
                 c.unknown = a;
-        } else if (c.file.isEmpty() && isactionfile(a))
+        } else if (c.file.isEmpty() && isactionfile(a)) {
             c.file = a; // the first one; a desktop passes a single file
+            c.filename = static_cast<std::size_t>(arguments.size()) == bytes.size()
+                             ? bytes[static_cast<std::size_t>(i)]
+                             : QFile::encodeName(a).toStdString();
+        }
         // Anything else was always ignored without a word.
     }
     return c;

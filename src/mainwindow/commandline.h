@@ -2,6 +2,9 @@
 // switch "\a" (written in either case) as the only argument.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,9 @@ struct CommandLine {
     // reads it whole.
     QString argumenttext;
     QString file; // the action set to load once the window is up; empty for none
+    // The same name as the file system takes it: the argument's own bytes where they were
+    // given, so a name that is not valid in the locale's encoding still opens.
+    std::string filename;
     bool autostart = false;
     bool verbose = false;
     bool help = false;
@@ -30,7 +36,10 @@ inline CommandLine textonly(const QString& argumenttext) {
 // wide command line instead).
 QStringList programarguments(int argc, char** argv);
 
-CommandLine parsecommandline(const QStringList& arguments);
+// bytes: each argument as the system gave it (on POSIX argv's bytes, on Windows UTF-8), or
+// none, and the file name is encoded from the text.
+CommandLine parsecommandline(const QStringList& arguments,
+                             const std::vector<std::string>& bytes = {});
 
 // An argument that names an action set: not an option or a switch, ends in ".vtl".
 bool isactionfile(const QString& argument);

@@ -13,8 +13,8 @@ std::string filename(const QString& name) {
 }
 } // namespace
 
-bool MainWindow::loadfile(const QString& name) {
-    const bool read = loadactions(table_, *this, filename(name));
+bool MainWindow::loadfile(const std::string& name) {
+    const bool read = loadactions(table_, *this, name);
     // Also after a failure or a cancel: the panel shows the table as it now is.
     showslot(selectedslot_);
     return read;
@@ -23,7 +23,7 @@ bool MainWindow::loadfile(const QString& name) {
 void MainWindow::filemenuclick(int index) {
     switch (index) {
     case 1:
-        loadfile(askfilename(this, FileDialogMode::open));
+        loadfile(filename(askfilename(this, FileDialogMode::open)));
         break;
     case 2:
         saveactions(table_, *this, filename(askfilename(this, FileDialogMode::save)));

@@ -9,7 +9,19 @@ bool islinebreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
 }
+bool isunheld(QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F;
+}
 } // namespace
+
+QString withoutcontrols(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isunheld(c))
+            out += c;
+    return out;
+}
 
 QString firstline(const QString& text) {
     for (QString::size_type i = 0; i < text.size(); ++i)
@@ -30,11 +42,17 @@ QValidator::State FirstLineValidator::validate(QString& input, int& pos) const {
             input = input.left(b);
         }
     }
+    // What goes before the cursor moves it back with it.
+    const QString before = withoutcontrols(input.left(pos));
+    if (before.size() != pos || withoutcontrols(input).size() != input.size()) {
+        input = before + withoutcontrols(input.mid(pos));
+        pos = static_cast<int>(before.size());
+    }
     return Acceptable;
 }
 
 void FirstLineValidator::fixup(QString& input) const {
-    input = firstline(input);
+    input = withoutcontrols(firstline(input));
 }
 
 void keepfirstline(QLineEdit& field) {

@@ -1,5 +1,8 @@
 // Action files hold one value per line, so a text field must never take a line break:
 // whatever reaches the field (typing, pasting, dropping, setting) keeps its first line only.
+// Nor does it take another control character but Tab (an escape, a NUL, a delete): typed
+// into another program they would press keys nobody sees in the field, and no file carries
+// them.
 #pragma once
 
 #include <QString>
@@ -10,6 +13,8 @@ class QLineEdit;
 namespace vantorello {
 
 QString firstline(const QString& text);
+// The text without the control characters a field never holds.
+QString withoutcontrols(const QString& text);
 
 class FirstLineValidator : public QValidator {
   public:

@@ -47,7 +47,7 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
                        QWidget* parent)
     : QMainWindow(parent), table_(table), engine_(engine), desktop_(desktop),
       seedrandom_(std::move(seedrandom)), exithandler_([] { QCoreApplication::exit(0); }),
-      startfile_(commandline.file), statuslog_(commandline.verbose ? stdout : nullptr) {
+      startfile_(commandline.filename), statuslog_(commandline.verbose ? stdout : nullptr) {
     setObjectName(QStringLiteral("Form1"));
     buildcontrols();
     buildmenus();
@@ -145,7 +145,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::aftershow() {
-    if (!startfile_.isEmpty() && !loadfile(startfile_))
+    if (!startfile_.empty() && !loadfile(startfile_))
         return; // the user has seen why; a run on the old table is not what was asked for
     if (autostart_ && !running())
         dorun();

@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     void prepare(const QString& argumenttext);
     void aftershow();
     // What File→Load does with the chosen name; false when nothing was read.
-    bool loadfile(const QString& name);
+    bool loadfile(const std::string& name);
 
     void showtextfield();
     void slotchanged();
@@ -121,7 +121,7 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     bool filling_ = false;
     bool shownonce_ = false;
     bool hotkeyheld_ = false;
-    QString startfile_;
+    std::string startfile_; // as the file system takes it
     StatusLog statuslog_;
 
     // The controls and their objectNames, which the window tests and the layout check find

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "accessible/describe.h"
+#include "actionfile/actionformat.h"
 #include "firstline.h"
 #include "mainwindow.h"
 #include "statecheckbox.h"
@@ -117,6 +118,9 @@ void MainWindow::buildcontrols() {
     for (QLineEdit* field : {xpos, ypos, textfield})
         keepfirstline(*field);
     keepfirstline(*kindbox->lineEdit());
+    // As much as a file carries, so that a loaded text is never cut.
+    textfield->setMaxLength(static_cast<int>(textlimit));
+    kindbox->lineEdit()->setMaxLength(static_cast<int>(textlimit));
 
     statusframe =
         frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);

@@ -59,6 +59,19 @@ TEST(CommandLine, EachArgumentIsTakenForWhatItIs) {
     }
 }
 
+TEST(CommandLine, TheFileNameIsTheArgumentsOwnBytes) {
+    // Bytes that are no UTF-8 read as a replacement character, which names no file.
+    const std::vector<std::string> bytes = {"--verbose", "caf\xe9.vtl", "b.vtl"};
+    QStringList arguments;
+    for (const auto& b : bytes)
+        arguments.append(QString::fromLocal8Bit(b.c_str()));
+    const CommandLine l = parsecommandline(arguments, bytes);
+    EXPECT_EQ(l.filename, "caf\xe9.vtl");
+    EXPECT_TRUE(l.file.endsWith(QStringLiteral(".vtl")));
+    // Without the bytes the name is encoded from the text.
+    EXPECT_EQ(parsecommandline(args({"Gr\u00fc\u00dfe.vtl"})).filename, "Gr\u00fc\u00dfe.vtl");
+}
+
 TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
     EXPECT_EQ(argumenttext({}), "");
     EXPECT_EQ(argumenttext({"\\a"}), "\\a");

@@ -264,6 +264,57 @@ TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
     EXPECT_FALSE(textfield->isVisible());
 }
 
+TEST_F(Editor, TextFieldsHoldNoControlCharacterButTab) {
+    // Typed into another program they would press keys nobody sees in the field.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        QLineEdit* field;
+        const char* before;
+        int cursor;
+        const char* pasted;
+        const char* after;
+        int cursorafter;
+    } cases[] = {
+        {textfield, "ab", 1, "x\x1b[2Jy", "ax[2Jyb", 6},
+        {textfield, "", 0, "tab\tkept\x7f", "tab\tkept", 8},
+        {textfield, "end", 3, "\x01\x02\x03", "end", 3},
+        {possibilities->lineEdit(), "", 0, "Left\x08 Click", "Left Click", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        c.field->setText(QString::fromLatin1(c.before));
+        c.field->setCursorPosition(c.cursor);
+        clipboard->setText(QString::fromLatin1(c.pasted));
+        c.field->paste();
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(c.field->cursorPosition(), c.cursorafter);
+    }
+    textfield->setText(QString::fromLatin1("a\x1b"
+                                           "b\x00"
+                                           "c",
+                                           5));
+    EXPECT_EQ(textfield->text(), "abc");
+}
+
+TEST_F(Editor, TextFieldsHoldWhatAFileCarriesAndNoMore) {
+    // A text at the limit is stored whole by the next write-back, as a click into a field
+    // makes one; the field takes nothing beyond it.
+    const QString longest(32767, u'w');
+    for (QLineEdit* field : {textfield, possibilities->lineEdit()}) {
+        field->setText(longest);
+        EXPECT_EQ(field->text().size(), 32767);
+        field->setCursorPosition(static_cast<int>(longest.size()));
+        QTest::keyClicks(field, QStringLiteral("xyz"));
+        EXPECT_EQ(field->text(), longest);
+    }
+    table[2].text = std::string(32767, 'q');
+    table[2].setkind("Write text");
+    form->showslot(2);
+    EXPECT_EQ(textfield->text().size(), 32767);
+    form->storeslot(2);
+    EXPECT_EQ(table[2].text, std::string(32767, 'q'));
+}
+
 TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     const ActionTable before = table;
     form->showslot(-1);

@@ -1,0 +1,176 @@
+// Names as the system gives them: a file name that is not UTF-8 on the command line, and
+// the display named with -display, which the desktop's own connection must open too.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "actionfile/actionfile.h"
+#include "core/actiontable.h"
+#include "spawned.h"
+
+// After the Qt headers: Xlib's macros clash with Qt's names.
+#include "support/xwindow.h"
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+using namespace vantorello;
+using namespace vantorello::testsupport;
+
+namespace {
+
+struct Place {
+    int x, y;
+    bool operator==(const Place&) const = default;
+};
+constexpr Place first{230, 210}, second{470, 430};
+
+std::string backandforth(const std::string& name) {
+    ActionTable t;
+    t.resettodefaults();
+    for (std::size_t slot : {1u, 2u}) {
+        const Place p = slot == 1 ? first : second;
+        t[slot].active = checkchecked;
+        t[slot].setkind("Nothing");
+        t[slot].x = p.x;
+        t[slot].y = p.y;
+        t[slot].interval = 0;
+    }
+    struct : MessageBoxes {
+        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
+    } yes;
+    EXPECT_TRUE(saveactions(t, yes, name));
+    return name;
+}
+
+Place pointer(Display* dpy) {
+    Window root, child;
+    int x = 0, y = 0, wx, wy;
+    unsigned int mask;
+    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+}
+
+// Times the pointer went from one of the run's places to the other within ms.
+int switches(Display* dpy, int ms) {
+    int count = 0;
+    Place last{-1, -1};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        const Place now = pointer(dpy);
+        if ((now == first || now == second) && !(now == last)) {
+            if (last == first || last == second)
+                ++count;
+            last = now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return count;
+}
+
+void park(Display* dpy) {
+    XTestFakeMotionEvent(dpy, -1, 5, 5, CurrentTime);
+    XSync(dpy, False);
+}
+
+// A second X server of the test's own, on a display it picks itself, stopped by its
+// process id.
+class SecondServer {
+  public:
+    SecondServer() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string args[] = {"Xvfb", "-displayfd", "3", "-noreset",  "-nolisten",
+                              "tcp",  "-screen",    "0", "800x600x24"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        const std::string number = readfor(fds[0], 10000);
+        ::close(fds[0]);
+        if (!number.empty() && number[0] >= '0' && number[0] <= '9')
+            name_ = ":" + std::to_string(std::atoi(number.c_str()));
+        if (!name_.empty())
+            dpy_ = XOpenDisplay(name_.c_str());
+    }
+    ~SecondServer() {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+    Display* display() const { return dpy_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+    Display* dpy_ = nullptr;
+};
+
+} // namespace
+
+TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string names[] = {"caf\xe9.vtl", "\xff\xfe.vtl", "na\xefve \xe9t\xe9.vtl"};
+    for (const std::string& base : names) {
+        SCOPED_TRACE(base);
+        const std::string name = backandforth(folder + "/" + base);
+        park(dpy);
+        Spawned p({{"--autostart", name}, inherit, inherit, inherit, {}});
+        ASSERT_GT(p.pid(), 0);
+        EXPECT_GE(switches(dpy, 3500), 2) << "the file was not loaded and run";
+        EXPECT_EQ(waitwindow(dpy, p.pid(), "Text Editor", 10).id, 0u) << "a failure was shown";
+        ::kill(p.pid(), SIGTERM);
+        EXPECT_NE(p.wait(5000), -1);
+    }
+    XCloseDisplay(dpy);
+}
+
+TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
+    Display* own = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    SecondServer other;
+    ASSERT_NE(other.display(), nullptr) << "no second X server";
+    QTemporaryDir dir;
+    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
+    park(own);
+    park(other.display());
+    Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u);
+    EXPECT_GE(switches(other.display(), 3500), 2) << "the run did not move the window's pointer";
+    EXPECT_EQ(pointer(own), (Place{5, 5})) << "the run moved $DISPLAY's pointer";
+
+    // F6 on the window's display stops the run.
+    key(other.display(), "F6", true);
+    key(other.display(), "F6", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(switches(other.display(), 2200), 0) << "F6 on the window's display did nothing";
+    ::kill(p.pid(), SIGTERM);
+    EXPECT_NE(p.wait(5000), -1);
+    XCloseDisplay(own);
+}
