@@ -1,6 +1,7 @@
 // Reading and writing an action file, in memory and through a real file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -93,9 +94,49 @@ void BM_LoadActionsFromFile(benchmark::State& state) {
             state.SkipWithError("the load failed");
 }
 
+// A 2 GB sparse file named .vtl: refused by its size, never read.
+void BM_RefuseHugeSparseFile(benchmark::State& state) {
+    Folder folder;
+    const std::filesystem::path huge = folder.path / "huge.vtl";
+    {
+        std::FILE* f = std::fopen(huge.c_str(), "w");
+        std::fclose(f);
+    }
+    std::filesystem::resize_file(huge, 2ull * 1024 * 1024 * 1024);
+    struct : MessageBoxes {
+        int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
+    } ok;
+    ActionTable table;
+    for (auto _ : state)
+        if (loadactions(table, ok, huge.string()))
+            state.SkipWithError("the huge file was loaded");
+}
+
+// The largest file an action set can be, read whole.
+void BM_LoadLargestFile(benchmark::State& state) {
+    Folder folder;
+    const std::string name = (folder.path / "large.vtl").string();
+    ActionTable t;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+        std::string euros;
+        for (std::size_t n = 0; n < textlimit; ++n)
+            euros += "\u20ac";
+        t[i].setkind(euros);
+        t[i].text = euros;
+    }
+    NoBoxes boxes;
+    saveactions(t, boxes, name);
+    ActionTable table;
+    for (auto _ : state)
+        if (!loadactions(table, boxes, name))
+            state.SkipWithError("the load failed");
+}
+
 } // namespace
 
 BENCHMARK(BM_EncodeActions);
 BENCHMARK(BM_DecodeActions);
 BENCHMARK(BM_SaveActionsToFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadActionsFromFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefuseHugeSparseFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLargestFile)->Unit(benchmark::kMicrosecond);
