@@ -21,11 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/textcodec.h"
 #include "figures.h"
 #include "support/actionsets.h"
 #include "support/program.h"
+#include "support/receiverprocess.h"
 #include "support/xobserver.h"
-#include "support/xtermreceiver.h"
 
 using namespace vantorello::bench;
 using vantorello::testsupport::nowus;
@@ -335,7 +336,7 @@ int stall(Figures& figures) {
         Scratch scratch;
         const std::string file = scratch.path("stall.vtl");
         writeactionset(file, {{1, "Write text", clickx, clicky, 300, text}});
-        vantorello::testsupport::XtermReceiver xterm(scratch.path(""));
+        vantorello::testsupport::ReceiverProcess xterm(scratch.path(""));
         if (!xterm.ready()) {
             figures.failed("stall", "no xterm");
             return 1;
@@ -380,6 +381,27 @@ int stall(Figures& figures) {
     figures.show("receiver stopped, text still exact, up to", fixed(limit, 1, "s"), ">= 2 s",
                  limit >= 2);
     figures.note("first stall that lost characters", lost > 0 ? fixed(lost, 1, "s") : "none");
+
+    // What the grace period costs: a text of more different characters without a key than
+    // the spare keycodes hold waits for places to come free.
+    std::u32string many;
+    for (char32_t ch = 0x4E00; ch < 0x4E00 + 160; ++ch)
+        many.push_back(ch);
+    const std::string cjk = vantorello::encodeutf8(many);
+    Scratch scratch;
+    const std::string file = scratch.path("many.vtl");
+    writeactionset(file, {{1, "Write text", clickx, clicky, 300, cjk}});
+    vantorello::testsupport::ReceiverProcess xterm(scratch.path(""));
+    Session s;
+    s.start({"--autostart", file});
+    xterm.focus();
+    const std::int64_t start = nowus();
+    std::string got;
+    s.until([&] { return (got = xterm.typed()).size() >= cjk.size(); }, 120000);
+    figures.show("160 different characters without a key: exact", got == cjk ? "yes" : "no", "yes",
+                 got == cjk);
+    figures.note("the same: time from the run's start",
+                 fixed(static_cast<double>(nowus() - start) / 1e6, 1, "s"));
     return 0;
 }
 

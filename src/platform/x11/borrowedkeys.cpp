@@ -12,89 +12,104 @@ bool contains(const std::vector<BorrowedKeys::KeyCode>& codes, BorrowedKeys::Key
 
 void BorrowedKeys::setspare(const std::vector<KeyCode>& spare,
                             const std::vector<KeyCode>& stillours) {
-    std::erase_if(leases_, [&](const Binding& b) { return !contains(stillours, b.keycode); });
+    std::erase_if(lent_, [&](const Lent& l) { return !contains(stillours, l.keycode); });
     spare_ = spare;
-    for (const Binding& b : leases_)
-        if (!contains(spare_, b.keycode))
-            spare_.push_back(b.keycode);
+    for (const Lent& l : lent_)
+        if (!contains(spare_, l.keycode))
+            spare_.push_back(l.keycode);
     // The highest keycodes first: they are the furthest from any real key.
     std::sort(spare_.begin(), spare_.end(), std::greater<>());
 }
 
-const BorrowedKeys::Binding* BorrowedKeys::bindingfor(KeySym sym) const {
-    for (const Binding& b : leases_)
-        if (b.sym == sym)
-            return &b;
-    return nullptr;
-}
-
-bool BorrowedKeys::isfree(KeyCode keycode) const {
-    return std::none_of(leases_.begin(), leases_.end(),
-                        [&](const Binding& b) { return b.keycode == keycode; });
+bool BorrowedKeys::lentout(KeyCode keycode) const {
+    return std::any_of(lent_.begin(), lent_.end(),
+                       [&](const Lent& l) { return l.keycode == keycode; });
 }
 
 bool BorrowedKeys::canlend(KeySym sym, Clock::time_point now) const {
-    if (bindingfor(sym))
+    for (const Lent& l : lent_)
+        for (const Place& p : l.places)
+            if (p.sym == sym)
+                return true;
+    if (std::any_of(spare_.begin(), spare_.end(), [&](KeyCode kc) { return !lentout(kc); }))
         return true;
-    if (std::any_of(spare_.begin(), spare_.end(), [&](KeyCode kc) { return isfree(kc); }))
-        return true;
-    return std::any_of(leases_.begin(), leases_.end(),
-                       [&](const Binding& b) { return now - b.lastuse >= grace_; });
+    for (const Lent& l : lent_)
+        for (std::size_t i = 0; i < (shiftplaces_ ? 2u : 1u); ++i)
+            if (past(l.places[i], now))
+                return true;
+    return false;
 }
 
 std::optional<BorrowedKeys::Lease> BorrowedKeys::lend(KeySym sym, Clock::time_point now) {
-    for (Binding& b : leases_)
-        if (b.sym == sym) {
-            b.lastuse = now;
-            return Lease{b.keycode, false};
-        }
+    for (Lent& l : lent_)
+        for (std::size_t i = 0; i < l.places.size(); ++i)
+            if (l.places[i].sym == sym) {
+                l.places[i].lastuse = now;
+                return Lease{l.keycode, i == 1, false};
+            }
+    // A keycode nobody uses, then the Shift place of one in use: the longer a place has been
+    // free, the longer whoever read it last has had.
     for (KeyCode kc : spare_)
-        if (isfree(kc)) {
-            leases_.push_back({kc, sym, now});
-            return Lease{kc, true};
+        if (!lentout(kc)) {
+            lent_.push_back({kc, {Place{sym, now}, Place{}}});
+            return Lease{kc, false, true};
         }
-    // Every spare keycode is lent: the one least recently used, once its grace is over.
-    auto oldest =
-        std::min_element(leases_.begin(), leases_.end(),
-                         [](const auto& a, const auto& b) { return a.lastuse < b.lastuse; });
-    if (oldest == leases_.end() || now - oldest->lastuse < grace_)
+    for (Lent& l : lent_)
+        if (shiftplaces_ && l.places[1].sym == nosymbol) {
+            l.places[1] = {sym, now};
+            return Lease{l.keycode, true, true};
+        }
+    Place* oldest = nullptr;
+    Lease lease;
+    for (Lent& l : lent_)
+        for (std::size_t i = 0; i < (shiftplaces_ ? 2u : 1u); ++i)
+            if (past(l.places[i], now) && (!oldest || l.places[i].lastuse < oldest->lastuse)) {
+                oldest = &l.places[i];
+                lease = {l.keycode, i == 1, true};
+            }
+    if (!oldest)
         return std::nullopt;
-    oldest->sym = sym;
-    oldest->lastuse = now;
-    return Lease{oldest->keycode, true};
+    *oldest = {sym, now};
+    return lease;
 }
 
-std::vector<BorrowedKeys::Returned> BorrowedKeys::expired(Clock::time_point now) {
-    std::vector<Returned> out;
-    std::erase_if(leases_, [&](const Binding& b) {
-        if (now - b.lastuse < grace_)
+BorrowedKeys::Row BorrowedKeys::row(KeyCode keycode) const {
+    for (const Lent& l : lent_)
+        if (l.keycode == keycode)
+            return {keycode, l.places[0].sym, l.places[1].sym};
+    return {keycode, nosymbol, nosymbol};
+}
+
+std::vector<BorrowedKeys::Row> BorrowedKeys::expired(Clock::time_point now) {
+    std::vector<Row> out;
+    std::erase_if(lent_, [&](const Lent& l) {
+        if (!past(l.places[0], now) || !past(l.places[1], now))
             return false;
-        out.push_back({b.keycode, b.sym});
+        out.push_back({l.keycode, l.places[0].sym, l.places[1].sym});
         return true;
     });
     return out;
 }
 
-std::vector<BorrowedKeys::Returned> BorrowedKeys::takeall() {
-    std::vector<Returned> out;
-    for (const Binding& b : leases_)
-        out.push_back({b.keycode, b.sym});
-    leases_.clear();
+std::vector<BorrowedKeys::Row> BorrowedKeys::takeall() {
+    std::vector<Row> out = rows();
+    lent_.clear();
     return out;
 }
 
-std::vector<BorrowedKeys::Returned> BorrowedKeys::leases() const {
-    std::vector<Returned> out;
-    for (const Binding& b : leases_)
-        out.push_back({b.keycode, b.sym});
+std::vector<BorrowedKeys::Row> BorrowedKeys::rows() const {
+    std::vector<Row> out;
+    for (const Lent& l : lent_)
+        out.push_back({l.keycode, l.places[0].sym, l.places[1].sym});
     return out;
 }
 
-std::optional<BorrowedKeys::KeySym> BorrowedKeys::boundto(KeyCode keycode) const {
-    for (const Binding& b : leases_)
-        if (b.keycode == keycode)
-            return b.sym;
-    return std::nullopt;
+std::size_t BorrowedKeys::lent() const {
+    std::size_t n = 0;
+    for (const Lent& l : lent_)
+        for (const Place& p : l.places)
+            n += p.sym != nosymbol;
+    return n;
 }
 
 } // namespace vantorello

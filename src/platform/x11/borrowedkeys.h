@@ -1,9 +1,13 @@
 // Spare keycodes lent to characters the layout has no key for. A receiver looks a key event
 // up in the keymap as it stands when it reads the event, which may be seconds after it was
-// sent (a busy or stopped program). So a keycode stays bound to its character for a grace
-// period after its last use: only then is it lent to another character or given back.
+// sent (a busy or stopped program). So a character stays on its keycode for a grace period
+// after its last use: only then is its place lent to another character or given back.
+//
+// Each spare keycode carries two characters, one plain and one with Shift, so that a text
+// with many different characters waits less often.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -16,57 +20,72 @@ class BorrowedKeys {
     using Clock = std::chrono::steady_clock;
     using KeyCode = std::uint8_t;
     using KeySym = unsigned long;
+    static constexpr KeySym nosymbol = 0;
 
     explicit BorrowedKeys(Clock::duration grace) : grace_(grace) {}
+
+    // Off on a keyboard without Shift: one character a keycode.
+    void useshiftplaces(bool use) { shiftplaces_ = use; }
 
     Clock::duration grace() const { return grace_; }
     void setgrace(Clock::duration grace) { grace_ = grace; }
 
-    // The keycodes that carry nothing in the layout as it is now; a lent keycode stays lent
-    // whether or not it is named again. A lent keycode that the layout now uses for a key of
-    // its own (someone loaded another layout) is forgotten, never given back.
+    // What a lent keycode carries: the plain character, and the one with Shift or nosymbol.
+    struct Row {
+        KeyCode keycode = 0;
+        KeySym plain = nosymbol;
+        KeySym shifted = nosymbol;
+        bool operator==(const Row&) const = default;
+    };
+
+    // The keycodes that carry nothing in the layout as it is now, and those of ours that
+    // still carry what we put there. A lent keycode that is in neither list (someone loaded
+    // another layout) is forgotten, never given back.
     void setspare(const std::vector<KeyCode>& spare, const std::vector<KeyCode>& stillours);
 
     struct Lease {
         KeyCode keycode = 0;
-        bool bind = false; // the caller binds the keysym to the keycode before using it
+        bool shift = false; // typed with Shift
+        bool bind = false;  // the caller writes the keycode's row before using it
     };
-    // The keycode for the keysym: the one it is bound to already, else a free spare one, else
-    // the one whose grace period ended longest ago. Nothing while every spare keycode is
-    // within its grace period (or there is none). Counts as a use.
+    // A place for the keysym: the one it has already, else a free one (a keycode nobody uses
+    // first, then the Shift place of one in use), else the one whose grace period ended
+    // longest ago. Nothing while every place is within its grace period. Counts as a use.
     std::optional<Lease> lend(KeySym sym, Clock::time_point now);
-    // Whether lend would give a keycode now.
+    // Whether lend would give a place now.
     bool canlend(KeySym sym, Clock::time_point now) const;
 
-    struct Returned {
-        KeyCode keycode;
-        KeySym sym; // what it was lent to: the caller unbinds it only if it still carries it
-        bool operator==(const Returned&) const = default;
-    };
-    // Takes back the keycodes whose grace period is over.
-    std::vector<Returned> expired(Clock::time_point now);
+    // The row of a lent keycode, as the caller writes it after a lend that binds.
+    Row row(KeyCode keycode) const;
+    // Takes back the keycodes whose both places are past their grace period; the caller
+    // unbinds each that still carries its row.
+    std::vector<Row> expired(Clock::time_point now);
     // Takes back every lent keycode, at once.
-    std::vector<Returned> takeall();
+    std::vector<Row> takeall();
+    // Every lent keycode with what it carries.
+    std::vector<Row> rows() const;
 
-    std::size_t lent() const { return leases_.size(); }
-    // Every lent keycode with what it is lent to.
-    std::vector<Returned> leases() const;
+    std::size_t lent() const; // characters on lent keycodes
     std::size_t sparecount() const { return spare_.size(); }
-    // The keysym a keycode is lent to, if it is.
-    std::optional<KeySym> boundto(KeyCode keycode) const;
 
   private:
-    struct Binding {
-        KeyCode keycode;
-        KeySym sym;
-        Clock::time_point lastuse;
+    struct Place {
+        KeySym sym = nosymbol;
+        Clock::time_point lastuse{};
     };
-    const Binding* bindingfor(KeySym sym) const;
-    bool isfree(KeyCode keycode) const;
+    struct Lent {
+        KeyCode keycode;
+        std::array<Place, 2> places; // plain, with Shift
+    };
+    bool past(const Place& p, Clock::time_point now) const {
+        return p.sym == nosymbol || now - p.lastuse >= grace_;
+    }
+    bool lentout(KeyCode keycode) const;
 
     Clock::duration grace_;
-    std::vector<KeyCode> spare_; // every keycode that may be lent, lent or not
-    std::vector<Binding> leases_;
+    bool shiftplaces_ = true;
+    std::vector<KeyCode> spare_; // every keycode that may be lent, lent or not, highest first
+    std::vector<Lent> lent_;
 };
 
 } // namespace vantorello

@@ -52,8 +52,12 @@ std::vector<KeyCode> Keymap::emptykeycodes() const {
     return out;
 }
 
-void Keymap::bind(Display* dpy, KeyCode kc, KeySym sym) const {
+void Keymap::bind(Display* dpy, KeyCode kc, KeySym sym, KeySym shifted) const {
     std::vector<KeySym> row(static_cast<std::size_t>(per_), sym);
+    // Both levels of the first two groups; the levels above stay empty.
+    if (shifted != NoSymbol && per_ >= 2)
+        for (int i = 0; i < per_; ++i)
+            row[static_cast<std::size_t>(i)] = i < 4 ? (i % 2 ? shifted : sym) : NoSymbol;
     XChangeKeyboardMapping(dpy, kc, per_, row.data(), 1);
 }
 

@@ -24,11 +24,15 @@ class Keymap {
     KeyCode shiftkey() const;
     // The keycodes that carry no keysym at all, highest first.
     std::vector<KeyCode> emptykeycodes() const;
+    // Keysyms a keycode has in the core mapping.
+    int levels() const { return per_; }
     // The keysym on the key's first level.
     KeySym firstkeysym(KeyCode kc) const { return keysym(kc, 0); }
 
     // These change the server's mapping only; the copy here stays as it was loaded.
-    void bind(Display* dpy, KeyCode kc, KeySym sym) const;
+    // The keysym on the key's first level, and the one with Shift on its second (NoSymbol:
+    // the first on every level).
+    void bind(Display* dpy, KeyCode kc, KeySym sym, KeySym shifted = NoSymbol) const;
     void unbind(Display* dpy, KeyCode kc) const;
 
     // The keysym that stands for the character; NoSymbol for the control characters other

@@ -100,10 +100,11 @@ struct X11Desktop::Impl {
             keymapstale = false;
             // A lent keycode that now carries something else was taken by a new layout.
             std::vector<KeyCode> stillours;
-            for (const auto& lease : borrowed.leases())
-                if (keymap.firstkeysym(lease.keycode) == lease.sym)
-                    stillours.push_back(lease.keycode);
+            for (const auto& row : borrowed.rows())
+                if (keymap.firstkeysym(row.keycode) == row.plain)
+                    stillours.push_back(row.keycode);
             borrowed.setspare(keymap.emptykeycodes(), stillours);
+            borrowed.useshiftplaces(keymap.shiftkey() != 0 && keymap.levels() >= 2);
         }
         return keymap;
     }
@@ -116,14 +117,14 @@ struct X11Desktop::Impl {
     }
 
     // Unbinds what comes back, unless a new layout has put a key of its own there.
-    void giveback(const std::vector<BorrowedKeys::Returned>& keys) {
-        if (keys.empty())
+    void giveback(const std::vector<BorrowedKeys::Row>& rows) {
+        if (rows.empty())
             return;
         keymapstale = true; // as the server holds it now, our own bindings included
         map();
-        for (const auto& k : keys)
-            if (keymap.firstkeysym(k.keycode) == k.sym)
-                keymap.unbind(dpy, k.keycode);
+        for (const auto& row : rows)
+            if (keymap.firstkeysym(row.keycode) == row.plain)
+                keymap.unbind(dpy, row.keycode);
         XSync(dpy, False);
     }
 
@@ -262,10 +263,16 @@ void X11Desktop::typecharacter(char32_t character) {
     if (!lease)
         return;
     if (lease->bind) {
-        d.keymap.bind(d.dpy, lease->keycode, sym);
+        const auto row = d.borrowed.row(lease->keycode);
+        d.keymap.bind(d.dpy, lease->keycode, row.plain, row.shifted);
         XSync(d.dpy, False);
     }
+    const KeyCode shift = lease->shift ? d.map().shiftkey() : 0;
+    if (shift)
+        d.key(shift, true);
     d.key(lease->keycode, true);
+    if (shift)
+        d.key(shift, false);
     d.key(lease->keycode, false);
 }
 

@@ -6,13 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/typing.h"
 #include "platform/x11/x11desktop.h"
+#include "support/receiverprocess.h"
 #include "support/xobserver.h"
-#include "support/xtermreceiver.h"
 
 using namespace vantorello;
 using namespace std::chrono_literals;
@@ -34,33 +35,40 @@ struct Layout {
 TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSeconds) {
     char folder[] = "/tmp/vantorello-slow.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
+    // More characters without a key than there are spare keycodes, so that both places of
+    // a keycode, plain and with Shift, are in use.
     const Layout layouts[] = {
-        {"us", "café €5 żółw 日本 乊之 "},
-        {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ "},
+        {"us", "café €5 żółw 日本 乊之 今天气很好我们 "},
+        {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ 今天气很好 "},
     };
-    for (const Layout& layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        setlayout(layout.name);
-        std::string text;
-        for (int i = 0; i < 6; ++i)
-            text += layout.text;
-        const auto keymap = testsupport::keyboardmapping();
-        testsupport::XtermReceiver receiver(folder);
-        ASSERT_TRUE(receiver.ready()) << "no xterm";
-        {
-            X11Desktop desktop;
-            ASSERT_TRUE(desktop.ok()) << desktop.error();
-            std::thread typist([&] { typetext(desktop, text); });
-            std::this_thread::sleep_for(150ms);
-            receiver.stop();
-            std::this_thread::sleep_for(2s);
-            receiver.resume();
-            typist.join();
-            EXPECT_EQ(receiver.typed(text.size(), 20s), text);
+    using Receiver = testsupport::ReceiverProcess;
+    int trial = 0;
+    for (const Layout& layout : layouts)
+        for (const Receiver::Kind kind : {Receiver::xterm, Receiver::qtfield}) {
+            SCOPED_TRACE(std::string(layout.name) + (kind == Receiver::xterm ? " xterm" : " Qt"));
+            setlayout(layout.name);
+            std::string text;
+            for (int i = 0; i < 6; ++i)
+                text += layout.text;
+            const auto keymap = testsupport::keyboardmapping();
+            const std::string place = std::string(folder) + "/" + std::to_string(++trial);
+            ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+            Receiver receiver(place, kind);
+            ASSERT_TRUE(receiver.ready()) << "no receiver";
+            {
+                X11Desktop desktop;
+                ASSERT_TRUE(desktop.ok()) << desktop.error();
+                std::thread typist([&] { typetext(desktop, text); });
+                std::this_thread::sleep_for(150ms);
+                receiver.stop();
+                std::this_thread::sleep_for(2s);
+                receiver.resume();
+                typist.join();
+                EXPECT_EQ(receiver.typed(text.size(), 20s), text);
+            }
+            // Every borrowed keycode is back once the desktop is gone.
+            EXPECT_EQ(testsupport::keyboardmapping(), keymap);
         }
-        // Every borrowed keycode is back once the desktop is gone.
-        EXPECT_EQ(testsupport::keyboardmapping(), keymap);
-    }
     setlayout("us");
     std::system((std::string("rm -rf ") + folder).c_str());
 }

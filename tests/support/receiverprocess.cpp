@@ -1,4 +1,4 @@
-#include "xtermreceiver.h"
+#include "receiverprocess.h"
 
 #include <csignal>
 #include <fstream>
@@ -36,17 +36,21 @@ Window findtitled(Display* dpy, Window under, const std::string& title) {
 
 } // namespace
 
-XtermReceiver::XtermReceiver(const std::string& folder) : out_(folder + "/typed") {
+ReceiverProcess::ReceiverProcess(const std::string& folder, Kind kind) : out_(folder + "/typed") {
     static int made = 0;
     const std::string title = "receiver-" + std::to_string(getpid()) + "-" + std::to_string(++made);
     const std::string script = "stty -icanon -echo min 1; exec cat > '" + out_ + "'";
     pid_ = fork();
     if (pid_ == 0) {
         setenv("LC_ALL", "C.UTF-8", 1);
-        // Its complaint about a missing bitmap font says nothing about the test.
+        // Their complaints (a missing bitmap font) say nothing about the test.
         freopen("/dev/null", "w", stderr);
-        execlp("xterm", "xterm", "-u8", "-T", title.c_str(), "-geometry", "80x10+100+100", "-e",
-               "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        if (kind == xterm)
+            execlp("xterm", "xterm", "-u8", "-T", title.c_str(), "-geometry", "80x10+100+100", "-e",
+                   "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(VANTORELLO_QTFIELD, VANTORELLO_QTFIELD, title.c_str(), out_.c_str(),
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     dpy_ = XOpenDisplay(nullptr);
@@ -57,13 +61,13 @@ XtermReceiver::XtermReceiver(const std::string& folder) : out_(folder + "/typed"
         if (!window_)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // The shell's stty must come first, or the first bytes wait for a line end.
+    // It makes its file once it is ready (the xterm's shell after its stty).
     for (int i = 0; i < 250 && !std::ifstream(out_); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     focus();
 }
 
-XtermReceiver::~XtermReceiver() {
+ReceiverProcess::~ReceiverProcess() {
     if (pid_ > 0) {
         kill(pid_, SIGCONT);
         kill(pid_, SIGTERM);
@@ -73,29 +77,29 @@ XtermReceiver::~XtermReceiver() {
         XCloseDisplay(dpy_);
 }
 
-void XtermReceiver::focus() {
+void ReceiverProcess::focus() {
     if (!window_)
         return;
     XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
     XSync(dpy_, False);
 }
 
-void XtermReceiver::stop() {
+void ReceiverProcess::stop() {
     kill(pid_, SIGSTOP);
 }
 
-void XtermReceiver::resume() {
+void ReceiverProcess::resume() {
     kill(pid_, SIGCONT);
 }
 
-std::string XtermReceiver::typed() const {
+std::string ReceiverProcess::typed() const {
     std::ifstream in(out_, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string XtermReceiver::typed(std::size_t bytes, std::chrono::milliseconds within) const {
+std::string ReceiverProcess::typed(std::size_t bytes, std::chrono::milliseconds within) const {
     const auto end = std::chrono::steady_clock::now() + within;
     std::string got;
     while ((got = typed()).size() < bytes && std::chrono::steady_clock::now() < end)

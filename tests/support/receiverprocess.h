@@ -1,5 +1,6 @@
-// A real xterm as the receiver of typed text: its shell writes every byte it is typed into a
-// file as it comes. It can be paused (SIGSTOP) to play a program that stops reading.
+// A real X client of another process as the receiver of typed text, which writes what it
+// receives into a file as it comes: an xterm (its shell copies every byte it is typed) or a
+// Qt line edit. It can be paused (SIGSTOP) to play a program that stops reading.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,13 +11,14 @@
 
 namespace vantorello::testsupport {
 
-class XtermReceiver {
+class ReceiverProcess {
   public:
-    // Starts the xterm with the keyboard focus, its file in the folder.
-    explicit XtermReceiver(const std::string& folder);
-    ~XtermReceiver();
-    XtermReceiver(const XtermReceiver&) = delete;
-    XtermReceiver& operator=(const XtermReceiver&) = delete;
+    enum Kind { xterm, qtfield };
+    // Starts it with the keyboard focus, its file in the folder.
+    ReceiverProcess(const std::string& folder, Kind kind = xterm);
+    ~ReceiverProcess();
+    ReceiverProcess(const ReceiverProcess&) = delete;
+    ReceiverProcess& operator=(const ReceiverProcess&) = delete;
 
     bool ready() const { return window_ != 0; }
     void focus();
