@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "actionfile/actionfile.h"
-#include "core/actiontable.h"
+#include "backandforth.h"
 #include "spawned.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -25,63 +25,6 @@ using namespace vantorello;
 using namespace vantorello::testsupport;
 
 namespace {
-
-struct Place {
-    int x, y;
-    bool operator==(const Place&) const = default;
-};
-constexpr Place first{210, 230}, second{430, 470};
-
-// Slots 1 and 2 active, "Nothing" at two places, no wait: the pointer goes back and forth
-// once a second for as long as the run goes.
-std::string backandforth(const QTemporaryDir& dir) {
-    ActionTable t;
-    t.resettodefaults();
-    for (std::size_t slot : {1u, 2u}) {
-        const Place p = slot == 1 ? first : second;
-        t[slot].active = checkchecked;
-        t[slot].setkind("Nothing");
-        t[slot].x = p.x;
-        t[slot].y = p.y;
-        t[slot].interval = 0;
-    }
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
-    } yes;
-    const std::string name = dir.filePath(QStringLiteral("tick.vtl")).toStdString();
-    saveactions(t, yes, name);
-    return name;
-}
-
-Place pointer(Display* dpy) {
-    Window root, child;
-    int x = 0, y = 0, wx, wy;
-    unsigned int mask;
-    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
-}
-
-// How many times the pointer went from one of the run's places to the other within ms.
-int switches(Display* dpy, int ms) {
-    int count = 0;
-    Place last{-1, -1};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        const Place now = pointer(dpy);
-        if ((now == first || now == second) && !(now == last)) {
-            if (last == first || last == second)
-                ++count;
-            last = now;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return count;
-}
-
-void park(Display* dpy) {
-    XTestFakeMotionEvent(dpy, -1, 5, 5, CurrentTime);
-    XSync(dpy, False);
-}
 
 struct Pipe {
     int read = -1, write = -1;
@@ -123,7 +66,7 @@ TEST(ProgramDescriptors, ClosedStandardDescriptorsAreTheNullDeviceAndTheRunGoesO
     XConnection x;
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
-    const std::string file = backandforth(dir);
+    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     const struct {
         const char* what;
         Launch launch;
@@ -145,7 +88,7 @@ TEST(ProgramDescriptors, ClosedStandardDescriptorsAreTheNullDeviceAndTheRunGoesO
         park(x.dpy);
         Spawned p(c.launch);
         ASSERT_GT(p.pid(), 0);
-        EXPECT_GE(switches(x.dpy, 4500), 2) << "the run did not go on";
+        EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run did not go on";
         for (int fd : c.closedfds)
             EXPECT_EQ(p.descriptor(fd), "/dev/null") << "descriptor " << fd;
         ::kill(p.pid(), SIGTERM);
@@ -185,7 +128,7 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     XConnection x;
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
-    const std::string file = backandforth(dir);
+    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     park(x.dpy);
     Pipe out, err;
     out.fill();
@@ -193,7 +136,7 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     out.closewrite();
     err.closewrite();
     ASSERT_GT(p.pid(), 0);
-    EXPECT_GE(switches(x.dpy, 4500), 2) << "the run waited for the reader";
+    EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run waited for the reader";
 
     // F6 stops the run: the pointer stays where it is.
     key(x.dpy, "F6", true);

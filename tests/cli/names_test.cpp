@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include <fcntl.h>
@@ -14,7 +15,7 @@
 #include <unistd.h>
 
 #include "actionfile/actionfile.h"
-#include "core/actiontable.h"
+#include "backandforth.h"
 #include "spawned.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
@@ -27,60 +28,6 @@ using namespace vantorello;
 using namespace vantorello::testsupport;
 
 namespace {
-
-struct Place {
-    int x, y;
-    bool operator==(const Place&) const = default;
-};
-constexpr Place first{230, 210}, second{470, 430};
-
-std::string backandforth(const std::string& name) {
-    ActionTable t;
-    t.resettodefaults();
-    for (std::size_t slot : {1u, 2u}) {
-        const Place p = slot == 1 ? first : second;
-        t[slot].active = checkchecked;
-        t[slot].setkind("Nothing");
-        t[slot].x = p.x;
-        t[slot].y = p.y;
-        t[slot].interval = 0;
-    }
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
-    } yes;
-    EXPECT_TRUE(saveactions(t, yes, name));
-    return name;
-}
-
-Place pointer(Display* dpy) {
-    Window root, child;
-    int x = 0, y = 0, wx, wy;
-    unsigned int mask;
-    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
-}
-
-// Times the pointer went from one of the run's places to the other within ms.
-int switches(Display* dpy, int ms) {
-    int count = 0;
-    Place last{-1, -1};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        const Place now = pointer(dpy);
-        if ((now == first || now == second) && !(now == last)) {
-            if (last == first || last == second)
-                ++count;
-            last = now;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return count;
-}
-
-void park(Display* dpy) {
-    XTestFakeMotionEvent(dpy, -1, 5, 5, CurrentTime);
-    XSync(dpy, False);
-}
 
 // A second X server of the test's own, on a display it picks itself, stopped by its
 // process id.
@@ -104,10 +51,17 @@ class SecondServer {
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
-        const std::string number = readfor(fds[0], 10000);
+        // Xvfb writes its display's number and a line end, and keeps the pipe open.
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end)
+            number += readfor(fds[0], 50);
         ::close(fds[0]);
-        if (!number.empty() && number[0] >= '0' && number[0] <= '9')
-            name_ = ":" + std::to_string(std::atoi(number.c_str()));
+        if (!number.empty() && number[0] >= '0' && number[0] <= '9') {
+            char name[32];
+            std::snprintf(name, sizeof name, ":%d", std::atoi(number.c_str()));
+            name_ = name;
+        }
         if (!name_.empty())
             dpy_ = XOpenDisplay(name_.c_str());
     }
@@ -142,7 +96,7 @@ TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
         park(dpy);
         Spawned p({{"--autostart", name}, inherit, inherit, inherit, {}});
         ASSERT_GT(p.pid(), 0);
-        EXPECT_GE(switches(dpy, 3500), 2) << "the file was not loaded and run";
+        EXPECT_GE(switches(dpy, 3500, 2), 2) << "the file was not loaded and run";
         EXPECT_EQ(waitwindow(dpy, p.pid(), "Text Editor", 10).id, 0u) << "a failure was shown";
         ::kill(p.pid(), SIGTERM);
         EXPECT_NE(p.wait(5000), -1);
@@ -162,7 +116,7 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
     ASSERT_GT(p.pid(), 0);
     ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u);
-    EXPECT_GE(switches(other.display(), 3500), 2) << "the run did not move the window's pointer";
+    EXPECT_GE(switches(other.display(), 3500, 2), 2) << "the run did not move the window's pointer";
     EXPECT_EQ(pointer(own), (Place{5, 5})) << "the run moved $DISPLAY's pointer";
 
     // F6 on the window's display stops the run.

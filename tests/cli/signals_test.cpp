@@ -1,8 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP in the middle of a text of characters that have no key: the
 // program ends through its event loop, so the keycodes it borrowed are given back, F6 is
 // free for another client, and the sender still sees the signal end the program.
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +11,8 @@
 
 #include <sys/wait.h>
 
-#include "actionfile/actionfile.h"
-#include "core/actiontable.h"
 #include "spawned.h"
+#include "support/actionsets.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
 #include "support/xobserver.h"
@@ -40,23 +37,13 @@ std::string xmodmapkeys() {
 
 // One "Write text" action into the observer's window: characters no key of the US layout
 // carries, about two seconds of typing.
-std::string keylesstext(const QTemporaryDir& dir, int x, int y) {
-    ActionTable t;
-    t.resettodefaults();
-    t[1].active = checkchecked;
-    t[1].setkind("Write text");
-    t[1].x = x;
-    t[1].y = y;
-    t[1].interval = 30;
+std::string keylesstext(const std::string& name, int x, int y) {
     const char* pieces[] = {"\u00e9", "\u20ac", "\u017c", "\u00f3", "\u0142",
                             "\u65e5", "\u672c", "\u4e56", "\u00df", "\u00e7"};
+    std::string text;
     for (int n = 0; n < 200; ++n)
-        t[1].text += pieces[n % 10];
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
-    } yes;
-    const std::string name = dir.filePath(QStringLiteral("keyless.vtl")).toStdString();
-    saveactions(t, yes, name);
+        text += pieces[n % 10];
+    writeactionset(name, {{1, "Write text", x, y, 30, text}});
     return name;
 }
 
@@ -119,8 +106,8 @@ bool f6free(Display* dpy) {
 TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
     XObserver receiver(600, 400, 300, 200);
     receiver.focus();
-    QTemporaryDir dir;
-    const std::string file = keylesstext(dir, 750, 500);
+    Scratch scratch;
+    const std::string file = keylesstext(scratch.path("keyless.vtl"), 750, 500);
     const std::string before = xmodmapkeys();
     ASSERT_FALSE(before.empty()) << "xmodmap gave nothing";
     const std::vector<KeySym> mapping = keyboardmapping();
@@ -136,10 +123,14 @@ TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_NE(keyboardmapping(), mapping) << "the text never began";
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const auto sent = std::chrono::steady_clock::now();
         ::kill(p.pid(), signo);
 
         const int status = p.wait(10000);
         ASSERT_NE(status, -1) << "the program did not end";
+        // Within a character or so, not at the end of the text's two seconds.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(),
+                  1.0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
         const std::string after = xmodmapkeys();
         EXPECT_EQ(changedlines(before, after), "");

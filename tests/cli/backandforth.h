@@ -1,0 +1,62 @@
+// A run that shows from outside that it goes on: slots 1 and 2 active, "Nothing" at two
+// places, no wait, so the pointer goes back and forth once a second for as long as the
+// run goes, on whichever display the program's desktop opened.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/actionsets.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace vantorello::testsupport {
+
+struct Place {
+    int x, y;
+    bool operator==(const Place&) const = default;
+};
+inline constexpr Place firstplace{210, 230}, secondplace{430, 470};
+
+// Saves that action set under the name, which it returns.
+inline std::string backandforth(const std::string& name) {
+    writeactionset(name, {{1, "Nothing", firstplace.x, firstplace.y, 0, ""},
+                          {2, "Nothing", secondplace.x, secondplace.y, 0, ""}});
+    return name;
+}
+
+inline Place pointer(Display* dpy) {
+    Window root, child;
+    int x = 0, y = 0, wx, wy;
+    unsigned int mask;
+    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+}
+
+// How many times the pointer went from one of the run's places to the other within ms,
+// counting no further than enough.
+inline int switches(Display* dpy, int ms, int enough = 1000) {
+    int count = 0;
+    Place last{-1, -1};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end && count < enough) {
+        const Place now = pointer(dpy);
+        if ((now == firstplace || now == secondplace) && !(now == last)) {
+            if (last == firstplace || last == secondplace)
+                ++count;
+            last = now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return count;
+}
+
+// The pointer away from both places.
+inline void park(Display* dpy) {
+    XTestFakeMotionEvent(dpy, -1, 5, 5, CurrentTime);
+    XSync(dpy, False);
+}
+
+} // namespace vantorello::testsupport
