@@ -35,11 +35,11 @@ struct Layout {
 TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSeconds) {
     char folder[] = "/tmp/vantorello-slow.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    // More characters without a key than there are spare keycodes, so that both places of
-    // a keycode, plain and with Shift, are in use.
+    // More different characters without a key than there are spare keycodes (19 on these
+    // layouts), so that both places of a keycode, plain and with Shift, are in use.
     const Layout layouts[] = {
-        {"us", "café €5 żółw 日本 乊之 今天气很好我们 "},
-        {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ 今天气很好 "},
+        {"us", "café €5 żółw 日本 乊之 今天气很好我们去公园散步吧春夏秋冬 "},
+        {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ 今天气很好我们去公园 "},
     };
     using Receiver = testsupport::ReceiverProcess;
     int trial = 0;
