@@ -1,5 +1,6 @@
 #include "describe.h"
 
+#include <QGroupBox>
 #include <QWidget>
 
 #include "namedcontrols.h"
@@ -14,6 +15,20 @@ void describe(QWidget& control, const char* name) {
 void explain(QWidget& control, const char* text) {
     describe(control, text);
     control.setToolTip(QString::fromUtf8(text));
+}
+
+void nameaftertitle(QGroupBox& frame) {
+    frame.setAccessibleName(frame.title());
+}
+
+void addexplanation(QWidget& control, const char* explanation) {
+    // A frame inside a frame would take the outer one's title as its name.
+    if (auto* frame = qobject_cast<QGroupBox*>(&control))
+        nameaftertitle(*frame);
+    else
+        control.setAccessibleName(QString());
+    control.setAccessibleDescription(QString::fromUtf8(explanation));
+    control.setToolTip(QString::fromUtf8(explanation));
 }
 
 } // namespace vantorello

@@ -1,6 +1,7 @@
 // Names for screen readers and tips on hover, set where each control is built.
 #pragma once
 
+class QGroupBox;
 class QWidget;
 
 namespace vantorello {
@@ -11,5 +12,12 @@ void describe(QWidget& control, const char* name);
 
 // For a control whose caption does not say what it is: the same words also on hover.
 void explain(QWidget& control, const char* text);
+
+// For a control that its own caption names, as the screen shows it and speech input calls
+// it: what it does, as its description and on hover.
+void addexplanation(QWidget& control, const char* explanation);
+
+// A frame's name is its title; after each change of the title.
+void nameaftertitle(QGroupBox& frame);
 
 } // namespace vantorello

@@ -14,6 +14,7 @@
 #include "core/actiontable.h"
 #include "core/randomsource.h"
 #include "core/runengine.h"
+#include "mainwindow/cascadeplace.h"
 #include "mainwindow/commandline.h"
 #include "mainwindow/mainwindow.h"
 #include "output/checkedwrite.h"
@@ -100,6 +101,9 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     RunEngine engine(table, desktop, random);
     MainWindow form(
         table, engine, desktop, [&random] { random.seedfromclock(); }, commandline);
+    // Held while the program runs, so the next copy opens clear of this one.
+    const CascadePlace place;
+    form.cascade(place.index());
     form.show();
     if (!form.hotkeyheld())
         std::fputs("vantorello: F6 is in use by another program; start and stop with the "

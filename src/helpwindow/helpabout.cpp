@@ -29,6 +29,8 @@ const char* const helplines[] = {
 const char* const programname = "Vantorello";
 const char* const version = VANTORELLO_VERSION;
 const char* const stopkeyline = "F6 starts and stops from any window";
+// Where F6 belongs to another program.
+const char* const buttononlyline = "Start and stop a run with the button";
 
 // Shows the window application modal and returns once it is gone (OK, the close box, or its
 // parent going away).
@@ -61,14 +63,14 @@ void showhelp(Desktop& desktop, QWidget* parent) {
     showmodal(form);
 }
 
-void showabout(Desktop& desktop, QWidget* parent) {
+void showabout(Desktop& desktop, QWidget* parent, bool hotkeyheld) {
     auto* form = new HelpWindow(desktop, parent);
     form->detailslabel->setText(QStringLiteral("Contact addresses :\n\nemail : ") +
                                 QString::fromLatin1(mailaddress) + QStringLiteral("\n\nWWW   : ") +
                                 QString::fromLatin1(websiteaddress));
     form->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
                                 QString::fromLatin1(version));
-    form->notelabel->setText(QString::fromLatin1(stopkeyline));
+    form->notelabel->setText(QString::fromLatin1(hotkeyheld ? stopkeyline : buttononlyline));
     showmodal(form);
 }
 

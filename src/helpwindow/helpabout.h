@@ -9,6 +9,7 @@
 namespace vantorello {
 
 void showhelp(Desktop& desktop, QWidget* parent = nullptr);
-void showabout(Desktop& desktop, QWidget* parent = nullptr);
+// hotkeyheld: whether F6 is the program's, so the window may offer it.
+void showabout(Desktop& desktop, QWidget* parent = nullptr, bool hotkeyheld = true);
 
 } // namespace vantorello

@@ -36,7 +36,9 @@ QPushButton* makebutton(QWidget* window, const char* name, const QString& captio
 } // namespace
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window), desktop_(desktop) {
+    // A dialog of its parent's, so the window manager keeps it above the parent, also when
+    // the parent stays on top.
+    : QWidget(parent, Qt::Dialog), desktop_(desktop) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
@@ -59,10 +61,12 @@ HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
     okbutton = makebutton(this, "Command1", QStringLiteral("OK"));
     describe(*okbutton, "OK");
     okbutton->setToolTip(QStringLiteral("Close this window"));
+    okbutton->setAccessibleDescription(okbutton->toolTip());
     placetwips(*okbutton, 240, 5400, 1800, 495);
     websitebutton = makebutton(this, "Command2", QStringLiteral("Goto Website"));
     describe(*websitebutton, "Goto Website");
     websitebutton->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
+    websitebutton->setAccessibleDescription(websitebutton->toolTip());
     placetwips(*websitebutton, 2640, 5400, 1800, 495);
 
     // Labels take no focus, so the buttons' order is the tab order and OK is first.

@@ -10,7 +10,17 @@ QStringList qtnamefilters(const QString& windowsfilter) {
     for (QStringList::size_type i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+        patterns = patterns.simplified();
+        // A description that already ends with its patterns shows them once.
+        QString description = parts[i];
+        const auto open = description.lastIndexOf(u'(');
+        if (open >= 0 && description.endsWith(u')')) {
+            QString named = description.mid(open + 1, description.size() - open - 2);
+            named.replace(u';', u' ');
+            if (named.simplified() == patterns)
+                description = description.left(open).trimmed();
+        }
+        filters << description + QStringLiteral(" (") + patterns + u')';
     }
     return filters;
 }

@@ -13,8 +13,9 @@ namespace vantorello {
 inline const QString vtlfilter = QStringLiteral("Vantorello Configuration File(*.vtl)|*.vtl");
 inline constexpr int vtlfilterindex = 2;
 
-// "Text (*.txt)|*.txt;*.text" gives "Text (*.txt) (*.txt *.text)": Qt reads the patterns from
-// the last parentheses and shows the whole string.
+// "Text|*.txt;*.text" gives "Text (*.txt *.text)", which Qt shows as it is and reads its
+// patterns from the last parentheses. A description that ends with its own patterns shows them
+// once ("Text(*.txt)|*.txt" gives "Text (*.txt)"); other parentheses stay as written.
 QStringList qtnamefilters(const QString& windowsfilter);
 
 // The filter the index names; an index outside the list gives the first, as Windows does.

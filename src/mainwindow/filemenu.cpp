@@ -26,6 +26,9 @@ void MainWindow::filemenuclick(int index) {
         loadfile(filename(askfilename(this, FileDialogMode::open)));
         break;
     case 2:
+        // What was typed and not yet stored is saved too, as if the user had clicked into
+        // another field first.
+        storeslot(selectedslot_);
         saveactions(table_, *this, filename(askfilename(this, FileDialogMode::save)));
         break;
     case 4:

@@ -15,6 +15,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "accessible/describe.h"
 #include "commandline.h"
 #include "core/numbers.h"
 #include "fitwindow.h"
@@ -39,6 +40,7 @@ QString decimal(std::int64_t value) {
 }
 
 const QString writetext = QStringLiteral("Write text");
+const QString hotkeytip = QStringLiteral("F6 starts and stops from any window");
 
 } // namespace
 
@@ -83,7 +85,7 @@ void MainWindow::connectsignals() {
     kindbox->lineEdit()->installEventFilter(this);
     connect(slotscroll, &QScrollBar::valueChanged, this, [this] { slotchanged(); });
     connect(getbutton, &QPushButton::clicked, this, [this] { getbuttonclick(); });
-    connect(startbutton, &QPushButton::clicked, this, [this] { engine_.startbuttonclick(); });
+    connect(startbutton, &QPushButton::clicked, this, [this] { startorstop(); });
     connect(runtimer, &QTimer::timeout, this, [this] {
         engine_.timertick();
         desktop_.pumpevents(); // after the tick's own desktop calls
@@ -92,7 +94,8 @@ void MainWindow::connectsignals() {
     connect(ontopitem, &QAction::triggered, this, [this] { ontopclick(); });
     connect(notontopitem, &QAction::triggered, this, [this] { notontopclick(); });
     connect(helpitem, &QAction::triggered, this, [this] { showhelp(desktop_, this); });
-    connect(aboutitem, &QAction::triggered, this, [this] { showabout(desktop_, this); });
+    connect(aboutitem, &QAction::triggered, this,
+            [this] { showabout(desktop_, this, hotkeyheld_); });
     const int source = desktop_.eventsource();
     if (source >= 0) {
         desktopevents_ = new QSocketNotifier(source, QSocketNotifier::Read, this);
@@ -139,8 +142,11 @@ void MainWindow::showEvent(QShowEvent* event) {
     shownonce_ = true;
     // The window has its native handle now, which some desktops tie the key to.
     hotkeyheld_ = desktop_.claimhotkey(winId());
-    if (hotkeyheld_)
-        startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
+    // Only a key that is ours is offered; where another program has it, the user hears so once.
+    startbutton->setToolTip(hotkeyheld_ ? QStringLiteral("Start or stop the run\n") + hotkeytip
+                                        : QStringLiteral("Start or stop the run"));
+    if (!hotkeyheld_)
+        setstatus("F6 belongs to another program");
     QTimer::singleShot(0, this, [this] { aftershow(); });
 }
 
@@ -155,7 +161,24 @@ void MainWindow::hotkeypressed() {
     // A run never starts under one of our dialogs, nor while Get waits for its press.
     if (QApplication::activeModalWidget() || capturing_)
         return;
+    startorstop();
+}
+
+void MainWindow::startorstop() {
+    if (running()) {
+        engine_.startbuttonclick();
+        return;
+    }
+    // What was typed and not yet stored is what runs, as if the user had clicked into
+    // another field first.
+    storeslot(selectedslot_);
+    // The press Get waits for would take the run's own first click.
+    const bool getended = capturing_;
+    if (getended)
+        endget();
     engine_.startbuttonclick();
+    if (getended)
+        setstatus("Automation started; Get was cancelled");
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -273,6 +296,7 @@ void MainWindow::showtextfield() {
     const bool write = kindbox->currentText() == writetext;
     textfield->setVisible(write);
     kindframe->setTitle(write ? writeframetitle : plainframetitle);
+    nameaftertitle(*kindframe);
 }
 
 void MainWindow::kindpicked() {
@@ -290,6 +314,9 @@ void MainWindow::slotchanged() {
 }
 
 void MainWindow::getbuttonclick() {
+    if (running() || capturing_)
+        return;
+    storeslot(selectedslot_);
     if (!desktop_.capturenextpress(winId())) {
         setstatus(capturebusy);
         return;
@@ -307,11 +334,15 @@ void MainWindow::capturedpress(MouseButton) {
     xpos->setText(decimal(p.x));
     ypos->setText(decimal(p.y));
     setstatus("");
+    endget();
+    activecheck->setvalue(checkchecked);
+    storeslot(selectedslot_);
+}
+
+void MainWindow::endget() {
     getbutton->show();
     capturing_ = false;
     desktop_.endcapture();
-    activecheck->setvalue(checkchecked);
-    storeslot(selectedslot_);
 }
 
 void MainWindow::pointerreadout() {

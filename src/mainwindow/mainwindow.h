@@ -82,6 +82,10 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     // Whether F6 is ours; known once the window has been shown.
     bool hotkeyheld() const { return hotkeyheld_; }
 
+    // Opens at the index-th place of a cascade, so a later copy of the program does not
+    // cover the first; 0 is the window's own place.
+    void cascade(int index);
+
     // What File→Exit does; the program quits the application, tests watch it.
     void setexithandler(std::function<void()> handler) { exithandler_ = std::move(handler); }
 
@@ -103,6 +107,10 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     void showtextfield();
     void slotchanged();
     void getbuttonclick();
+    // Get waits no more; the button is back.
+    void endget();
+    // The start button and F6.
+    void startorstop();
     void pointerreadout();
     void ontopclick();
     void notontopclick();

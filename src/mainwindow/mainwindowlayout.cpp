@@ -8,12 +8,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "accessible/describe.h"
 #include "actionfile/actionformat.h"
 #include "firstline.h"
+#include "focusscrollbar.h"
+#include "kindbox.h"
 #include "mainwindow.h"
 #include "statecheckbox.h"
 #include "windowkit/fonts.h"
@@ -56,21 +59,21 @@ void MainWindow::buildcontrols() {
     client->setFixedSize(area.size());
     // The menu bar sits above the client area; the window takes exactly both.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    const QRect place = twipsrect(*this, 2760, 3795, 0, 0);
-    move(place.topLeft());
+    cascade(0);
     setWindowTitle(QStringLiteral("Form1"));
 
     editorframe = frame(client, "Frame1", "Action Edit Frame", 360, 100, 4215, 3735);
-    describe(*editorframe, "Action editor");
+    addexplanation(*editorframe, "Action editor");
 
     positionframe = frame(editorframe, "Frame3", "Action nb.  /  Active  /         Mouse Position",
                           360, 360, 3615, 855);
-    describe(*positionframe, "Action number, active state and position");
+    addexplanation(*positionframe, "Action number, active state and position");
     actionnumber =
         make(new QLabel(QStringLiteral("999"), positionframe), "actionnumber", 220, 360, 375, 315);
     actionnumber->setFont(mssansserif(9.75, true));
     explain(*actionnumber, "Action number");
-    slotscroll = make(new QScrollBar(Qt::Vertical, positionframe), "VScroll1", 650, 360, 255, 255);
+    slotscroll =
+        make(new FocusScrollBar(Qt::Vertical, positionframe), "VScroll1", 650, 360, 255, 255);
     explain(*slotscroll, "Choose the action");
     // Design values before any signal is connected: a new bar is 0..99 at 0, and narrowing
     // it later with a handler attached would report a change in the middle of the set-up.
@@ -89,23 +92,19 @@ void MainWindow::buildcontrols() {
     explain(*ypos, "Y position");
     getbutton = make(new QPushButton(QStringLiteral("Get"), positionframe), "getbutton", 3050, 360,
                      400, 315);
-    explain(*getbutton, "Pick a position: click anywhere on the screen");
+    addexplanation(*getbutton, "Pick a position: click anywhere on the screen");
 
     kindframe = frame(editorframe, "Frame4", "What to do ?", 360, 1440, 3615, 855);
-    describe(*kindframe, "Action and its text");
-    kindbox = make(new QComboBox(kindframe), "possibilities", 240, 360, 1695, 315);
+    addexplanation(*kindframe, "Action and its text");
+    kindbox = make(new KindBox(kindframe), "possibilities", 240, 360, 1695, 315);
     explain(*kindbox, "What to do");
-    kindbox->setEditable(true);
-    // Only a pick from the list counts: typed text is never added to the list nor completed.
-    kindbox->setInsertPolicy(QComboBox::NoInsert);
-    kindbox->setCompleter(nullptr);
     kindbox->setEditText(QStringLiteral("Nothing"));
     textfield = textbox(kindframe, "tekstveld", 2160, 360, 1335, 315);
     explain(*textfield, "Text to type");
 
     waitframe = frame(editorframe, "Frame5", "Interval (secs)  /  Random  /  Tremble", 360, 2520,
                       3615, 855);
-    describe(*waitframe, "Wait after the action");
+    addexplanation(*waitframe, "Wait after the action");
     intervalfield = textbox(waitframe, "tijdveld", 240, 360, 735, 315);
     explain(*intervalfield, "Interval in seconds");
     randomcheck =
@@ -124,7 +123,7 @@ void MainWindow::buildcontrols() {
 
     statusframe =
         frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);
-    describe(*statusframe, "Pointer position and status");
+    addexplanation(*statusframe, "Pointer position and status");
     pointerlabel = make(new QLabel(statusframe), "curpos", 240, 360, 1000, 315);
     explain(*pointerlabel, "Pointer position");
     statuslabel = make(new QLabel(statusframe), "statuslabel", 1560, 360, 2415, 495);
@@ -138,8 +137,8 @@ void MainWindow::buildcontrols() {
     startbutton = make(new QPushButton(QStringLiteral("start/stop"), client), "startbutton", 360,
                        5280, 4215, 975);
     startbutton->setFont(mssansserif(12, true));
-    describe(*startbutton, "Start or stop the run");
-    startbutton->setToolTip(QStringLiteral("F6 starts and stops from any window"));
+    // Named by its caption as it changes; whether F6 is offered is known once it is shown.
+    addexplanation(*startbutton, "Start or stop the run");
 
     runtimer = new QTimer(this);
     runtimer->setObjectName(QStringLiteral("Timer1"));
@@ -159,6 +158,22 @@ void MainWindow::buildcontrols() {
     QWidget::setTabOrder(randomcheck, getbutton);
     QWidget::setTabOrder(getbutton, slotscroll);
     startbutton->setFocus();
+}
+
+void MainWindow::cascade(int index) {
+    // A later copy opens a title bar's height further right and down, as window managers
+    // cascade; where that would leave the screen, the cascade starts again at the top.
+    const QPoint first = twipsrect(*this, 2760, 3795, 0, 0).topLeft();
+    const int step = twipsrect(*this, 0, 0, 360, 360).width();
+    const QSize size = sizeHint();
+    if (const QScreen* where = screen(); where && step > 0) {
+        const QRect free = where->availableGeometry();
+        const int room = std::min(free.right() - (first.x() + size.width()),
+                                  free.bottom() - (first.y() + size.height())) /
+                         step;
+        index %= std::max(room, 0) + 1;
+    }
+    move(first + QPoint(index * step, index * step));
 }
 
 void MainWindow::buildmenus() {

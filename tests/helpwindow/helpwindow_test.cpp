@@ -81,6 +81,18 @@ TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
     EXPECT_TRUE(desktop.calls.empty());
 }
 
+// Where F6 belongs to another program, the about window does not offer it.
+TEST(HelpWindow, AboutOffersF6OnlyWhereItIsTheProgramsOwn) {
+    RecordingDesktop desktop;
+    QString note;
+    whileopen([&](HelpWindow& form) {
+        note = form.notelabel->text();
+        expectfits(*form.notelabel);
+    });
+    showabout(desktop, nullptr, false);
+    EXPECT_EQ(note, "Start and stop a run with the button");
+}
+
 TEST(HelpWindow, LayoutFollowsTheDesignInTwips) {
     RecordingDesktop desktop;
     whileopen([](HelpWindow& form) {
@@ -115,8 +127,11 @@ TEST(HelpWindow, LayoutFollowsTheDesignInTwips) {
         EXPECT_DOUBLE_EQ(bold.pointSizeF(), 8.25);
         EXPECT_EQ(bold.families().value(0), "Liberation Sans");
         EXPECT_FALSE(QFontInfo(bold).fixedPitch());
-        // An ordinary window with the usual frame, not a dialog or tool window.
-        EXPECT_EQ(form.windowType(), Qt::Window);
+        // A dialog, so the window manager keeps it above its parent, with the usual frame
+        // and its close box; no tool window.
+        EXPECT_EQ(form.windowType(), Qt::Dialog);
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
     });
     showhelp(desktop);
 }
@@ -176,9 +191,15 @@ TEST(HelpWindow, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 2000));
 }
 
+// Help and About, each shown as the main window shows it.
+void (*const showboth[])(Desktop&, QWidget*) = {
+    [](Desktop& d, QWidget* parent) { showhelp(d, parent); },
+    [](Desktop& d, QWidget* parent) { showabout(d, parent); },
+};
+
 TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
     RecordingDesktop desktop;
-    for (auto show : {&showhelp, &showabout}) {
+    for (auto show : showboth) {
         desktop.clear();
         whileopen([&](HelpWindow& form) {
             QTest::mouseClick(form.websitebutton, Qt::LeftButton);
@@ -196,7 +217,7 @@ TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
 // the server was started with, so a run on the wrong server cannot pass unnoticed.
 TEST(HelpWindowCentred, OnTheScreen) {
     RecordingDesktop desktop;
-    for (auto show : {&showhelp, &showabout}) {
+    for (auto show : showboth) {
         whileopen([](HelpWindow& form) {
             testsupport::XConnection x;
             const QRect screen = form.screen()->geometry();

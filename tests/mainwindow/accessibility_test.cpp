@@ -32,13 +32,18 @@ struct Described {
     bool tooltip; // the caption does not say it, so the name shows on hover too
 };
 
+// Controls named by their own caption; what they do is their description and their tip.
+struct Captioned {
+    const char* control;
+    const char* explanation;
+};
+
 const Described described[] = {
     {"actionnumber", "Action number", true},
     {"VScroll1", "Choose the action", true},
     {"activecheck", "Active", true},
     {"xpos", "X position", true},
     {"ypos", "Y position", true},
-    {"getbutton", "Pick a position: click anywhere on the screen", true},
     {"possibilities", "What to do", true},
     {"tekstveld", "Text to type", true},
     {"tijdveld", "Interval in seconds", true},
@@ -46,12 +51,16 @@ const Described described[] = {
     {"tremblecheck", "Tremble the pointer while waiting", true},
     {"curpos", "Pointer position", true},
     {"statuslabel", "Status", false},
-    {"startbutton", "Start or stop the run", false},
-    {"Frame1", "Action editor", false},
-    {"Frame3", "Action number, active state and position", false},
-    {"Frame4", "Action and its text", false},
-    {"Frame5", "Wait after the action", false},
-    {"Frame2", "Pointer position and status", false},
+};
+
+const Captioned captioned[] = {
+    {"getbutton", "Pick a position: click anywhere on the screen"},
+    {"startbutton", "Start or stop the run"},
+    {"Frame1", "Action editor"},
+    {"Frame3", "Action number, active state and position"},
+    {"Frame4", "Action and its text"},
+    {"Frame5", "Wait after the action"},
+    {"Frame2", "Pointer position and status"},
 };
 
 using MainWindowAccessibility = WindowTest;
@@ -65,7 +74,16 @@ TEST_F(MainWindowAccessibility, EveryControlIsAnnouncedByWhatItHolds) {
             EXPECT_EQ(w->toolTip(), d.name) << d.control;
         }
     }
-    EXPECT_EQ(find<QWidget>("startbutton")->toolTip(), "F6 starts and stops from any window");
+    for (const Captioned& c : captioned) {
+        QWidget* w = find<QWidget>(c.control);
+        ASSERT_NE(w, nullptr);
+        QString caption = w->property(qobject_cast<QGroupBox*>(w) ? "title" : "text").toString();
+        EXPECT_EQ(spoken(*w), caption.remove(u'&')) << c.control;
+        EXPECT_EQ(spoken(*w, QAccessible::Description), c.explanation) << c.control;
+        EXPECT_TRUE(w->toolTip().startsWith(QString::fromLatin1(c.explanation))) << c.control;
+    }
+    EXPECT_EQ(find<QWidget>("startbutton")->toolTip(),
+              "Start or stop the run\nF6 starts and stops from any window");
 }
 
 // Inside a frame an unnamed control would be announced by the frame's title; and two
@@ -80,8 +98,13 @@ TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
         EXPECT_TRUE(fresh) << w->objectName().toStdString() << " and " << at->second.toStdString()
                            << " are both \"" << name.toStdString() << '"';
     }
-    for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"})
-        EXPECT_EQ(owner.count(find<QGroupBox>(frame)->title()), 0u) << frame;
+    // A frame's title names the frame and no control inside it.
+    for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"}) {
+        const auto at = owner.find(find<QGroupBox>(frame)->title());
+        if (at != owner.end()) {
+            EXPECT_EQ(at->second, frame);
+        }
+    }
 }
 
 // A named label still gives what it shows: as its value and as its readable text.

@@ -1,5 +1,6 @@
 // Get with real input: the X11 desktop takes the pointer, a real right-button press over
 // another client's window ends the capture, and that window sees neither press nor release.
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,9 @@
 // Xlib's macros clash with Qt's names: after every Qt header.
 #include "support/xobserver.h"
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
 
 using namespace vantorello;
 using namespace vantorello::testsupport;
@@ -98,6 +102,71 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
     EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 20);
+}
+
+// The press Get waits for and the run's own clicks never meet: starting a run ends an armed
+// Get, so the run's first click reaches the window under the pointer.
+TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
+    // Slot 1 clicks in the middle of the other window at every tick; the panel shows it.
+    table[1].active = checkchecked;
+    table[1].setkind("Left Click");
+    table[1].x = 820;
+    table[1].y = 580;
+    table[1].interval = 5;
+    form->showslot(1);
+
+    auto* get = find<QPushButton>("getbutton");
+    auto* start = find<QPushButton>("startbutton");
+    QTest::mouseClick(get, Qt::LeftButton);
+    ASSERT_TRUE(form->capturing());
+    start->setFocus(Qt::TabFocusReason);
+    form->activateWindow();
+    ASSERT_TRUE(waitfor([&] { return QApplication::activeWindow() == form.get(); }));
+    Display* dpy = other.display();
+    // Space on the focused start button, as real keys.
+    const KeyCode space = XKeysymToKeycode(dpy, XK_space);
+    XTestFakeKeyEvent(dpy, space, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, space, False, CurrentTime);
+    XFlush(dpy);
+    ASSERT_TRUE(waitfor([&] { return form->running(); }));
+
+    EXPECT_FALSE(form->capturing());
+    EXPECT_TRUE(get->isVisibleTo(form.get()));
+    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started; Get was cancelled");
+    // The first tick clicks in the other window; the capture would have swallowed it.
+    auto pressed = [&] {
+        const auto& e = other.settle(0);
+        return std::any_of(e.begin(), e.end(), [](const auto& i) { return i.type == ButtonPress; });
+    };
+    ASSERT_TRUE(waitfor(pressed, 3000)) << "the run's first click did not arrive; status "
+                                        << find<QLabel>("statuslabel")->text().toStdString();
+    const auto& seen = other.buttons();
+    EXPECT_EQ(seen.front().rootx, 820);
+    EXPECT_EQ(seen.front().rooty, 580);
+    form->dostop();
+    EXPECT_EQ(table[1].x, 820); // the click was no capture
+}
+
+// During a run Get cannot be armed, not even through its accessible press.
+TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
+    form->dorun();
+    auto* get = find<QPushButton>("getbutton");
+    EXPECT_FALSE(get->isEnabled());
+    QTest::mouseClick(get, Qt::LeftButton);
+    get->click();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(get);
+    ASSERT_NE(a, nullptr);
+    if (QAccessibleActionInterface* actions = a->actionInterface())
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(200);
+    EXPECT_FALSE(form->capturing());
+    // The pointer is free: a press reaches the other window.
+    Display* dpy = other.display();
+    XTestFakeMotionEvent(dpy, -1, 800, 560, CurrentTime);
+    press(dpy, 1, true);
+    press(dpy, 1, false);
+    EXPECT_TRUE(waitfor([&] { return other.settle(0).size() >= 2; }));
+    form->dostop();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The command line as the window takes it (the file, the automatic start, the status log)
 // and F6 as the window handles it, over the recording desktop.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -156,7 +157,8 @@ TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
     const std::string registered = "claimhotkey " + std::to_string(form->winId());
     EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), registered), 1);
     EXPECT_TRUE(form->hotkeyheld());
-    EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(), "F6 starts and stops from any window");
+    EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(),
+              "Start or stop the run\nF6 starts and stops from any window");
 
     desktop.listener->hotkeypressed();
     EXPECT_TRUE(form->running());
@@ -204,6 +206,40 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
     desktop.listener->hotkeypressed();
     EXPECT_TRUE(form->running());
     form->dostop();
+}
+
+// Where F6 belongs to another program nothing in the window claims it, and the status line
+// says so once.
+TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
+    ActionTable table;
+    testsupport::RecordingDesktop desktop;
+    desktop.hotkeyfails = true;
+    testsupport::FixedRandom random{{0.5}};
+    RunEngine engine{table, desktop, random};
+    MainWindow form(
+        table, engine, desktop, [] {}, QString());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.hotkeyheld());
+    auto* start = child<QPushButton>(form, "startbutton");
+    EXPECT_FALSE(start->toolTip().contains("F6")) << start->toolTip().toStdString();
+    auto* status = child<QLabel>(form, "statuslabel");
+    EXPECT_EQ(status->text(), "F6 belongs to another program");
+
+    QString about;
+    onnextmodal<HelpWindow>([&](HelpWindow& w) {
+        for (QLabel* l : w.findChildren<QLabel*>())
+            about += l->text() + u'\n';
+        w.close();
+    });
+    child<QAction>(form, "About")->trigger();
+    EXPECT_FALSE(about.isEmpty());
+    EXPECT_FALSE(about.contains("F6")) << about.toStdString();
+
+    // Once: the next text replaces it and it does not come back.
+    form.dorun();
+    form.dostop();
+    EXPECT_EQ(status->text(), "Automation stopped");
 }
 
 } // namespace

@@ -328,20 +328,22 @@ TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "10");
 }
 
-TEST_F(Editor, ATypedCoordinateIsNeitherUsedByTheRunNorKept) {
+// Starting the run stores the panel first, so a coordinate typed just before is what runs.
+TEST_F(Editor, ATypedCoordinateIsUsedByTheRunAndKept) {
     QTest::mouseClick(activecheck, Qt::LeftButton); // slot 1 active at 0, 0
     type(xpos, "555");
+    EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     ASSERT_TRUE(form->running());
     desktop.clear();
     form->dostep();
     ASSERT_FALSE(desktop.effects().empty());
-    EXPECT_EQ(desktop.effects().front(), "movepointer 0 0");
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(desktop.effects().front(), "movepointer 555 0");
+    EXPECT_EQ(xpos->text(), "555");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     EXPECT_FALSE(form->running());
-    EXPECT_EQ(table[1].x, 0);
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(table[1].x, 555);
+    EXPECT_EQ(xpos->text(), "555");
 }
 
 TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {

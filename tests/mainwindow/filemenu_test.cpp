@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,15 +93,26 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
 }
 
 TEST(FileDialog, WindowsFiltersBecomeQtFilters) {
-    EXPECT_EQ(qtnamefilters(vtlfilter),
-              QStringList{"Vantorello Configuration File(*.vtl) (*.vtl)"});
+    // The pattern shows once, also where the description already names it.
+    const struct {
+        const char* windows;
+        QStringList qt;
+    } cases[] = {
+        {"Vantorello Configuration File(*.vtl)|*.vtl", {"Vantorello Configuration File (*.vtl)"}},
+        {"Text (*.txt;*.text)|*.txt;*.text", {"Text (*.txt *.text)"}},
+        {"Text (*.txt)|*.txt;*.text", {"Text (*.txt) (*.txt *.text)"}},
+        {"Text (plain)|*.txt", {"Text (plain) (*.txt)"}},
+        {"A|*.a|B(*.b)|*.b", {"A (*.a)", "B (*.b)"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qtnamefilters(QString::fromLatin1(c.windows)), c.qt) << c.windows;
     const QStringList two = qtnamefilters("A|*.a|B|*.b;*.c");
     EXPECT_EQ(two, (QStringList{"A (*.a)", "B (*.b *.c)"}));
     // The index counts from 1; beyond the list the first filter serves.
     EXPECT_EQ(pickfilter(two, 2), "B (*.b *.c)");
     EXPECT_EQ(pickfilter(two, 1), "A (*.a)");
     EXPECT_EQ(pickfilter(qtnamefilters(vtlfilter), vtlfilterindex),
-              "Vantorello Configuration File(*.vtl) (*.vtl)");
+              "Vantorello Configuration File (*.vtl)");
     EXPECT_EQ(pickfilter(two, 0), "A (*.a)");
     EXPECT_EQ(pickfilter({}, 1), "");
 }
@@ -113,9 +125,12 @@ struct FileMenu : WindowTest {
     void answerdialog(const QString& name, QFileDialog::AcceptMode mode) {
         onnextmodal<QFileDialog>([name, mode](QFileDialog& dialog) {
             EXPECT_EQ(dialog.acceptMode(), mode);
-            EXPECT_EQ(dialog.nameFilters(),
-                      QStringList{"Vantorello Configuration File(*.vtl) (*.vtl)"});
-            EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File(*.vtl) (*.vtl)");
+            EXPECT_EQ(dialog.nameFilters(), QStringList{"Vantorello Configuration File (*.vtl)"});
+            EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File (*.vtl)");
+            // What the dialog shows for it.
+            if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+                EXPECT_EQ(types->currentText(), "Vantorello Configuration File (*.vtl)");
+            }
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_EQ(dialog.defaultSuffix(), "");
             if (name.isEmpty()) {
@@ -205,7 +220,9 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
 }
 
 TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
+    // Save stores the panel first, so the slot is shown as the table holds it.
     table[1].x = 42;
+    form->showslot(1);
     save(path("actions"));
     const std::string first = readbytes(path("actions"));
     EXPECT_FALSE(QFile::exists(path("actions.vtl")));
@@ -214,6 +231,7 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
 
     table[1].x = 43;
+    form->showslot(1);
     QString text, title;
     answerbox(&text, &title, QMessageBox::No);
     save(path("actions"));

@@ -157,7 +157,8 @@ TEST_F(Startup, TextsFitTheirControls) {
          {"Doing action :  9 : Middle Double Click", "Doing action :  10 : Right Double Click",
           "Waiting for  32767 seconds", "Click left button to set coordinates",
           "Automation started", "Automation stopped",
-          "The mouse is held by another program; press Get again"}) {
+          "The mouse is held by another program; press Get again",
+          "Automation started; Get was cancelled", "F6 belongs to another program"}) {
         const QRect needed = status->fontMetrics().boundingRect(
             QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, QString::fromLatin1(text));
         EXPECT_LE(needed.height(), status->height()) << text;

@@ -103,7 +103,7 @@ bool RecordingDesktop::openaddress(const std::string& address) {
 bool RecordingDesktop::claimhotkey(WindowHandle window) {
     if (keepcalls)
         note("claimhotkey " + std::to_string(window));
-    return true;
+    return !hotkeyfails;
 }
 
 void RecordingDesktop::releasehotkey() {

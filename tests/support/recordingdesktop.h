@@ -33,6 +33,7 @@ class RecordingDesktop : public Desktop {
 
     Point pointer; // where pointerposition finds the pointer; movepointer moves it
     bool capturefails = false;
+    bool hotkeyfails = false; // another program holds F6
     DesktopListener* listener = nullptr;
 
     bool pointerposition(Point& where) override;

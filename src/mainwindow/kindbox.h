@@ -1,0 +1,24 @@
+// The box where the kind of an action is chosen from the list or typed by hand. Only a choice
+// from the open list counts as a pick; a typed name stays text until the panel is written
+// back, whatever entry the box held before.
+#pragma once
+
+#include <QComboBox>
+
+namespace vantorello {
+
+class KindBox : public QComboBox {
+  public:
+    explicit KindBox(QWidget* parent = nullptr);
+
+    // Opens the list with the entry shown highlighted, or none when the text names no entry.
+    void showPopup() override;
+
+  private:
+    // Keeps the box's own entry on the one its text names. Qt compares the two when the edit
+    // part loses the focus and, where they differ, picks the named entry as if chosen from
+    // the list; kept in step, the comparison never finds a difference.
+    void followtext(const QString& text);
+};
+
+} // namespace vantorello

@@ -1,0 +1,66 @@
+// Several copies of the real program on one display: each later one opens offset from the
+// ones before, as window managers cascade new windows, and only the first holds F6; the
+// others say once that it belongs to another program and claim it nowhere.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "theprogram.h"
+
+// After the Qt headers: Xlib's macros clash with Qt's names.
+#include "support/xwindow.h"
+
+using namespace vantorello::testsupport;
+
+namespace {
+
+const char* const takenline = "vantorello: F6 is in use by another program";
+const char* const takenstatus = "F6 belongs to another program";
+
+int count(const Program& p, const std::string& text) {
+    int n = 0;
+    for (const Line& l : p.lines())
+        n += l.text.find(text) != std::string::npos;
+    return n;
+}
+
+TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    std::vector<std::unique_ptr<Program>> programs;
+    std::vector<TopLevel> windows;
+    for (int i = 0; i < 3; ++i) {
+        programs.push_back(
+            std::make_unique<Program>(programpath(), std::vector<std::string>{"--verbose"}));
+        windows.push_back(waitwindow(dpy, programs.back()->pid(), "Vantorello"));
+        ASSERT_NE(windows.back().id, 0u) << programs.back()->errors();
+        programs.back()->pump(300);
+    }
+    const int dx = windows[1].x - windows[0].x;
+    const int dy = windows[1].y - windows[0].y;
+    EXPECT_GT(dx, 10);
+    EXPECT_GT(dy, 10);
+    EXPECT_EQ(windows[2].x - windows[1].x, dx);
+    EXPECT_EQ(windows[2].y - windows[1].y, dy);
+
+    EXPECT_EQ(programs[0]->errors().find(takenline), std::string::npos);
+    EXPECT_EQ(count(*programs[0], takenstatus), 0);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(programs[i]->errors().find(takenline), std::string::npos) << i;
+        EXPECT_EQ(count(*programs[i], takenstatus), 1) << i;
+    }
+
+    // The first one's place is free again once it has gone.
+    programs[0].reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Program next = startprogram({"--verbose"});
+    const TopLevel w = waitwindow(dpy, next.pid(), "Vantorello");
+    ASSERT_NE(w.id, 0u) << next.errors();
+    EXPECT_EQ(w.x, windows[0].x);
+    EXPECT_EQ(w.y, windows[0].y);
+    XCloseDisplay(dpy);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// What the user typed is what runs and what is saved: values typed into the editor and not
+// yet stored go into the table when a run starts, when File>Save begins and when Get is
+// pressed, as if the user had clicked into another field first. Real keys and clicks.
+#include <functional>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "actionfile/actionfile.h"
+#include "actionfile/messagebox.h"
+#include "realwindow.h"
+
+using namespace vantorello;
+using namespace vantorello::testing;
+
+namespace {
+
+// Answers every box with OK; only the overwrite question would ask, and no file exists.
+struct QuietBoxes : MessageBoxes {
+    int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
+};
+
+struct Typed : RealWindow {
+    QTemporaryDir dir;
+    int saves = 0;
+};
+
+// A field typed into, and where its value lands in slot 1.
+struct Field {
+    const char* what;
+    std::function<void(Typed&)> type;
+    std::function<bool(const ActionTable&)> stored;
+};
+
+// A moment after the typing, and whether it stores what was typed.
+struct Moment {
+    const char* what;
+    // Does it; returns the table as the moment left it (for Save: as the file holds it).
+    std::function<ActionTable(Typed&)> happen;
+    bool stores;
+};
+
+TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
+    const Field fields[] = {
+        {"X", [](Typed& t) { t.typeinto(t.find<QLineEdit>("xpos"), "123"); },
+         [](const ActionTable& a) { return a[1].x == 123; }},
+        {"Y", [](Typed& t) { t.typeinto(t.find<QLineEdit>("ypos"), "-45"); },
+         [](const ActionTable& a) { return a[1].y == -45; }},
+        {"the text",
+         [](Typed& t) {
+             pickfromlist(*t.find<QComboBox>("possibilities"), "Write text");
+             t.typeinto(t.find<QLineEdit>("tekstveld"), "Hello, World!");
+         },
+         [](const ActionTable& a) { return a[1].text == "Hello, World!"; }},
+        {"the kind",
+         [](Typed& t) {
+             t.typeinto(t.find<QComboBox>("possibilities")->lineEdit(), "Right Click");
+         },
+         [](const ActionTable& a) {
+             return a[1].kindname() == "Right Click" && a[1].kind() == kindrightclick;
+         }},
+    };
+    const Moment moments[] = {
+        {"a click on Start",
+         [](Typed& t) {
+             t.clickon(t.find<QPushButton>("startbutton"));
+             EXPECT_TRUE(waitfor([&] { return t.form->running(); }));
+             return t.table;
+         },
+         true},
+        {"F6",
+         [](Typed& t) {
+             EXPECT_TRUE(t.form->hotkeyheld());
+             t.input.tap(XK_F6);
+             EXPECT_TRUE(waitfor([&] { return t.form->running(); }));
+             return t.table;
+         },
+         true},
+        {"File>Save",
+         [](Typed& t) {
+             const QString name = t.dir.filePath(QStringLiteral("typed%1.vtl").arg(++t.saves));
+             onnextmodal<QFileDialog>([name](QFileDialog& dialog) {
+                 dialog.selectFile(name);
+                 static_cast<QDialog&>(dialog).accept();
+             });
+             // Alt+F opens the File menu, S its Save item.
+             const KeyCode alt = XKeysymToKeycode(t.input.display(), XK_Alt_L);
+             XTestFakeKeyEvent(t.input.display(), alt, True, CurrentTime);
+             t.input.tap(XK_f);
+             XTestFakeKeyEvent(t.input.display(), alt, False, CurrentTime);
+             QTest::qWait(200);
+             t.input.tap(XK_s);
+             EXPECT_TRUE(waitfor([&] { return QFile::exists(name); }));
+             QTest::qWait(100);
+             ActionTable saved;
+             QuietBoxes boxes;
+             EXPECT_TRUE(loadactions(saved, boxes, name.toStdString()));
+             return saved;
+         },
+         true},
+        {"Get",
+         [](Typed& t) {
+             t.clickon(t.find<QPushButton>("getbutton"));
+             EXPECT_TRUE(waitfor([&] { return t.form->capturing(); }));
+             ActionTable armed = t.table;
+             t.input.click(5, 5); // ends the capture
+             EXPECT_TRUE(waitfor([&] { return !t.form->capturing(); }));
+             return armed;
+         },
+         true},
+        // Leaving the field by the keyboard stores nothing, as before.
+        {"Tab",
+         [](Typed& t) {
+             t.input.tap(XK_Tab);
+             QTest::qWait(100);
+             return t.table;
+         },
+         false},
+    };
+    for (const Moment& moment : moments) {
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string(field.what) + " typed, then " + moment.what);
+            reopen();
+            field.type(*this);
+            ASSERT_FALSE(field.stored(table)) << "typing alone stored it";
+            const ActionTable after = moment.happen(*this);
+            EXPECT_EQ(field.stored(after), moment.stores) << ::testing::PrintToString(after);
+        }
+    }
+}
+
+} // namespace
