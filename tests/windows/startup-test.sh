@@ -50,6 +50,8 @@ waitfor 30 "the window to close" sh -c '! xdotool search --onlyvisible --name "^
 # stops it, and the button is as before, and starts it again.
 startprogram '\a'
 waitfor 60 "the window \"Vantorello\" with the switch" haswindow Vantorello || exit 1
+# Where this copy opened: one that starts while the last is still going away opens cascaded.
+eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
 settled running button
 [ "$running" != "$idle" ] || fail "the switch started no run"
 buttonshows() { [ "$(button)" = "$1" ]; }
