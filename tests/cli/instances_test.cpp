@@ -11,6 +11,7 @@
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
 #include "support/xwindow.h"
+#include <X11/Xlib.h>
 
 using namespace vantorello::testsupport;
 

@@ -10,7 +10,7 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 

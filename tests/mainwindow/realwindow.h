@@ -12,7 +12,7 @@
 // Xlib's macros clash with Qt's names: after every Qt header.
 #include "support/realinput.h"
 
-namespace vantorello::testing {
+namespace vantorello::testsupport {
 
 struct RealWindow : ::testing::Test {
     X11Desktop desktop;
@@ -61,4 +61,4 @@ struct RealWindow : ::testing::Test {
     }
 };
 
-} // namespace vantorello::testing
+} // namespace vantorello::testsupport

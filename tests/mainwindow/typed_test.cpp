@@ -13,7 +13,7 @@
 #include "realwindow.h"
 
 using namespace vantorello;
-using namespace vantorello::testing;
+using namespace vantorello::testsupport;
 
 namespace {
 
