@@ -1,0 +1,53 @@
+// sway's IPC socket ($SWAYSOCK): messages framed as "i3-ipc", a 32-bit length and a 32-bit
+// type in native byte order, then a JSON payload. One connection asks and reads the answer;
+// a second one, subscribed, only ever carries events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vantorello::wayland {
+
+class SwayIpc {
+  public:
+    enum : std::uint32_t {
+        runcommand = 0,
+        subscribe = 2,
+        gettree = 4,
+        getconfig = 13,
+        bindingevent = 0x80000005,
+    };
+
+    SwayIpc() = default;
+    ~SwayIpc();
+    SwayIpc(const SwayIpc&) = delete;
+    SwayIpc& operator=(const SwayIpc&) = delete;
+
+    // The socket path; false when it cannot be reached.
+    bool open(const std::string& path);
+    bool isopen() const { return fd_ >= 0; }
+    void close();
+    int fd() const { return fd_; }
+
+    // Sends one message and waits (up to two seconds) for the answer of the same type;
+    // false when the connection failed, which closes it.
+    bool ask(std::uint32_t type, const std::string& payload, std::string& answer);
+
+    // Reads what has arrived without waiting and hands each whole message to handle.
+    // False when the compositor closed the connection.
+    bool readevents(const std::function<void(std::uint32_t, const std::string&)>& handle);
+
+    // The socket path of the session's compositor, empty outside sway.
+    static std::string sessionsocket();
+
+  private:
+    bool send(std::uint32_t type, const std::string& payload);
+    // Takes one whole message out of the buffer when there is one.
+    bool takemessage(std::uint32_t& type, std::string& payload);
+
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+} // namespace vantorello::wayland

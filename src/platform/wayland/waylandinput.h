@@ -1,0 +1,66 @@
+// Real input on a Wayland compositor through its virtual pointer and virtual keyboard, and
+// the capture of the next press through an overlay sheet. Both devices are made once, at
+// connection: a keyboard made just before typing loses its first key to clients that have
+// not yet taken it in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outputs.h"
+
+namespace vantorello::wayland {
+
+// Buttons by their Linux input codes, as the protocols carry them.
+inline constexpr std::uint32_t leftbutton = 0x110;
+inline constexpr std::uint32_t rightbutton = 0x111;
+inline constexpr std::uint32_t middlebutton = 0x112;
+
+class WaylandInput {
+  public:
+    WaylandInput();
+    ~WaylandInput();
+    WaylandInput(const WaylandInput&) = delete;
+    WaylandInput& operator=(const WaylandInput&) = delete;
+
+    // Connects (nullptr: the session's compositor) and makes the devices; false, with the
+    // reason in error(), when there is no compositor or it offers no virtual pointer or
+    // no virtual keyboard.
+    bool connect(const char* display = nullptr);
+    bool connected() const;
+    const std::string& error() const;
+
+    // Positions in the compositor's global space, in logical pixels.
+    bool movepointer(std::int32_t x, std::int32_t y);
+    void click(std::uint32_t button);
+    // False when no key can type it.
+    bool typecharacter(char32_t ch);
+
+    // Where this program last put the pointer or saw it; true when that is where it is now
+    // (only while the capture sheet is under it).
+    bool pointerposition(std::int32_t& x, std::int32_t& y) const;
+
+    // Shows the sheet; the next left, right or middle press on it goes to onpress with the
+    // position already noted. endcapture right after the press waits for its release.
+    bool startcapture();
+    void endcapture();
+    bool capturing() const;
+    std::function<void(std::uint32_t button)> onpress;
+
+    std::vector<Area> outputareas() const;
+    // The connection to watch, and the call that handles what arrived (-1: none).
+    int eventsource() const;
+    void dispatch();
+    // Waits until the compositor has handled every request sent so far.
+    bool sync();
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> s_;
+};
+
+} // namespace vantorello::wayland

@@ -1,0 +1,47 @@
+// A program the test starts, its standard output read line by line as it arrives; it is
+// ended by its process id when the test is done with it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantorello::waylandtest {
+
+class ChildProcess {
+  public:
+    // The arguments with the program first; extra VAR=VALUE settings join the environment.
+    ChildProcess(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+
+    // Reads lines until one satisfies the test, calling between reads whenever the extra
+    // descriptor has something (for a Wayland connection of the test's own). The line's
+    // index, or -1 when ms passed or the program ended first.
+    int waitline(const std::function<bool(const std::string&)>& test, int ms = 10000,
+                 std::size_t from = 0, int extra = -1, const std::function<void()>& between = {});
+    int waitline(const std::string& text, int ms = 10000, std::size_t from = 0) {
+        return waitline([&](const std::string& l) { return l == text; }, ms, from);
+    }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    void stop();
+
+  private:
+    bool readsome();
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace vantorello::waylandtest

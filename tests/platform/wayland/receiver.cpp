@@ -1,0 +1,84 @@
+// A native Wayland window of the tests' own that writes what it receives to its standard
+// output, one line each, as it happens:
+//   ready | pointer in | press BUTTON X Y | release BUTTON X Y | key U+XXXX | focus in |
+//   focus out
+// X and Y are in the window. The window is one flat colour, so a screenshot shows whether
+// it is on top.
+//   receiver TITLE [#RRGGBB]
+#include <cstdio>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+const char* buttonname(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return "left";
+    case Qt::RightButton:
+        return "right";
+    case Qt::MiddleButton:
+        return "middle";
+    default:
+        return "other";
+    }
+}
+
+void say(const QString& line) {
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Receiver : public QWidget {
+  public:
+    explicit Receiver(QColor colour) : colour_(colour) { setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), colour_);
+        if (!ready_) {
+            ready_ = true;
+            say(QStringLiteral("ready"));
+        }
+    }
+    void enterEvent(QEnterEvent*) override { say(QStringLiteral("pointer in")); }
+    void mousePressEvent(QMouseEvent* e) override { report("press", e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { report("release", e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { report("press", e); }
+    void keyPressEvent(QKeyEvent* e) override {
+        for (const char32_t ch : e->text().toUcs4())
+            say(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)));
+    }
+    void focusInEvent(QFocusEvent*) override { say(QStringLiteral("focus in")); }
+    void focusOutEvent(QFocusEvent*) override { say(QStringLiteral("focus out")); }
+
+  private:
+    void report(const char* what, QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        say(QStringLiteral("%1 %2 %3 %4")
+                .arg(QLatin1String(what), QLatin1String(buttonname(e->button())))
+                .arg(p.x())
+                .arg(p.y()));
+    }
+
+    QColor colour_;
+    bool ready_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantorello-receiver"));
+    const QStringList args = QCoreApplication::arguments();
+    Receiver window(QColor(args.size() > 2 ? args[2] : QStringLiteral("#ff00ff")));
+    window.setWindowTitle(args.size() > 1 ? args[1] : QStringLiteral("receiver"));
+    window.resize(400, 300);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,29 @@
+// The test's own view of the headless sway: its windows as its tree reports them, and its
+// commands.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wayland/outputs.h"
+
+namespace vantorello::waylandtest {
+
+struct SwayWindow {
+    long long id = -1;
+    long long pid = 0;
+    std::string name;
+    wayland::Area rect; // on the screen
+    bool focused = false;
+    bool floating = false;
+    bool sticky = false;
+};
+
+std::vector<SwayWindow> swaywindows();
+// The first window of that process satisfying the test, waiting up to ms for it.
+bool waitwindow(long long pid, SwayWindow& found,
+                const std::function<bool(const SwayWindow&)>& test, int ms = 10000);
+bool swaycommand(const std::string& command);
+
+} // namespace vantorello::waylandtest
