@@ -172,14 +172,14 @@ int SwayControl::takehotkeypresses() {
     return presses;
 }
 
-bool SwayControl::setstayontop(bool ontop) {
+bool SwayControl::setstayontop(bool ontop, long long pid) {
     if (!commands_.isopen())
         return false;
     std::string answer;
     if (ontop) {
         if (!commands_.ask(SwayIpc::gettree, "", answer))
             return false;
-        const sway::WindowFound w = sway::findwindow(answer, getpid());
+        const sway::WindowFound w = sway::findwindow(answer, pid);
         if (w.id < 0)
             return false;
         window_ = w.id;
@@ -187,11 +187,11 @@ bool SwayControl::setstayontop(bool ontop) {
     }
     if (window_ < 0)
         return false;
-    const std::string target = "[con_id=" + std::to_string(window_) + "] ";
-    const std::string command = ontop ? target + "floating enable, " + target + "sticky enable"
-                                : wasfloating_
-                                    ? target + "sticky disable"
-                                    : target + "sticky disable, " + target + "floating disable";
+    // The commands after a comma act on the same window.
+    const std::string command = "[con_id=" + std::to_string(window_) + "] " +
+                                (ontop          ? "floating enable, sticky enable"
+                                 : wasfloating_ ? "sticky disable"
+                                                : "sticky disable, floating disable");
     return commands_.ask(SwayIpc::runcommand, command, answer) && sway::commandsucceeded(answer);
 }
 

@@ -29,9 +29,9 @@ class SwayControl {
     // Reads what has arrived; the number of presses of the key among it.
     int takehotkeypresses();
 
-    // Floating and sticky for this process's focused window (its first window when none is
+    // Floating and sticky for the process's focused window (its first window when none is
     // focused); back to what it was before for false.
-    bool setstayontop(bool ontop);
+    bool setstayontop(bool ontop, long long pid);
 
   private:
     SwayIpc commands_;

@@ -15,7 +15,7 @@ class SwayIpc {
         runcommand = 0,
         subscribe = 2,
         gettree = 4,
-        getconfig = 13,
+        getconfig = 9,
         bindingevent = 0x80000005,
     };
 

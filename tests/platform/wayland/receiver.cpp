@@ -1,7 +1,7 @@
 // A native Wayland window of the tests' own that writes what it receives to its standard
 // output, one line each, as it happens:
-//   ready | pointer in | press BUTTON X Y | release BUTTON X Y | key U+XXXX | focus in |
-//   focus out
+//   ready | pointer in | press BUTTON X Y | release BUTTON X Y | key U+XXXX | key F6 |
+//   focus in | focus out
 // X and Y are in the window. The window is one flat colour, so a screenshot shows whether
 // it is on top.
 //   receiver TITLE [#RRGGBB]
@@ -51,6 +51,8 @@ class Receiver : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override { report("release", e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { report("press", e); }
     void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F6)
+            say(QStringLiteral("key F6"));
         for (const char32_t ch : e->text().toUcs4())
             say(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)));
     }

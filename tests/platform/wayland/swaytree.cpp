@@ -1,6 +1,7 @@
 #include "swaytree.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/wayland/jsonvalue.h"
@@ -77,6 +78,23 @@ bool swaycommand(const std::string& command) {
     return ipc.open(wayland::SwayIpc::sessionsocket()) &&
            ipc.ask(wayland::SwayIpc::runcommand, command, answer) &&
            wayland::sway::commandsucceeded(answer);
+}
+
+long pixelat(int x, int y) {
+    const std::string command =
+        "grim -g '" + std::to_string(x) + "," + std::to_string(y) + " 1x1' -t ppm -";
+    FILE* shot = popen(command.c_str(), "r");
+    if (!shot)
+        return -1;
+    char buffer[256];
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, shot);
+    pclose(shot);
+    // "P6", the size, the largest value, then the one pixel's three bytes.
+    const std::string ppm(buffer, n);
+    if (ppm.rfind("P6", 0) != 0 || ppm.size() < 3)
+        return -1;
+    const auto* rgb = reinterpret_cast<const unsigned char*>(ppm.data() + ppm.size() - 3);
+    return (long{rgb[0]} << 16) | (long{rgb[1]} << 8) | rgb[2];
 }
 
 } // namespace vantorello::waylandtest

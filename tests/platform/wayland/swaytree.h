@@ -26,4 +26,7 @@ bool waitwindow(long long pid, SwayWindow& found,
                 const std::function<bool(const SwayWindow&)>& test, int ms = 10000);
 bool swaycommand(const std::string& command);
 
+// The colour on the screen at that point as 0xRRGGBB, from a screenshot; -1 when none.
+long pixelat(int x, int y);
+
 } // namespace vantorello::waylandtest

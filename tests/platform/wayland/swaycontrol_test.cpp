@@ -1,0 +1,113 @@
+// The global key and the window above the others through sway's IPC, on the private headless
+// sway the test command starts, with F6 pressed on a keyboard of the test's own.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <chrono>
+
+#include "childprocess.h"
+#include "functionkey.h"
+#include "platform/wayland/swaycontrol.h"
+#include "swaytree.h"
+
+namespace vantorello::waylandtest {
+namespace {
+
+using wayland::SwayControl;
+using wayland::SwayIpc;
+
+constexpr long blue = 0x0000ff;
+constexpr long magenta = 0xff00ff;
+
+std::unique_ptr<ChildProcess> openreceiver(const char* title, const char* colour,
+                                           SwayWindow& window) {
+    auto r =
+        std::make_unique<ChildProcess>(std::vector<std::string>{VANTORELLO_RECEIVER, title, colour},
+                                       std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
+    if (r->waitline("ready") < 0 ||
+        !waitwindow(r->pid(), window, [](const SwayWindow& w) { return w.rect.width > 0; }))
+        return nullptr;
+    return r;
+}
+
+// Reads the control's events until the count of presses reaches want.
+int waitpresses(SwayControl& control, int want, int ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int presses = 0;
+    while (presses < want) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            break;
+        pollfd p{control.eventsource(), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        presses += control.takehotkeypresses();
+    }
+    return presses;
+}
+
+TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
+    SwayWindow window;
+    auto receiver = openreceiver("focused", "#ff00ff", window);
+    ASSERT_TRUE(receiver);
+    ASSERT_TRUE(swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus"));
+    ASSERT_GE(receiver->waitline("focus in"), 0);
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+
+    SwayControl control;
+    ASSERT_TRUE(control.open(SwayIpc::sessionsocket()));
+    ASSERT_TRUE(control.bindhotkey());
+    EXPECT_TRUE(control.bindhotkey()) << "a second call keeps the binding";
+    for (int round = 1; round <= 3; ++round) {
+        key.press();
+        EXPECT_EQ(waitpresses(control, 1), 1) << "press " << round;
+    }
+    // Given back, the key reaches the window again: the first F6 it ever sees.
+    control.unbindhotkey();
+    EXPECT_EQ(control.eventsource(), -1);
+    key.press();
+    const int at = receiver->waitline("key F6");
+    ASSERT_GE(at, 0) << "F6 still held after it was given back";
+    for (int i = 0; i < at; ++i)
+        EXPECT_NE(receiver->lines()[static_cast<std::size_t>(i)], "key F6");
+    // And it can be taken again.
+    ASSERT_TRUE(control.bindhotkey());
+    key.press();
+    EXPECT_EQ(waitpresses(control, 1), 1);
+}
+
+TEST(SwayControl, StayOnTopKeepsTheWindowAboveAFocusedOneOnEveryWorkspace) {
+    SwayWindow ours, other;
+    auto top = openreceiver("ours", "#0000ff", ours);
+    ASSERT_TRUE(top);
+    auto below = openreceiver("other", "#ff00ff", other);
+    ASSERT_TRUE(below);
+    const long long pid = top->pid();
+
+    SwayControl control;
+    ASSERT_TRUE(control.open(SwayIpc::sessionsocket()));
+    ASSERT_TRUE(control.setstayontop(true, pid));
+    ASSERT_TRUE(waitwindow(pid, ours, [](const SwayWindow& w) { return w.floating && w.sticky; }));
+    // The other window takes the focus and the whole screen behind ours.
+    ASSERT_TRUE(swaycommand("[pid=" + std::to_string(below->pid()) + "] focus"));
+    ASSERT_TRUE(waitwindow(below->pid(), other, [](const SwayWindow& w) { return w.focused; }));
+    const int cx = ours.rect.x + ours.rect.width / 2, cy = ours.rect.y + ours.rect.height / 2;
+    ASSERT_TRUE(other.rect.contains(cx, cy)) << "the other window should lie under ours";
+    EXPECT_EQ(pixelat(cx, cy), blue);
+    EXPECT_EQ(pixelat(other.rect.x + 2, other.rect.y + 2), magenta);
+    // On another workspace it is still there.
+    ASSERT_TRUE(swaycommand("workspace vantorello-other"));
+    EXPECT_EQ(pixelat(cx, cy), blue);
+    ASSERT_TRUE(swaycommand("workspace 1"));
+
+    ASSERT_TRUE(control.setstayontop(false, pid));
+    ASSERT_TRUE(waitwindow(pid, ours, [](const SwayWindow& w) { return !w.floating && !w.sticky; }))
+        << "back to the tiled window it was";
+    EXPECT_FALSE(control.setstayontop(true, 999999)) << "no window of that process";
+}
+
+} // namespace
+} // namespace vantorello::waylandtest
