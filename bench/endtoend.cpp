@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchtext.h"
 #include "core/textcodec.h"
 #include "figures.h"
 #include "support/actionsets.h"
@@ -265,11 +266,6 @@ int latency(Figures& figures, int tickcount) {
     wakeups.note(figures);
     return 0;
 }
-
-// 100 characters: letters, digits, blanks and shifted punctuation.
-const std::string hundred =
-    "The Quick Brown Fox, 0123456789! Jumps (over) the lazy dog; @#$%^&*_+{}|:\"<>? ~ tYPED "
-    "in 42 Ticks...";
 
 int typing(Figures& figures, int repeats) {
     if (hundred.size() != 100) {

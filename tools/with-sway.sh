@@ -12,6 +12,12 @@ if [ "${1:-}" = "-s" ]; then
     shift 2
 fi
 testuser=vantorello-test
+for tool in sway swaymsg; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "with-sway: $tool is missing (Debian package sway; make test installs it)" >&2
+        exit 2
+    fi
+done
 
 runtime=$(mktemp -d /tmp/vantorello-sway.XXXXXX) || exit 1
 chmod 700 "$runtime"
@@ -79,6 +85,6 @@ while :; do
     sleep 0.05
 done
 
-env -u DISPLAY WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" XDG_RUNTIME_DIR="$ownruntime" \
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" XDG_RUNTIME_DIR="$ownruntime" \
     XDG_SESSION_TYPE=wayland VANTORELLO_SWAY_LOG="$runtime/sway.log" "$@"
 exit $?

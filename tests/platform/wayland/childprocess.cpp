@@ -18,10 +18,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     int pipefd[2];
     if (pipe2(pipefd, O_CLOEXEC) != 0)
         return;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.insert(env.end(), environment.begin(), environment.end());
+    // The given settings replace the test's own of the same name.
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string setting = *e;
+        const std::string name = setting.substr(0, setting.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : environment)
+            replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced)
+            env.push_back(setting);
+    }
     std::vector<char*> argv, envp;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -59,9 +66,13 @@ bool ChildProcess::readsome() {
     if (n <= 0)
         return n < 0 && errno == EINTR;
     partial_.append(chunk, static_cast<std::size_t>(n));
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
     std::size_t end;
     while ((end = partial_.find('\n')) != std::string::npos) {
         lines_.push_back(partial_.substr(0, end));
+        arrivals_.push_back(now);
         partial_.erase(0, end + 1);
     }
     return true;

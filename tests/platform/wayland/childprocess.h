@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ class ChildProcess {
     }
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // When each line was read, in microseconds on the monotonic clock.
+    const std::vector<std::int64_t>& arrivals() const { return arrivals_; }
     void stop();
 
   private:
@@ -42,6 +45,7 @@ class ChildProcess {
     int out_ = -1;
     std::string partial_;
     std::vector<std::string> lines_;
+    std::vector<std::int64_t> arrivals_;
 };
 
 } // namespace vantorello::waylandtest

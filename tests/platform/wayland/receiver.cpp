@@ -2,9 +2,10 @@
 // output, one line each, as it happens:
 //   ready | pointer in | press BUTTON X Y | release BUTTON X Y | key U+XXXX | key F6 |
 //   focus in | focus out
-// X and Y are in the window. The window is one flat colour, so a screenshot shows whether
-// it is on top.
-//   receiver TITLE [#RRGGBB]
+// X and Y are in the window; with --times each press, release and key line ends in the
+// event's own time in milliseconds (" @T"). The window is one flat colour, so a screenshot
+// shows whether it is on top.
+//   receiver TITLE [#RRGGBB] [--times]
 #include <cstdio>
 
 #include <QApplication>
@@ -26,6 +27,12 @@ const char* buttonname(Qt::MouseButton b) {
     default:
         return "other";
     }
+}
+
+bool withtimes = false;
+
+QString stamped(const QString& line, const QInputEvent* e) {
+    return withtimes ? line + QStringLiteral(" @%1").arg(e->timestamp()) : line;
 }
 
 void say(const QString& line) {
@@ -52,9 +59,9 @@ class Receiver : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* e) override { report("press", e); }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_F6)
-            say(QStringLiteral("key F6"));
+            say(stamped(QStringLiteral("key F6"), e));
         for (const char32_t ch : e->text().toUcs4())
-            say(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)));
+            say(stamped(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)), e));
     }
     void focusInEvent(QFocusEvent*) override { say(QStringLiteral("focus in")); }
     void focusOutEvent(QFocusEvent*) override { say(QStringLiteral("focus out")); }
@@ -62,10 +69,11 @@ class Receiver : public QWidget {
   private:
     void report(const char* what, QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
-        say(QStringLiteral("%1 %2 %3 %4")
-                .arg(QLatin1String(what), QLatin1String(buttonname(e->button())))
-                .arg(p.x())
-                .arg(p.y()));
+        say(stamped(QStringLiteral("%1 %2 %3 %4")
+                        .arg(QLatin1String(what), QLatin1String(buttonname(e->button())))
+                        .arg(p.x())
+                        .arg(p.y()),
+                    e));
     }
 
     QColor colour_;
@@ -77,7 +85,8 @@ class Receiver : public QWidget {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantorello-receiver"));
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    withtimes = args.removeAll(QStringLiteral("--times")) > 0;
     Receiver window(QColor(args.size() > 2 ? args[2] : QStringLiteral("#ff00ff")));
     window.setWindowTitle(args.size() > 1 ? args[1] : QStringLiteral("receiver"));
     window.resize(400, 300);

@@ -1,0 +1,215 @@
+// The real program on the private headless sway (tools/with-sway.sh), measured from outside:
+// a native Wayland window of this benchmark's own, floating at a fixed place, receives the
+// input the program sends through the compositor's virtual pointer and keyboard.
+//   vantorello_waylandbench ticks | typing   [--program PATH]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "benchtext.h"
+#include "figures.h"
+#include "platform/wayland/childprocess.h"
+#include "platform/wayland/swaytree.h"
+#include "support/actionsets.h"
+
+using namespace vantorello::bench;
+using vantorello::testsupport::Scratch;
+using vantorello::testsupport::writeactionset;
+using vantorello::waylandtest::ChildProcess;
+using vantorello::waylandtest::SwayWindow;
+
+namespace {
+
+constexpr int obsx = 700, obsy = 100, obsw = 400, obsh = 300;
+constexpr int clickx = 900, clicky = 250;
+
+std::string program = VANTORELLO_PROGRAM;
+
+// The receiver window, floating where the actions click.
+std::unique_ptr<ChildProcess> openreceiver() {
+    auto r = std::make_unique<ChildProcess>(
+        std::vector<std::string>{VANTORELLO_RECEIVER, "bench receiver", "#ff00ff", "--times"},
+        std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
+    SwayWindow w;
+    if (r->waitline("ready") < 0 ||
+        !vantorello::waylandtest::waitwindow(r->pid(), w, [](const SwayWindow&) { return true; }))
+        return nullptr;
+    const std::string target = "[pid=" + std::to_string(r->pid()) + "] ";
+    vantorello::waylandtest::swaycommand(target + "floating enable, resize set " +
+                                         std::to_string(obsw) + " " + std::to_string(obsh) +
+                                         ", move position " + std::to_string(obsx) + " " +
+                                         std::to_string(obsy));
+    if (!vantorello::waylandtest::waitwindow(r->pid(), w, [](const SwayWindow& s) {
+            return s.floating && s.rect.x == obsx && s.rect.y == obsy && s.rect.width == obsw;
+        }))
+        return nullptr;
+    return r;
+}
+
+// The event time at the end of a receiver line (" @T"), in milliseconds.
+double eventtime(const std::string& line) {
+    const auto at = line.rfind(" @");
+    return at == std::string::npos ? 0 : std::strtod(line.c_str() + at + 2, nullptr);
+}
+
+bool startswith(const std::string& line, const char* prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+int ticks(Figures& figures, int tickcount) {
+    auto receiver = openreceiver();
+    if (!receiver) {
+        figures.failed("wayland ticks", "the receiver window did not come up");
+        return 1;
+    }
+    Scratch scratch;
+    const std::string file = scratch.path("ticks.vtl");
+    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
+    ChildProcess app({program, "--autostart", file});
+    const std::size_t presses = static_cast<std::size_t>(tickcount + 1);
+    std::vector<std::size_t> at;
+    for (std::size_t from = 0; at.size() < presses;) {
+        const int i = receiver->waitline(
+            [](const std::string& l) { return startswith(l, "press left"); }, 10000, from);
+        if (i < 0)
+            break;
+        at.push_back(static_cast<std::size_t>(i));
+        from = static_cast<std::size_t>(i) + 1;
+    }
+    const std::string label = "wayland, interval 0, " + std::to_string(tickcount) + " ticks: ";
+    if (at.size() < presses) {
+        figures.failed(label + "presses",
+                       std::to_string(at.size()) + " of " + std::to_string(presses) + " arrived");
+        return 1;
+    }
+    std::vector<double> periods, arrivals;
+    double worst = 0, worstarrival = 0;
+    bool inplace = true;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::string& line = receiver->lines()[at[k]];
+        inplace = inplace && startswith(line, ("press left " + std::to_string(clickx - obsx) + " " +
+                                               std::to_string(clicky - obsy) + " @")
+                                                  .c_str());
+        if (k == 0)
+            continue;
+        periods.push_back(eventtime(line) - eventtime(receiver->lines()[at[k - 1]]));
+        worst = std::max(worst, std::fabs(periods.back() - 1000));
+        arrivals.push_back(static_cast<double>(receiver->arrivals()[at[k]] -
+                                               receiver->arrivals()[at[k - 1]]) /
+                           1000);
+        worstarrival = std::max(worstarrival, std::fabs(arrivals.back() - 1000));
+    }
+    const double m = mean(periods);
+    const double drift = eventtime(receiver->lines()[at.back()]) -
+                         eventtime(receiver->lines()[at.front()]) - 1000.0 * tickcount;
+    figures.show(label + "mean period", fixed(m, 2, "ms"), "1000 ± 1 ms", std::fabs(m - 1000) <= 1);
+    figures.show(label + "worst period off by", fixed(worst, 0, "ms"), "<= 5 ms", worst <= 5);
+    figures.show(label + "drift after the last", fixed(drift, 0, "ms"), "< 5 ms",
+                 std::fabs(drift) < 5);
+    figures.show(label + "presses at the slot's place", inplace ? "all" : "not all", "all",
+                 inplace);
+    figures.note(label + "as read by the window, worst off by", fixed(worstarrival, 1, "ms"));
+    return 0;
+}
+
+int typing(Figures& figures, int repeats) {
+    auto receiver = openreceiver();
+    if (!receiver) {
+        figures.failed("wayland typing", "the receiver window did not come up");
+        return 1;
+    }
+    Scratch scratch;
+    const std::string file = scratch.path("typing.vtl");
+    // Interval 1: one text every other tick, so no text runs into the next tick.
+    writeactionset(file, {{1, "Write text", clickx, clicky, 1, hundred}});
+    ChildProcess app({program, "--autostart", file});
+    // The program's window takes the focus when it comes up; the text goes to ours.
+    SwayWindow w;
+    if (!vantorello::waylandtest::waitwindow(app.pid(), w, [](const SwayWindow&) { return true; })) {
+        figures.failed("wayland typing", "the program's window did not appear");
+        return 1;
+    }
+    vantorello::waylandtest::swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus");
+    std::vector<std::vector<std::string>> texts;
+    std::size_t from = 0;
+    const auto iskey = [](const std::string& l) { return startswith(l, "key U+"); };
+    for (int t = 0; t < repeats + 1; ++t) {
+        std::vector<std::string> keys;
+        while (keys.size() < hundred.size()) {
+            const int i = receiver->waitline(iskey, 10000, from);
+            if (i < 0)
+                break;
+            from = static_cast<std::size_t>(i) + 1;
+            keys.push_back(receiver->lines()[static_cast<std::size_t>(i)]);
+        }
+        texts.push_back(keys);
+    }
+    // The first text may have begun before the focus came: it is not counted.
+    texts.erase(texts.begin());
+    bool inorder = true;
+    double slowest = 0;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        std::string got;
+        for (const std::string& key : texts[t])
+            got += static_cast<char>(std::strtol(key.c_str() + 6, nullptr, 16));
+        if (got != hundred) {
+            inorder = false;
+            std::printf("  text %zu arrived as \"%s\"\n", t + 1, got.c_str());
+            continue;
+        }
+        const double ms = eventtime(texts[t].back()) - eventtime(texts[t].front()) + 10;
+        slowest = std::max(slowest, ms);
+    }
+    figures.show("wayland, typing 100 characters: all arrive in order", inorder ? "yes" : "no",
+                 "yes", inorder);
+    figures.show("wayland, typing 100 characters: slowest of " + std::to_string(repeats),
+                 fixed(slowest, 1, "ms"), "<= 1050 ms", inorder && slowest <= 1050);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vantorello_waylandbench ticks | typing   [--program PATH]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--program") {
+            program = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+    if (args.empty())
+        return usage();
+    if (!std::getenv("WAYLAND_DISPLAY") || !std::getenv("SWAYSOCK")) {
+        std::fprintf(stderr, "vantorello_waylandbench: no private sway; run it through "
+                             "tools/with-sway.sh, never on a desktop in use\n");
+        return 2;
+    }
+    Figures figures;
+    int rc = 0;
+    try {
+        if (args[0] == "ticks")
+            rc = ticks(figures, 30);
+        else if (args[0] == "typing")
+            rc = typing(figures, 3);
+        else
+            return usage();
+    } catch (const std::exception& e) {
+        figures.failed(args[0], e.what());
+        return 1;
+    }
+    return rc != 0 || !figures.allmet() ? 1 : 0;
+}
