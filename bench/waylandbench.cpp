@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -102,9 +103,9 @@ int ticks(Figures& figures, int tickcount) {
             continue;
         periods.push_back(eventtime(line) - eventtime(receiver->lines()[at[k - 1]]));
         worst = std::max(worst, std::fabs(periods.back() - 1000));
-        arrivals.push_back(static_cast<double>(receiver->arrivals()[at[k]] -
-                                               receiver->arrivals()[at[k - 1]]) /
-                           1000);
+        arrivals.push_back(
+            static_cast<double>(receiver->arrivals()[at[k]] - receiver->arrivals()[at[k - 1]]) /
+            1000);
         worstarrival = std::max(worstarrival, std::fabs(arrivals.back() - 1000));
     }
     const double m = mean(periods);
@@ -133,7 +134,8 @@ int typing(Figures& figures, int repeats) {
     ChildProcess app({program, "--autostart", file});
     // The program's window takes the focus when it comes up; the text goes to ours.
     SwayWindow w;
-    if (!vantorello::waylandtest::waitwindow(app.pid(), w, [](const SwayWindow&) { return true; })) {
+    if (!vantorello::waylandtest::waitwindow(app.pid(), w,
+                                             [](const SwayWindow&) { return true; })) {
         figures.failed("wayland typing", "the program's window did not appear");
         return 1;
     }

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include "app/sessiontype.h"
+#include "app/desktopchoice.h"
 #include "app/signalexit.h"
 #include "app/standarddescriptors.h"
 #include "core/actiontable.h"
@@ -21,18 +21,13 @@
 
 #ifdef _WIN32
 #include "platform/win32/processstart.h"
-#include "platform/win32/win32desktop.h"
-using PlatformDesktop = vantorello::Win32Desktop;
 #else
 #include "platform/x11/toolkitdisplay.h"
-#include "platform/x11/x11desktop.h"
-using PlatformDesktop = vantorello::X11Desktop;
 #endif
 
 namespace {
 
 int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) {
-    vantorello::preparesession();
     using namespace vantorello;
 
 #ifdef _WIN32
@@ -74,19 +69,19 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     // Before the desktop takes keys and the hot key: from here on a signal ends the program
     // through the event loop, which gives them back.
     SignalExit signalexit;
-    // The desktop first: without a display it says so plainly, where the toolkit would abort.
+    // The desktop first: it picks the toolkit's platform, and without a display it says so
+    // plainly, where the toolkit would abort.
 #ifdef _WIN32
-    PlatformDesktop desktop;
+    const ChosenDesktop chosen = opendesktop(stderr);
 #else
-    // The display the window will be on, -display included.
-    PlatformDesktop desktop(toolkitdisplay(argc, argv));
+    // The X display the window would be on, -display included.
+    const ChosenDesktop chosen = opendesktop(stderr, toolkitdisplay(argc, argv));
 #endif
-#ifndef _WIN32
-    if (!desktop.ok()) {
-        std::fprintf(stderr, "vantorello: %s\n", desktop.error().c_str());
+    if (!chosen.desktop) {
+        std::fprintf(stderr, "vantorello: %s\n", chosen.error.c_str());
         return 1;
     }
-#endif
+    Desktop& desktop = *chosen.desktop;
     QApplication app(argc, argv);
     std::unique_ptr<QSocketNotifier> signalled;
     if (signalexit.readfd() >= 0) {
@@ -105,10 +100,13 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     const CascadePlace place;
     form.cascade(place.index());
     form.show();
+    if (!chosen.notice.empty())
+        form.setstatus(chosen.notice);
     if (!form.hotkeyheld())
-        std::fputs("vantorello: F6 is in use by another program; start and stop with the "
-                   "button\n",
-                   stderr);
+        std::fprintf(stderr, "vantorello: %s\n",
+                     chosen.nohotkey.empty()
+                         ? "F6 is in use by another program; start and stop with the button"
+                         : chosen.nohotkey.c_str());
     return app.exec();
 }
 

@@ -5,9 +5,6 @@
 
 namespace vantorello {
 
-const char* const waylandnotice =
-    "vantorello: on this Wayland session synthetic input reaches only X11 applications\n";
-
 namespace {
 
 bool isset(const char* value) {
@@ -16,31 +13,47 @@ bool isset(const char* value) {
 
 } // namespace
 
+std::string x11onlynotice(const std::string& why) {
+    return (why.empty() ? std::string("on this Wayland session") : why) +
+           ": input reaches only X11 applications (through XWayland)";
+}
+
+bool iswaylandsession(const char* waylanddisplay, const char* sessiontype) {
+    return isset(waylanddisplay) ||
+           (sessiontype != nullptr && std::strcmp(sessiontype, "wayland") == 0);
+}
+
 SessionChoice choosesession(const char* waylanddisplay, const char* sessiontype,
-                            const char* qpaplatform) {
+                            const char* qpaplatform, bool waylandinput) {
     SessionChoice choice;
-    const bool wayland = isset(waylanddisplay) ||
-                         (sessiontype != nullptr && std::strcmp(sessiontype, "wayland") == 0);
-    if (!wayland)
+    if (!iswaylandsession(waylanddisplay, sessiontype))
         return choice;
-    choice.warnx11 = true;
     // A platform the user named is theirs to pick, even one where our input goes nowhere.
+    if (waylandinput) {
+        choice.askwayland = !isset(qpaplatform);
+        return choice;
+    }
+    choice.warnx11 = true;
     choice.askxcb = !isset(qpaplatform);
     return choice;
 }
 
-SessionChoice preparesession(std::FILE* err) {
+SessionChoice preparesession(std::FILE* err, bool waylandinput, const std::string& why) {
 #ifdef _WIN32
     (void)err;
+    (void)waylandinput;
+    (void)why;
     return {};
 #else
     const SessionChoice choice =
         choosesession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
-                      std::getenv("QT_QPA_PLATFORM"));
+                      std::getenv("QT_QPA_PLATFORM"), waylandinput);
     if (choice.askxcb)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (choice.askwayland)
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
     if (choice.warnx11) {
-        std::fputs(waylandnotice, err);
+        std::fprintf(err, "vantorello: %s\n", x11onlynotice(why).c_str());
         std::fflush(err);
     }
     return choice;

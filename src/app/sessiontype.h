@@ -1,24 +1,35 @@
-// Which Qt platform to ask for: the X11 desktop reaches X11 clients only, so on a Wayland
-// session the program runs through XWayland and tells the user what that means.
+// Which Qt platform to ask for. On a Wayland session whose compositor lets programs make a
+// virtual pointer and keyboard, the window is native and input reaches every application;
+// elsewhere the X11 desktop reaches X11 clients only, so the program runs through XWayland
+// and tells the user what that means, and why.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace vantorello {
 
 struct SessionChoice {
-    bool askxcb = false;  // set QT_QPA_PLATFORM=xcb
-    bool warnx11 = false; // say once that input reaches only X11 applications
+    bool askxcb = false;     // set QT_QPA_PLATFORM=xcb
+    bool askwayland = false; // set QT_QPA_PLATFORM=wayland;xcb
+    bool warnx11 = false;    // say once that input reaches only X11 applications
 };
 
-// The decision from the environment values; nullptr stands for an unset variable.
+// Whether the environment is that of a Wayland session (nullptr: an unset variable).
+bool iswaylandsession(const char* waylanddisplay, const char* sessiontype);
+
+// The decision from the environment values and whether the compositor takes our input.
 SessionChoice choosesession(const char* waylanddisplay, const char* sessiontype,
-                            const char* qpaplatform);
+                            const char* qpaplatform, bool waylandinput = false);
 
-// Reads the environment, applies the choice and writes the line to err. Must run before the
-// QApplication is created, which reads QT_QPA_PLATFORM.
-SessionChoice preparesession(std::FILE* err = stderr);
+// Reads the environment, applies the choice and writes the line, with the reason why the
+// compositor takes no input from us, to err. Must run before the QApplication is created,
+// which reads QT_QPA_PLATFORM.
+SessionChoice preparesession(std::FILE* err = stderr, bool waylandinput = false,
+                             const std::string& why = {});
 
-extern const char* const waylandnotice;
+// "WHY: input reaches only X11 applications (through XWayland)", for standard error (with
+// the program's name in front) and the status line.
+std::string x11onlynotice(const std::string& why);
 
 } // namespace vantorello

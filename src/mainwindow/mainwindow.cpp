@@ -347,8 +347,20 @@ void MainWindow::endget() {
 
 void MainWindow::pointerreadout() {
     Point p;
-    desktop_.pointerposition(p);
-    pointerlabel->setText(u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) + u')');
+    const bool known = desktop_.pointerposition(p);
+    // Where the desktop tells no program where the pointer is, the readout is the last
+    // position set or captured, marked with a star.
+    const bool live = desktop_.pointerislive();
+    pointerlabel->setText(known ? u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) +
+                                      u')' + (live ? QString() : QStringLiteral("*"))
+                                : QStringLiteral("(? , ?)"));
+    if (live != readoutlive_) {
+        readoutlive_ = live;
+        pointerlabel->setToolTip(live ? QStringLiteral("Pointer position")
+                                      : QStringLiteral("Pointer position*: the last one set or "
+                                                       "captured; this desktop tells no program "
+                                                       "where it is"));
+    }
     desktop_.pumpevents(); // after this read and any other desktop call since the last pump
 }
 

@@ -129,6 +129,7 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     bool filling_ = false;
     bool shownonce_ = false;
     bool hotkeyheld_ = false;
+    bool readoutlive_ = true;
     std::string startfile_; // as the file system takes it
     StatusLog statuslog_;
 

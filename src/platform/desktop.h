@@ -49,6 +49,9 @@ class Desktop {
     // False when the position is not known now; where is then left as it was (a backend that
     // cannot ask gives the last position it knows and true).
     virtual bool pointerposition(Point& where) = 0;
+    // False on a desktop that tells no program where the pointer is (Wayland): there
+    // pointerposition gives the last position this program set or saw.
+    virtual bool pointerislive() { return true; }
     // Jumps there at once, with no path in between; false when the desktop refused. A
     // position beyond the desktop's edge goes to the nearest point on the edge.
     virtual bool movepointer(Point where) = 0;

@@ -16,6 +16,8 @@ struct Case {
     const char* qpaplatform;
     bool askxcb;
     bool warnx11;
+    bool waylandinput = false; // the compositor takes our virtual pointer and keyboard
+    bool askwayland = false;
 };
 
 TEST(SessionType, ChoiceFromTheEnvironment) {
@@ -32,19 +34,28 @@ TEST(SessionType, ChoiceFromTheEnvironment) {
         // The user's own platform stays; the input still reaches X11 clients only.
         {"wayland-0", "wayland", "wayland", false, true},
         {nullptr, "wayland", "xcb", false, true},
+        // A compositor that takes our input: a native window, unless the user chose.
+        {"wayland-0", "wayland", nullptr, false, false, true, true},
+        {"wayland-0", nullptr, "", false, false, true, true},
+        {"wayland-0", "wayland", "xcb", false, false, true, false},
+        {nullptr, "x11", nullptr, false, false, true, false},
     };
     for (const Case& c : cases) {
-        const SessionChoice choice = choosesession(c.waylanddisplay, c.sessiontype, c.qpaplatform);
+        const SessionChoice choice =
+            choosesession(c.waylanddisplay, c.sessiontype, c.qpaplatform, c.waylandinput);
         const std::string label =
             std::string("WAYLAND_DISPLAY=") + (c.waylanddisplay ? c.waylanddisplay : "(unset)") +
             " XDG_SESSION_TYPE=" + (c.sessiontype ? c.sessiontype : "(unset)") +
-            " QT_QPA_PLATFORM=" + (c.qpaplatform ? c.qpaplatform : "(unset)");
+            " QT_QPA_PLATFORM=" + (c.qpaplatform ? c.qpaplatform : "(unset)") +
+            (c.waylandinput ? " with Wayland input" : "");
         EXPECT_EQ(choice.askxcb, c.askxcb) << label;
+        EXPECT_EQ(choice.askwayland, c.askwayland) << label;
         EXPECT_EQ(choice.warnx11, c.warnx11) << label;
     }
 }
 
-std::string prepare(const char* waylanddisplay, const char* sessiontype, const char* qpaplatform) {
+std::string prepare(const char* waylanddisplay, const char* sessiontype, const char* qpaplatform,
+                    bool waylandinput = false, const std::string& why = {}) {
     auto put = [](const char* name, const char* value) {
         if (value)
             setenv(name, value, 1);
@@ -55,7 +66,7 @@ std::string prepare(const char* waylanddisplay, const char* sessiontype, const c
     put("XDG_SESSION_TYPE", sessiontype);
     put("QT_QPA_PLATFORM", qpaplatform);
     std::FILE* err = std::tmpfile();
-    preparesession(err);
+    preparesession(err, waylandinput, why);
     std::rewind(err);
     std::string text;
     for (int ch; (ch = std::fgetc(err)) != EOF;)
@@ -69,15 +80,25 @@ std::string qpaplatform() {
     return value ? value : "(unset)";
 }
 
-TEST(SessionType, WaylandSessionAsksForXcbAndSaysSoOnce) {
-    EXPECT_EQ(prepare("wayland-0", "wayland", nullptr), waylandnotice);
+TEST(SessionType, WaylandSessionAsksForXcbAndSaysWhyOnce) {
+    const std::string why = "this Wayland desktop offers no virtual pointer and keyboard";
+    const std::string line = prepare("wayland-0", "wayland", nullptr, false, why);
+    EXPECT_EQ(line,
+              "vantorello: " + why + ": input reaches only X11 applications (through XWayland)\n");
     EXPECT_EQ(qpaplatform(), "xcb");
-    EXPECT_EQ(std::string(waylandnotice).find('\n'), std::string(waylandnotice).size() - 1);
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
 }
 
 TEST(SessionType, UserPlatformIsKept) {
-    EXPECT_EQ(prepare("wayland-0", nullptr, "wayland"), waylandnotice);
+    EXPECT_EQ(prepare("wayland-0", nullptr, "wayland"), "vantorello: " + x11onlynotice("") + "\n");
     EXPECT_EQ(qpaplatform(), "wayland");
+}
+
+TEST(SessionType, CompositorTakingOurInputGetsANativeWindowSilently) {
+    EXPECT_EQ(prepare("wayland-0", "wayland", nullptr, true), "");
+    EXPECT_EQ(qpaplatform(), "wayland;xcb");
+    EXPECT_EQ(prepare("wayland-0", "wayland", "xcb", true), "");
+    EXPECT_EQ(qpaplatform(), "xcb");
 }
 
 TEST(SessionType, X11SessionIsLeftAlone) {

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The real program on a pretend Wayland session of the private X server: it asks Qt for xcb
-# (its window appears on the X server) and says once that input reaches X11 clients only;
-# a platform the user chose is kept, with the same one line.
+# The real program on a pretend Wayland session of the private X server, whose compositor
+# cannot be reached: it asks Qt for xcb (its window appears on the X server) and says once
+# why input reaches X11 clients only; a platform the user chose is kept, with the same line.
 #   wayland-session.sh PROGRAM
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-notice='vantorello: on this Wayland session synthetic input reaches only X11 applications'
+notice='vantorello: cannot reach the Wayland compositor "vantorello-test-none": input reaches only X11 applications (through XWayland)'
 work=$(mktemp -d /tmp/vantorello-wayland.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -68,7 +68,15 @@ bool WaylandDesktop::connect(const char* display) {
 }
 
 bool WaylandDesktop::pointerposition(Point& where) {
-    return input_.pointerposition(where.x, where.y);
+    if (!input_.pointerknown())
+        return false;
+    input_.pointerposition(where.x, where.y);
+    return true;
+}
+
+bool WaylandDesktop::pointerislive() {
+    std::int32_t x, y;
+    return input_.pointerposition(x, y);
 }
 
 bool WaylandDesktop::movepointer(Point where) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "waylandinput.h"
 #include "swaycontrol.h"
+#include "waylandinput.h"
 
 namespace vantorello {
 
@@ -28,7 +28,10 @@ class WaylandDesktop : public Desktop {
     // Whether the compositor's IPC is there for the hot key and stay-on-top.
     bool hascompositorcontrol() const { return control_.available(); }
 
+    // The last position set or captured (or, while the capture sheet is up, the pointer's
+    // own); false until there is one.
     bool pointerposition(Point& where) override;
+    bool pointerislive() override;
     bool movepointer(Point where) override;
     void click(MouseButton button) override;
     void typecharacter(char32_t ch) override;

@@ -81,6 +81,7 @@ struct WaylandInput::State {
 
     // Where the pointer was last put or seen.
     std::int32_t lastx = 0, lasty = 0;
+    bool known = false;
     const wl_surface* under = nullptr; // the capture sheet the real pointer is over
     double surfacex = 0, surfacey = 0;
 
@@ -187,6 +188,7 @@ struct WaylandInput::State {
         if (const Area* a = overlay.areaof(under)) {
             lastx = a->x + static_cast<std::int32_t>(surfacex);
             lasty = a->y + static_cast<std::int32_t>(surfacey);
+            known = true;
         }
     }
 
@@ -418,10 +420,7 @@ bool WaylandInput::connect(const char* display) {
         s.disconnect();
         return false;
     }
-    // The middle of the first output until the program moves or sees the pointer.
-    const Area box = boundingbox(s.areas());
-    s.lastx = box.x + box.width / 2;
-    s.lasty = box.y + box.height / 2;
+    s.known = false;
     return true;
 }
 
@@ -451,6 +450,7 @@ bool WaylandInput::movepointer(std::int32_t x, std::int32_t y) {
     s.flush();
     s.lastx = static_cast<std::int32_t>(box.x + dx);
     s.lasty = static_cast<std::int32_t>(box.y + dy);
+    s.known = true;
     return s.usable();
 }
 
@@ -488,6 +488,10 @@ bool WaylandInput::pointerposition(std::int32_t& x, std::int32_t& y) const {
     x = s_->lastx;
     y = s_->lasty;
     return s_->capture != State::Capture::off && s_->overlay.areaof(s_->under) != nullptr;
+}
+
+bool WaylandInput::pointerknown() const {
+    return s_->known;
 }
 
 bool WaylandInput::startcapture() {

@@ -42,6 +42,8 @@ class WaylandInput {
     // Where this program last put the pointer or saw it; true when that is where it is now
     // (only while the capture sheet is under it).
     bool pointerposition(std::int32_t& x, std::int32_t& y) const;
+    // False until the program has put the pointer somewhere or seen it.
+    bool pointerknown() const;
 
     // Shows the sheet; the next left, right or middle press on it goes to onpress with the
     // position already noted. endcapture right after the press waits for its release.

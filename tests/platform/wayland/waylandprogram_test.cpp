@@ -1,0 +1,165 @@
+// The real program on the private headless sway, started as a user starts it: its run clicks
+// and types into a native Wayland window of the test's own, and F6, pressed on a keyboard
+// of the test's own, stops and starts the run through sway.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "actionfile/actionfile.h"
+#include "childprocess.h"
+#include "core/actiontable.h"
+#include "core/textcodec.h"
+#include "functionkey.h"
+#include "swaytree.h"
+
+namespace vantorello::waylandtest {
+namespace {
+
+// The receiver floats here, above the program's window.
+constexpr int boxx = 600, boxy = 100, boxw = 500, boxh = 400;
+
+struct Slot {
+    int slot;
+    const char* kind;
+    int x, y, interval;
+    std::string text;
+};
+
+class Folder {
+  public:
+    Folder() {
+        char name[] = "/tmp/vantorello-waylandprogram.XXXXXX";
+        path = mkdtemp(name) ? name : "";
+    }
+    ~Folder() {
+        if (!path.empty())
+            std::system(("rm -rf '" + path + "'").c_str());
+    }
+    std::string path;
+};
+
+// An action set with just these slots active, written by the program's own save routine.
+std::string writeset(const std::string& folder, const std::vector<Slot>& slots) {
+    ActionTable t;
+    t.resettodefaults();
+    for (const Slot& s : slots) {
+        const auto n = static_cast<std::size_t>(s.slot);
+        t.actactive[n] = checkchecked;
+        t.acttype[n] = s.kind;
+        t.actcode[n] = kindcode(s.kind);
+        t.actx[n] = s.x;
+        t.acty[n] = s.y;
+        t.actinterval[n] = s.interval;
+        t.acttext[n] = s.text;
+    }
+    struct : MessageBoxes {
+        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
+    } yes;
+    const std::string name = folder + "/set.vtl";
+    saveactions(t, yes, name);
+    return name;
+}
+
+std::unique_ptr<ChildProcess> openreceiver() {
+    auto r = std::make_unique<ChildProcess>(
+        std::vector<std::string>{VANTORELLO_RECEIVER, "receiver", "#ff00ff"},
+        std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
+    SwayWindow w;
+    if (r->waitline("ready") < 0 ||
+        !waitwindow(r->pid(), w, [](const SwayWindow&) { return true; }))
+        return nullptr;
+    swaycommand("[pid=" + std::to_string(r->pid()) + "] floating enable, resize set " +
+                std::to_string(boxw) + " " + std::to_string(boxh) + ", move position " +
+                std::to_string(boxx) + " " + std::to_string(boxy));
+    if (!waitwindow(r->pid(), w, [](const SwayWindow& s) {
+            return s.floating && s.rect.x == boxx && s.rect.y == boxy && s.rect.width == boxw;
+        }))
+        return nullptr;
+    return r;
+}
+
+std::string keyline(char32_t ch) {
+    char line[32];
+    std::snprintf(line, sizeof line, "key U+%04X", static_cast<unsigned>(ch));
+    return line;
+}
+
+bool endswith(const std::string& line, const std::string& tail) {
+    return line.size() >= tail.size() &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
+    auto receiver = openreceiver();
+    ASSERT_TRUE(receiver);
+    Folder folder;
+    const std::string text = "café €5 żółw 日本 and ASCII: {Quick} (Brown) fox! #42 ~x_y";
+    // The left click gives the window the keyboard, the text follows it.
+    const std::string set =
+        writeset(folder.path, {{1, "Left Click", boxx + 40, boxy + 30, 0, ""},
+                               {2, "Right Click", boxx + 321, boxy + 222, 0, ""},
+                               {3, "Middle Click", boxx + 499, boxy + 399, 0, ""},
+                               {4, "Write text", boxx + 250, boxy + 200, 0, text}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    ASSERT_GE(
+        program.waitline([](const std::string& l) { return endswith(l, "Automation started"); }),
+        0);
+    const std::vector<std::string> clicks = {"press left 40 30",     "release left 40 30",
+                                             "press right 321 222",  "release right 321 222",
+                                             "press middle 499 399", "release middle 499 399"};
+    std::size_t from = 0;
+    for (const std::string& want : clicks) {
+        const int at = receiver->waitline(
+            [](const std::string& l) {
+                return l.rfind("press", 0) == 0 || l.rfind("release", 0) == 0;
+            },
+            10000, from);
+        ASSERT_GE(at, 0) << "no " << want;
+        EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(at)], want);
+        from = static_cast<std::size_t>(at) + 1;
+    }
+    for (char32_t ch : decodeutf8(text)) {
+        const int at = receiver->waitline(
+            [](const std::string& l) { return l.rfind("key ", 0) == 0; }, 10000, from);
+        ASSERT_GE(at, 0) << "typing stopped before " << keyline(ch);
+        ASSERT_EQ(receiver->lines()[static_cast<std::size_t>(at)], keyline(ch));
+        from = static_cast<std::size_t>(at) + 1;
+    }
+    // The run goes round: the first slot again, at its place.
+    const int again = receiver->waitline(
+        [](const std::string& l) { return l.rfind("press", 0) == 0; }, 10000, from);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(again)], "press left 40 30");
+}
+
+TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
+    auto receiver = openreceiver();
+    ASSERT_TRUE(receiver);
+    Folder folder;
+    const std::string set = writeset(folder.path, {{1, "Left Click", boxx + 10, boxy + 10, 0, ""}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    const auto said = [](const char* what) {
+        return [what](const std::string& l) { return endswith(l, what); };
+    };
+    int at = program.waitline(said("Automation started"));
+    ASSERT_GE(at, 0);
+    FunctionKey f6;
+    ASSERT_TRUE(f6.ok());
+    for (int round = 0; round < 2; ++round) {
+        f6.press();
+        at = program.waitline(said("Automation stopped"), 10000, static_cast<std::size_t>(at) + 1);
+        ASSERT_GE(at, 0) << "F6 did not stop the run";
+        f6.press();
+        at = program.waitline(said("Automation started"), 10000, static_cast<std::size_t>(at) + 1);
+        ASSERT_GE(at, 0) << "F6 did not start the run";
+    }
+    // The run it started clicks as before.
+    const std::size_t from = receiver->lines().size();
+    EXPECT_GE(receiver->waitline("press left 10 10", 10000, from), 0);
+}
+
+} // namespace
+} // namespace vantorello::waylandtest
