@@ -59,7 +59,8 @@ std::vector<SwayWindow> swaywindows() {
 }
 
 bool waitwindow(long long pid, SwayWindow& found,
-                const std::function<bool(const SwayWindow&)>& test, int ms) {
+                const std::function<bool(const SwayWindow&)>& test, int ms,
+                const std::function<void()>& meanwhile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
         for (const SwayWindow& w : swaywindows())
@@ -67,7 +68,10 @@ bool waitwindow(long long pid, SwayWindow& found,
                 found = w;
                 return true;
             }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (meanwhile)
+            meanwhile();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }

@@ -21,9 +21,11 @@ struct SwayWindow {
 };
 
 std::vector<SwayWindow> swaywindows();
-// The first window of that process satisfying the test, waiting up to ms for it.
+// The first window of that process satisfying the test, waiting up to ms for it; meanwhile
+// runs between two looks (a caller with windows of its own handles their events there).
 bool waitwindow(long long pid, SwayWindow& found,
-                const std::function<bool(const SwayWindow&)>& test, int ms = 10000);
+                const std::function<bool(const SwayWindow&)>& test, int ms = 10000,
+                const std::function<void()>& meanwhile = {});
 bool swaycommand(const std::string& command);
 
 // The colour on the screen at that point as 0xRRGGBB, from a screenshot; -1 when none.
