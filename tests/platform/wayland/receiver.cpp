@@ -47,7 +47,11 @@ class Receiver : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), colour_);
+        QPainter painter(this);
+        painter.fillRect(rect(), colour_);
+        // What was typed, along the top edge, clear of the middle that screenshots look at.
+        painter.drawText(QRect(60, 20, width() - 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                         typed_.right(80));
         if (!ready_) {
             ready_ = true;
             say(QStringLiteral("ready"));
@@ -60,6 +64,8 @@ class Receiver : public QWidget {
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_F6)
             say(stamped(QStringLiteral("key F6"), e));
+        typed_ += e->text();
+        update();
         for (const char32_t ch : e->text().toUcs4())
             say(stamped(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)), e));
     }
@@ -77,6 +83,7 @@ class Receiver : public QWidget {
     }
 
     QColor colour_;
+    QString typed_;
     bool ready_ = false;
 };
 

@@ -18,7 +18,7 @@
 #include "childprocess.h"
 #include "core/actiontable.h"
 #include "core/runengine.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/wayland/waylanddesktop.h"
 #include "platform/wayland/waylandinput.h"
 #include "support/fixedrandom.h"
@@ -39,7 +39,7 @@ class WaylandWindowTest : public ::testing::Test {
         ASSERT_GE(receiver->waitline("ready"), 0);
         ASSERT_TRUE(waitwindow(receiver->pid(), receiverwindow,
                                [](const SwayWindow& w) { return w.rect.width > 0; }));
-        window = std::make_unique<Form1>(table, engine, desktop, nullptr, QString());
+        window = std::make_unique<MainWindow>(table, engine, desktop, nullptr, QString());
         window->show();
         ASSERT_TRUE(waitwindow(
             getpid(), ownwindow, [](const SwayWindow& w) { return w.rect.width > 0; }, 10000,
@@ -73,7 +73,7 @@ class WaylandWindowTest : public ::testing::Test {
     testsupport::FixedRandom random;
     WaylandDesktop desktop;
     RunEngine engine{table, desktop, random};
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ChildProcess> receiver;
     SwayWindow receiverwindow, ownwindow;
     wayland::WaylandInput input; // the user's hand
@@ -99,7 +99,9 @@ TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNo
     EXPECT_EQ(table.actx[1], px);
     EXPECT_EQ(table.acty[1], py);
     EXPECT_EQ(status->text(), QString());
-    // The next click reaches the receiver, and is the first press it hears of.
+    // Once the release has taken the sheet away, the next click reaches the receiver, and
+    // is the first press it hears of.
+    ASSERT_TRUE(waitfor([&] { return !desktop.pointerislive(); }));
     input.movepointer(px + 5, py + 5);
     input.click(wayland::leftbutton);
     const int at = receiver->waitline([](const std::string& l) { return l.rfind("press", 0) == 0; },
@@ -135,7 +137,9 @@ TEST_F(WaylandWindowTest, StayOnTopKeepsTheWindowAboveAFocusedOne) {
     const int cx = ownwindow.rect.x + ownwindow.rect.width / 2;
     const int cy = ownwindow.rect.y + ownwindow.rect.height / 2;
     ASSERT_TRUE(receiverwindow.rect.contains(cx, cy)) << "the receiver should lie under ours";
-    EXPECT_NE(pixelat(cx, cy), magenta) << "the focused window covers ours";
+    // Floating, the window is drawn at its new place with the next frame.
+    EXPECT_TRUE(waitfor([&] { return pixelat(cx, cy) != magenta; }))
+        << "the focused window covers ours";
     EXPECT_EQ(pixelat(receiverwindow.rect.x + 2, receiverwindow.rect.y + 2), magenta);
     ASSERT_TRUE(swaycommand("workspace vantorello-other"));
     EXPECT_NE(pixelat(cx, cy), -1);
