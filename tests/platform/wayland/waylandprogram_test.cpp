@@ -46,14 +46,13 @@ std::string writeset(const std::string& folder, const std::vector<Slot>& slots) 
     ActionTable t;
     t.resettodefaults();
     for (const Slot& s : slots) {
-        const auto n = static_cast<std::size_t>(s.slot);
-        t.actactive[n] = checkchecked;
-        t.acttype[n] = s.kind;
-        t.actcode[n] = kindcode(s.kind);
-        t.actx[n] = s.x;
-        t.acty[n] = s.y;
-        t.actinterval[n] = s.interval;
-        t.acttext[n] = s.text;
+        auto& slot = t[s.slot];
+        slot.active = checkchecked;
+        slot.setkind(s.kind);
+        slot.x = s.x;
+        slot.y = s.y;
+        slot.interval = s.interval;
+        slot.text = s.text;
     }
     struct : MessageBoxes {
         int msgbox(const std::string&, int, const std::string&) override { return IDYES; }

@@ -96,8 +96,8 @@ TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNo
     ASSERT_TRUE(waitfor([&] { return get->isVisible(); })) << "the press never came";
     EXPECT_EQ(x->text(), QString::number(px));
     EXPECT_EQ(y->text(), QString::number(py));
-    EXPECT_EQ(table.actx[1], px);
-    EXPECT_EQ(table.acty[1], py);
+    EXPECT_EQ(table[1].x, px);
+    EXPECT_EQ(table[1].y, py);
     EXPECT_EQ(status->text(), QString());
     // Once the release has taken the sheet away, the next click reaches the receiver, and
     // is the first press it hears of.
