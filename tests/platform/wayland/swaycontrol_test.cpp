@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <thread>
 
 #include "childprocess.h"
 #include "functionkey.h"
@@ -49,13 +50,14 @@ int waitpresses(SwayControl& control, int want, int ms = 10000) {
 }
 
 TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
+    // The keyboard first: a window that comes later takes it up as it starts.
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
     SwayWindow window;
     auto receiver = openreceiver("focused", "#ff00ff", window);
     ASSERT_TRUE(receiver);
     ASSERT_TRUE(swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus"));
     ASSERT_GE(receiver->waitline("focus in"), 0);
-    FunctionKey key;
-    ASSERT_TRUE(key.ok());
 
     SwayControl control;
     ASSERT_TRUE(control.open(SwayIpc::sessionsocket()));
@@ -96,10 +98,18 @@ TEST(SwayControl, StayOnTopKeepsTheWindowAboveAFocusedOneOnEveryWorkspace) {
     ASSERT_TRUE(waitwindow(below->pid(), other, [](const SwayWindow& w) { return w.focused; }));
     const int cx = ours.rect.x + ours.rect.width / 2, cy = ours.rect.y + ours.rect.height / 2;
     ASSERT_TRUE(other.rect.contains(cx, cy)) << "the other window should lie under ours";
-    EXPECT_EQ(pixelat(cx, cy), blue);
+    // Floating, the window is drawn at its new place with the next frame.
+    EXPECT_TRUE(waitpixel(cx, cy, blue));
     EXPECT_EQ(pixelat(other.rect.x + 2, other.rect.y + 2), magenta);
     // On another workspace it is still there.
+    // On another workspace, once the other window has gone from the screen, ours is still
+    // there.
     ASSERT_TRUE(swaycommand("workspace vantorello-other"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pixelat(other.rect.x + 2, other.rect.y + 2) == magenta &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(pixelat(other.rect.x + 2, other.rect.y + 2), magenta);
     EXPECT_EQ(pixelat(cx, cy), blue);
     ASSERT_TRUE(swaycommand("workspace 1"));
 

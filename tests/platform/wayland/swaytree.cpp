@@ -101,4 +101,15 @@ long pixelat(int x, int y) {
     return (long{rgb[0]} << 16) | (long{rgb[1]} << 8) | rgb[2];
 }
 
+bool waitpixel(int x, int y, long colour, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (pixelat(x, y) == colour)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace vantorello::waylandtest

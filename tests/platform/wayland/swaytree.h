@@ -30,5 +30,7 @@ bool swaycommand(const std::string& command);
 
 // The colour on the screen at that point as 0xRRGGBB, from a screenshot; -1 when none.
 long pixelat(int x, int y);
+// Whether that colour is there within ms (a window's new place shows with its next frame).
+bool waitpixel(int x, int y, long colour, int ms = 10000);
 
 } // namespace vantorello::waylandtest

@@ -27,6 +27,9 @@ class WaylandInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "run through tools/with-sway.sh";
+        // The devices first, as the program makes them at start-up: a window that comes
+        // later takes up the seat's pointer and keyboard as it starts.
+        ASSERT_TRUE(input.connect()) << input.error();
         receiver = std::make_unique<ChildProcess>(
             std::vector<std::string>{VANTORELLO_RECEIVER, "receiver"},
             std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
@@ -34,8 +37,6 @@ class WaylandInputTest : public ::testing::Test {
         ASSERT_GE(receiver->waitline("ready"), 0) << "the receiver window did not come up";
         ASSERT_TRUE(waitwindow(receiver->pid(), window,
                                [](const SwayWindow& w) { return w.rect.width > 0; }));
-        ASSERT_TRUE(input.connect()) << input.error();
-        // The compositor's first pointer is ours: the window takes it up when told.
         input.movepointer(window.rect.x + window.rect.width / 2,
                           window.rect.y + window.rect.height / 2);
         ASSERT_GE(waitline("pointer in"), 0);
