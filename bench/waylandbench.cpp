@@ -108,6 +108,12 @@ int ticks(Figures& figures, int tickcount) {
             1000);
         worstarrival = std::max(worstarrival, std::fabs(arrivals.back() - 1000));
     }
+    // Which periods were off, for finding out why.
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        if (std::fabs(periods[i] - 1000) > 2)
+            std::printf(
+                "  period %zu: %.0f ms between the presses, %.1f ms as the window read them\n",
+                i + 1, periods[i], arrivals[i]);
     const double m = mean(periods);
     const double drift = eventtime(receiver->lines()[at.back()]) -
                          eventtime(receiver->lines()[at.front()]) - 1000.0 * tickcount;

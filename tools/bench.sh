@@ -31,6 +31,23 @@ run "Latency from the tick's start to the press" "$endtoend" latency
 run "Resources of the program" "$endtoend" resources
 run "Run tick and action files (for regressions; no targets)" "$micro" --benchmark_min_time=0.2
 
+# The same run on Wayland: the compositor's virtual pointer and keyboard, a private headless
+# sway, a native window of the benchmark's own; held to the X11 targets.
+wayland="$build/bench/vantorello_waylandbench"
+runsway() {
+    echo
+    echo "== $1"
+    shift
+    "$here/with-sway.sh" "$@" || status=1
+}
+if [ -x "$wayland" ]; then
+    runsway "Wayland: tick accuracy, interval 0" "$wayland" ticks
+    runsway "Wayland: typing" "$wayland" typing
+else
+    echo
+    echo "== Wayland: skipped, $wayland was not built (libwayland-dev is missing)"
+fi
+
 # The Windows program under wine, beside the Linux figures above; not held to them.
 echo
 echo "== Tick accuracy under wine (the Windows program; wine is not Windows)"
