@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${VANTORELLO_ASAN_BUILD:-$root/build-asan}
 jobs=$(nproc 2>/dev/null || echo 2)
-dirs="tests/core tests/actionfile tests/mainwindow tests/helpwindow"
+dirs="tests/core tests/actionfile tests/mainwindow tests/helpwindow tests/platform/wayland"
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "test-sanitized: no X display; run it as tools/with-xvfb.sh tools/test-sanitized.sh" >&2
