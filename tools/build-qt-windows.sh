@@ -26,7 +26,7 @@ if [ -f "$marker" ]; then
 fi
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres ninja cmake apt-get \
-    dpkg-source; do
+    dpkg-source flock; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "build-qt-windows: $tool is missing (make test-deps installs it)" >&2
         exit 1
@@ -38,6 +38,15 @@ if [ ! -x /usr/lib/qt6/libexec/moc ] || [ ! -f /usr/lib/x86_64-linux-gnu/cmake/Q
 fi
 
 mkdir -p "$cache"
+# One build at a time; whoever waited finds the other's result.
+exec 9>"$cache/.qt-build.lock"
+flock 9
+if [ -f "$marker" ]; then
+    echo "$prefix"
+    exit 0
+fi
+# With the lock held, a build folder left over is one that was killed.
+rm -rf "$cache"/.qt-build.??????
 work=$(mktemp -d "$cache/.qt-build.XXXXXX")
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
