@@ -1,5 +1,5 @@
 # The zip, unpacked into an empty folder, starts with nothing else: the window opens with its
-# caption, and the pointer readout follows the pointer.
+# caption and its initial action, and the pointer readout follows the pointer.
 #   wine-test.sh --shell sh startup-test.sh PROGRAM.exe TARGETS.exe ZIP
 . "$(dirname "$0")/common.sh"
 zip=$3
@@ -39,6 +39,12 @@ xdotool mousemove 20 20
 waitfor 30 "the readout to show the first position again" showing "$first" || status=1
 [ "$first" != "$second" ] || fail "the readout stayed the same"
 idle=$(button)
+# The initial action, slot 1, as the panel shows it (0, 0, not active, Left Click, 10 s),
+# and every other slot alike: File > Save writes that table.
+through s "Save As" "$work/initial.vtl" &&
+    waitfor 30 "initial.vtl" test -f "$work/initial.vtl" || status=1
+vtl "$work/defaults.vtl" </dev/null
+cmp "$work/defaults.vtl" "$work/initial.vtl" || fail "the table at start-up differs"
 if [ -n "${VANTORELLO_SCREENSHOT:-}" ]; then
     import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$VANTORELLO_SCREENSHOT"
 fi
