@@ -6,6 +6,7 @@ set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 program=$(absolute "$1")
 targets=$(absolute "$2")
+automationroot=$(dirname "$targets")/windows_automationroot.exe
 work=$(mktemp -d /tmp/vantorello-wintest.XXXXXX)
 pids=""
 status=0
@@ -73,6 +74,10 @@ starttargets() {
 # The X window of a top-level Windows window with this exact caption, when it is shown.
 windowid() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 haswindow() { [ -n "$(windowid "$1")" ]; }
+
+# automation CAPTION: what UI Automation, as screen readers use it, says of that window: its
+# name and its automation id, on one line.
+automation() { wine "$automationroot" "$1" 2>/dev/null | tr -d '\r' | tr '\n' ' '; }
 
 focusis() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 gone() { ! haswindow "$1"; }

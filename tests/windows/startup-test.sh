@@ -13,6 +13,9 @@ startprogram
 waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || { cat "$work/err.txt"; exit 1; }
 [ "$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)" -ge 1 ] || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
+# Qt's UI Automation answers for the window: screen readers get its name.
+seen=$(automation Vantorello)
+[ "$seen" = "Vantorello Form1 " ] || fail "UI Automation says \"$seen\" of the main window"
 echo "window at $X,$Y, $WIDTH x $HEIGHT"
 
 # The readout, left in the frame under the editor: a picture for each pointer position.
@@ -58,9 +61,11 @@ startprogram '\a'
 waitfor 60 "the window \"Vantorello\" with the switch" haswindow Vantorello || exit 1
 # Where this copy opened: one that starts while the last is still going away opens cascaded.
 eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
-settled running button
-[ "$running" != "$idle" ] || fail "the switch started no run"
 buttonshows() { [ "$(button)" = "$1" ]; }
+buttonchanged() { ! buttonshows "$idle"; }
+# A window still being drawn differs too: the F6 round below tells the two apart.
+waitfor 30 "the switch to start a run" buttonchanged || fail "the switch started no run"
+settled running button
 xdotool key F6
 waitfor 30 "the run to stop on F6" buttonshows "$idle" || status=1
 xdotool key F6

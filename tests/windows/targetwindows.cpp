@@ -7,7 +7,8 @@
 // event, each with the milliseconds since the program started:
 //   1234.567 WM_LBUTTONDOWN 150 100     (client coordinates of the pad)
 //   2345.678 text Grüße                (the EDIT control's whole text, UTF-8)
-// Both files have Unix line ends. The program ends when the file DIR/quit appears, or after five minutes.
+// Both files have Unix line ends. The program ends when the file DIR/quit appears, or after five
+// minutes.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -31,8 +32,8 @@ double milliseconds() {
 std::string utf8(const std::wstring& w) {
     if (w.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr,
-                                      0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string s(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
                         nullptr);
@@ -110,14 +111,13 @@ int main(int argc, char** argv) {
     RegisterClassExW(&wc);
 
     // Right of the program's window, which opens near the middle of a 1280 x 1024 screen.
-    const HWND pad = CreateWindowExW(0, L"VantorelloTestPad", L"pad", WS_POPUP | WS_BORDER, 760,
-                                     80, 300, 200, nullptr, nullptr, instance, nullptr);
-    const HWND host =
-        CreateWindowExW(0, L"VantorelloTestEditHost", L"typing", WS_OVERLAPPEDWINDOW, 700, 420,
-                        500, 120, nullptr, nullptr, instance, nullptr);
+    const HWND pad = CreateWindowExW(0, L"VantorelloTestPad", L"pad", WS_POPUP | WS_BORDER, 760, 80,
+                                     300, 200, nullptr, nullptr, instance, nullptr);
+    const HWND host = CreateWindowExW(0, L"VantorelloTestEditHost", L"typing", WS_OVERLAPPEDWINDOW,
+                                      700, 420, 500, 120, nullptr, nullptr, instance, nullptr);
     const HWND edit =
-        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10,
-                        10, 460, 30, host, nullptr, instance, nullptr);
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
+                        460, 30, host, nullptr, instance, nullptr);
     ShowWindow(pad, SW_SHOWNOACTIVATE);
     ShowWindow(host, SW_SHOWNORMAL);
     UpdateWindow(pad);
