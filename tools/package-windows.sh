@@ -26,9 +26,13 @@ mkdir -p "$stage/platforms" "$stage/styles" "$stage/examples" "$stage/licenses"
 # Where a DLL we ship may come from: Qt, then the MinGW runtime. A DLL that none of these
 # has must be one Windows itself provides; wine's copy of the system DLLs tells which those
 # are, so a DLL that is neither stops the packaging instead of going missing on a user.
+# Lists are one path a line, so that folders with blanks in their names work.
+nl='
+'
+IFS=$nl
 gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-searchdirs="$qt/bin $gccdir /usr/x86_64-w64-mingw32/lib"
-systemdirs="/usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows"
+searchdirs="$qt/bin$nl$gccdir$nl/usr/x86_64-w64-mingw32/lib"
+systemdirs="/usr/lib/x86_64-linux-gnu/wine/x86_64-windows$nl/usr/lib/wine/x86_64-windows"
 lookup() { # lookup DIRS NAME: the file of that name, ignoring case, in the first dir with it
     for dir in $1; do
         [ -d "$dir" ] || continue
@@ -67,7 +71,7 @@ while [ -n "$queue" ]; do
                 echo "$lower" >>"$shipped"
                 cp "$source" "$stage/$dll"
                 x86_64-w64-mingw32-strip --strip-unneeded "$stage/$dll"
-                next="$next $stage/$dll"
+                next="$next$nl$stage/$dll"
                 echo "  $dll  (needed by $(basename "$file"), from $source)" >&2
                 # The licence of each runtime DLL, from the Debian package that holds it.
                 package=$(dpkg -S "$source" 2>/dev/null | head -n 1 | cut -d: -f1)
@@ -83,7 +87,7 @@ while [ -n "$queue" ]; do
             fi
         done
     done
-    queue=$next
+    queue=${next#"$nl"}
 done
 
 # Plugins beside the program, and no look at the folder Qt was built in.
