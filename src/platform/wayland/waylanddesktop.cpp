@@ -60,7 +60,8 @@ void WaylandDesktop::watch(int fd, bool on) {
 bool WaylandDesktop::connect(const char* display) {
     if (!input_.connect(display))
         return false;
-    watch(input_.eventsource(), true);
+    waylandfd_ = input_.eventsource();
+    watch(waylandfd_, true);
     // Only sway answers here; other compositors still get pointer, keys and capture.
     if (const std::string socket = wayland::SwayIpc::sessionsocket(); !socket.empty())
         control_.open(socket);
@@ -141,6 +142,11 @@ void WaylandDesktop::releasehotkey() {
 
 void WaylandDesktop::pumpevents() {
     input_.dispatch();
+    if (waylandfd_ >= 0 && !input_.connected()) {
+        // The compositor is gone: its hung-up connection would wake the caller forever.
+        epoll_ctl(events_, EPOLL_CTL_DEL, waylandfd_, nullptr);
+        waylandfd_ = -1;
+    }
     if (hotkeyfd_ < 0)
         return;
     const int presses = control_.takehotkeypresses();

@@ -53,6 +53,7 @@ class WaylandDesktop : public Desktop {
     wayland::SwayControl control_;
     DesktopListener* listener_ = nullptr;
     int events_ = -1; // an epoll set of the compositor's connection and sway's events
+    int waylandfd_ = -1;
     int hotkeyfd_ = -1;
 };
 

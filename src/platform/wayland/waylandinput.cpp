@@ -532,10 +532,15 @@ int WaylandInput::eventsource() const {
 
 void WaylandInput::dispatch() {
     State& s = *s_;
-    if (!s.usable())
+    if (!s.usable() || wl_display_get_error(s.display) != 0) {
+        s.broken = true;
         return;
+    }
     while (wl_display_prepare_read(s.display) != 0)
-        wl_display_dispatch_pending(s.display);
+        if (wl_display_dispatch_pending(s.display) < 0) {
+            s.broken = true;
+            return;
+        }
     s.flush();
     pollfd p{wl_display_get_fd(s.display), POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
