@@ -227,7 +227,7 @@ TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
     EXPECT_EQ(status->text(), "F6 belongs to another program");
 
     QString about;
-    onnextmodal<HelpWindow>([&](HelpWindow& w) {
+    const auto answer = onnextmodal<HelpWindow>([&](HelpWindow& w) {
         for (QLabel* l : w.findChildren<QLabel*>())
             about += l->text() + u'\n';
         w.close();

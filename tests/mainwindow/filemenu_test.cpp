@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
+
 #include "actionfile/actionfile.h"
 #include "mainwindow/filedialog.h"
 #include "mainwindow/messageboxes.h"
@@ -78,7 +80,7 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
                  {292, QMessageBox::NoButton, 7}}; // Esc
     for (const auto& c : cases) {
         QString text, title;
-        onnextmodal<QMessageBox>([&](QMessageBox& box) {
+        const auto answer = onnextmodal<QMessageBox>([&](QMessageBox& box) {
             text = box.text();
             title = box.windowTitle();
             if (c.press == QMessageBox::NoButton)
@@ -90,6 +92,22 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
         EXPECT_EQ(text, "Overwrite existing file?");
         EXPECT_EQ(title, "Vantorello");
     }
+}
+
+TEST_F(Dialogs, AnAnswerToADialogThatNeverCameFailsAndLeavesNothingBehind) {
+    bool ran = false;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const auto answer = onnextmodal<QMessageBox>([&](QMessageBox&) { ran = true; });
+            QTest::qWait(50);
+        },
+        "no QMessageBox came up");
+    // A box shown afterwards is not answered with the handler of the gone one.
+    QMessageBox later;
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    QTest::qWait(100);
+    EXPECT_FALSE(ran);
 }
 
 TEST(FileDialog, WindowsFiltersBecomeQtFilters) {
@@ -122,8 +140,8 @@ struct FileMenu : WindowTest {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     // Answers the next file dialog with a name, or cancels it when the name is empty.
-    void answerdialog(const QString& name, QFileDialog::AcceptMode mode) {
-        onnextmodal<QFileDialog>([name, mode](QFileDialog& dialog) {
+    PendingAnswer answerdialog(const QString& name, QFileDialog::AcceptMode mode) {
+        return onnextmodal<QFileDialog>([name, mode](QFileDialog& dialog) {
             EXPECT_EQ(dialog.acceptMode(), mode);
             EXPECT_EQ(dialog.nameFilters(), QStringList{"Vantorello Configuration File (*.vtl)"});
             EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File (*.vtl)");
@@ -137,14 +155,13 @@ struct FileMenu : WindowTest {
                 dialog.reject();
                 return;
             }
-            dialog.selectFile(name);
-            static_cast<QDialog&>(dialog).accept();
+            choosefile(dialog, name);
         });
     }
 
     // Clicks the next message box's only or named button and records what it said.
-    void answerbox(QString* text, QString* title, QMessageBox::StandardButton press) {
-        onnextmodal<QMessageBox>([=](QMessageBox& box) {
+    PendingAnswer answerbox(QString* text, QString* title, QMessageBox::StandardButton press) {
+        return onnextmodal<QMessageBox>([=](QMessageBox& box) {
             *text = box.text();
             *title = box.windowTitle();
             box.button(press)->click();
@@ -152,11 +169,11 @@ struct FileMenu : WindowTest {
     }
 
     void load(const QString& name) {
-        answerdialog(name, QFileDialog::AcceptOpen);
+        const auto answer = answerdialog(name, QFileDialog::AcceptOpen);
         fileitem(*form, 1)->trigger();
     }
     void save(const QString& name) {
-        answerdialog(name, QFileDialog::AcceptSave);
+        const auto answer = answerdialog(name, QFileDialog::AcceptSave);
         fileitem(*form, 2)->trigger();
     }
 };
@@ -210,7 +227,7 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     xpos->setText("999");
     const ActionTable before = table;
     QString text, title;
-    answerbox(&text, &title, QMessageBox::Ok);
+    const auto answer = answerbox(&text, &title, QMessageBox::Ok);
     load(path("five.vtl"));
     EXPECT_EQ(text, "Error encountered while trying to open file, please retry.\n"
                     "The file ends after line 50, before its last record.");
@@ -233,14 +250,18 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     table[1].x = 43;
     form->showslot(1);
     QString text, title;
-    answerbox(&text, &title, QMessageBox::No);
-    save(path("actions"));
+    {
+        const auto answer = answerbox(&text, &title, QMessageBox::No);
+        save(path("actions"));
+    }
     EXPECT_EQ(text, "Overwrite existing file?");
     EXPECT_EQ(title, "Vantorello");
     EXPECT_EQ(readbytes(path("actions")), first);
 
-    answerbox(&text, &title, QMessageBox::Yes);
-    save(path("actions"));
+    {
+        const auto answer = answerbox(&text, &title, QMessageBox::Yes);
+        save(path("actions"));
+    }
     EXPECT_NE(readbytes(path("actions")).find("\r\n 43 \r\n"), std::string::npos);
 }
 

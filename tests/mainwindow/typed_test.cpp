@@ -81,16 +81,16 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         {"File>Save",
          [](Typed& t) {
              const QString name = t.dir.filePath(QStringLiteral("typed%1.vtl").arg(++t.saves));
-             onnextmodal<QFileDialog>([name](QFileDialog& dialog) {
-                 dialog.selectFile(name);
-                 static_cast<QDialog&>(dialog).accept();
-             });
+             const auto answer = onnextmodal<QFileDialog>(
+                 [name](QFileDialog& dialog) { choosefile(dialog, name); });
              // Alt+F opens the File menu, S its Save item.
              const KeyCode alt = XKeysymToKeycode(t.input.display(), XK_Alt_L);
              XTestFakeKeyEvent(t.input.display(), alt, True, CurrentTime);
              t.input.tap(XK_f);
              XTestFakeKeyEvent(t.input.display(), alt, False, CurrentTime);
-             QTest::qWait(200);
+             XFlush(t.input.display());
+             // The item key goes to the menu only once it is open.
+             EXPECT_TRUE(waitfor([] { return QApplication::activePopupWidget() != nullptr; }));
              t.input.tap(XK_s);
              EXPECT_TRUE(waitfor([&] { return QFile::exists(name); }));
              QTest::qWait(100);

@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -68,33 +72,66 @@ inline void pickfromlist(QComboBox& box, const QString& text) {
     ASSERT_TRUE(waitfor([view] { return !view->isVisible(); }));
 }
 
-// Runs the handler on the next visible top-level T (a dialog shown modally by the code
-// under test) once it is up; a T still open after the handler is closed, so a failing
+// An answer to a dialog that the code under test is about to show modally. It is pending
+// until the object goes out of scope: then a dialog that never came up fails the test, and
+// no timer is left to answer a later test's dialog with this one's handler.
+class [[nodiscard]] PendingAnswer {
+  public:
+    PendingAnswer(std::unique_ptr<QTimer> timer, std::shared_ptr<bool> answered, const char* what)
+        : timer_(std::move(timer)), answered_(std::move(answered)), what_(what) {}
+    PendingAnswer(PendingAnswer&&) = default;
+    PendingAnswer& operator=(PendingAnswer&&) = delete;
+    ~PendingAnswer() {
+        if (!timer_)
+            return; // moved away
+        timer_->stop();
+        if (!*answered_)
+            ADD_FAILURE() << "no " << what_ << " came up";
+    }
+    bool answered() const { return *answered_; }
+
+  private:
+    std::unique_ptr<QTimer> timer_;
+    std::shared_ptr<bool> answered_;
+    const char* what_;
+};
+
+// Runs the handler on the next visible top-level T once it is up, however long that takes
+// while the answer is pending; a T still open after the handler is closed, so a failing
 // test never hangs in a modal loop.
-template <typename T> void onnextmodal(std::function<void(T&)> handler, int ms = 5000) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
+template <typename T> PendingAnswer onnextmodal(std::function<void(T&)> handler) {
+    auto timer = std::make_unique<QTimer>();
+    auto answered = std::make_shared<bool>(false);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, handler, ms] {
+    QTimer* ticking = timer.get();
+    QObject::connect(ticking, &QTimer::timeout, [ticking, answered, handler] {
         T* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
                 found = t;
-        if (!found && clock->elapsed() < ms)
+        if (!found)
             return;
-        timer->stop();
-        timer->deleteLater();
-        if (!found) {
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
-            return;
-        }
+        ticking->stop();
+        *answered = true;
         QPointer<T> guard(found);
         handler(*found);
         if (guard && guard->isVisible())
             guard->close();
     });
     timer->start();
+    return {std::move(timer), std::move(answered), T::staticMetaObject.className()};
+}
+
+// Answers a file dialog with this path as a user types it into the name field. Its
+// selectFile() leaves the field alone once the field has the focus, which a dialog shown for
+// a while has, so that would accept whatever the field held.
+inline void choosefile(QFileDialog& dialog, const QString& path) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(path);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{path});
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog did not take " << path.toStdString();
 }
 
 inline QAction* fileitem(MainWindow& form, int index) {
