@@ -25,6 +25,8 @@ class WaylandDesktop : public Desktop {
     // cannot be reached or offers no virtual pointer or keyboard.
     bool connect(const char* display = nullptr);
     const std::string& error() const { return input_.error(); }
+    // Waits until the compositor has handled everything sent so far.
+    bool sync() { return input_.sync(); }
     // Whether the compositor's IPC is there for the hot key and stay-on-top.
     bool hascompositorcontrol() const { return control_.available(); }
 

@@ -12,6 +12,9 @@
 
 namespace vantorello::waylandtest {
 
+// How long a state may take to come on a busy machine before a test gives up on it.
+inline constexpr int patience = 30000;
+
 class ChildProcess {
   public:
     // The arguments with the program first; extra VAR=VALUE settings join the environment.
@@ -27,9 +30,9 @@ class ChildProcess {
     // Reads lines until one satisfies the test, calling between reads whenever the extra
     // descriptor has something (for a Wayland connection of the test's own). The line's
     // index, or -1 when ms passed or the program ended first.
-    int waitline(const std::function<bool(const std::string&)>& test, int ms = 10000,
+    int waitline(const std::function<bool(const std::string&)>& test, int ms = patience,
                  std::size_t from = 0, int extra = -1, const std::function<void()>& between = {});
-    int waitline(const std::string& text, int ms = 10000, std::size_t from = 0) {
+    int waitline(const std::string& text, int ms = patience, std::size_t from = 0) {
         return waitline([&](const std::string& l) { return l == text; }, ms, from);
     }
 

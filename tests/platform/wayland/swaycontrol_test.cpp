@@ -33,7 +33,7 @@ std::unique_ptr<ChildProcess> openreceiver(const char* title, const char* colour
 }
 
 // Reads the control's events until the count of presses reaches want.
-int waitpresses(SwayControl& control, int want, int ms = 10000) {
+int waitpresses(SwayControl& control, int want, int ms = patience) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     int presses = 0;
     while (presses < want) {
@@ -98,14 +98,15 @@ TEST(SwayControl, StayOnTopKeepsTheWindowAboveAFocusedOneOnEveryWorkspace) {
     ASSERT_TRUE(waitwindow(below->pid(), other, [](const SwayWindow& w) { return w.focused; }));
     const int cx = ours.rect.x + ours.rect.width / 2, cy = ours.rect.y + ours.rect.height / 2;
     ASSERT_TRUE(other.rect.contains(cx, cy)) << "the other window should lie under ours";
-    // Floating, the window is drawn at its new place with the next frame.
+    // Each window shows at its new place with a later frame: first the other one, behind,
+    // then ours above it.
+    EXPECT_TRUE(waitpixel(other.rect.x + 2, other.rect.y + 2, magenta));
     EXPECT_TRUE(waitpixel(cx, cy, blue));
-    EXPECT_EQ(pixelat(other.rect.x + 2, other.rect.y + 2), magenta);
     // On another workspace it is still there.
     // On another workspace, once the other window has gone from the screen, ours is still
     // there.
     ASSERT_TRUE(swaycommand("workspace vantorello-other"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
     while (pixelat(other.rect.x + 2, other.rect.y + 2) == magenta &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -44,7 +44,7 @@ class WaylandInputTest : public ::testing::Test {
 
     // Waits for a line of the receiver, handling the test's own connection meanwhile.
     int waitline(const std::function<bool(const std::string&)>& test, std::size_t from = 0,
-                 int ms = 10000) {
+                 int ms = patience) {
         return receiver->waitline(test, ms, from, input.eventsource(),
                                   [this] { input.dispatch(); });
     }
@@ -53,7 +53,7 @@ class WaylandInputTest : public ::testing::Test {
     }
 
     // Handles the connection until the condition holds.
-    bool waitfor(const std::function<bool()>& condition, int ms = 10000) {
+    bool waitfor(const std::function<bool()>& condition, int ms = patience) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         input.sync();
         input.dispatch();

@@ -115,21 +115,21 @@ TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
             [](const std::string& l) {
                 return l.rfind("press", 0) == 0 || l.rfind("release", 0) == 0;
             },
-            10000, from);
+            patience, from);
         ASSERT_GE(at, 0) << "no " << want;
         EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(at)], want);
         from = static_cast<std::size_t>(at) + 1;
     }
     for (char32_t ch : decodeutf8(text)) {
         const int at = receiver->waitline(
-            [](const std::string& l) { return l.rfind("key ", 0) == 0; }, 10000, from);
+            [](const std::string& l) { return l.rfind("key ", 0) == 0; }, patience, from);
         ASSERT_GE(at, 0) << "typing stopped before " << keyline(ch);
         ASSERT_EQ(receiver->lines()[static_cast<std::size_t>(at)], keyline(ch));
         from = static_cast<std::size_t>(at) + 1;
     }
     // The run goes round: the first slot again, at its place.
     const int again = receiver->waitline(
-        [](const std::string& l) { return l.rfind("press", 0) == 0; }, 10000, from);
+        [](const std::string& l) { return l.rfind("press", 0) == 0; }, patience, from);
     ASSERT_GE(again, 0);
     EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(again)], "press left 40 30");
 }
@@ -149,15 +149,17 @@ TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
     ASSERT_TRUE(f6.ok());
     for (int round = 0; round < 2; ++round) {
         f6.press();
-        at = program.waitline(said("Automation stopped"), 10000, static_cast<std::size_t>(at) + 1);
+        at = program.waitline(said("Automation stopped"), patience,
+                              static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not stop the run";
         f6.press();
-        at = program.waitline(said("Automation started"), 10000, static_cast<std::size_t>(at) + 1);
+        at = program.waitline(said("Automation started"), patience,
+                              static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not start the run";
     }
     // The run it started clicks as before.
     const std::size_t from = receiver->lines().size();
-    EXPECT_GE(receiver->waitline("press left 10 10", 10000, from), 0);
+    EXPECT_GE(receiver->waitline("press left 10 10", patience, from), 0);
 }
 
 } // namespace

@@ -42,14 +42,14 @@ class WaylandWindowTest : public ::testing::Test {
         window = std::make_unique<MainWindow>(table, engine, desktop, nullptr, QString());
         window->show();
         ASSERT_TRUE(waitwindow(
-            getpid(), ownwindow, [](const SwayWindow& w) { return w.rect.width > 0; }, 10000,
+            getpid(), ownwindow, [](const SwayWindow& w) { return w.rect.width > 0; }, patience,
             events));
         ASSERT_TRUE(input.connect()) << input.error();
     }
     void TearDown() override { window.reset(); }
 
     // Processes the window's events and the test's own connection until the condition holds.
-    bool waitfor(const std::function<bool()>& condition, int ms = 10000) {
+    bool waitfor(const std::function<bool()>& condition, int ms = patience) {
         QElapsedTimer clock;
         clock.start();
         while (!condition()) {
@@ -102,10 +102,12 @@ TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNo
     // Once the release has taken the sheet away, the next click reaches the receiver, and
     // is the first press it hears of.
     ASSERT_TRUE(waitfor([&] { return !desktop.pointerislive(); }));
+    // The compositor has taken the sheet away before the test's own connection clicks.
+    ASSERT_TRUE(desktop.sync());
     input.movepointer(px + 5, py + 5);
     input.click(wayland::leftbutton);
     const int at = receiver->waitline([](const std::string& l) { return l.rfind("press", 0) == 0; },
-                                      10000, from);
+                                      patience, from);
     ASSERT_GE(at, 0);
     EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(at)],
               "press left " + std::to_string(15 + 5) + " " + std::to_string(17 + 5));
@@ -128,28 +130,29 @@ TEST_F(WaylandWindowTest, StayOnTopKeepsTheWindowAboveAFocusedOne) {
     ASSERT_TRUE(ontop && notontop);
     ontop->trigger();
     ASSERT_TRUE(waitwindow(
-        getpid(), ownwindow, [](const SwayWindow& w) { return w.floating && w.sticky; }, 10000,
+        getpid(), ownwindow, [](const SwayWindow& w) { return w.floating && w.sticky; }, patience,
         events));
     ASSERT_TRUE(swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus"));
     ASSERT_TRUE(waitwindow(
-        receiver->pid(), receiverwindow, [](const SwayWindow& w) { return w.focused; }, 10000,
+        receiver->pid(), receiverwindow, [](const SwayWindow& w) { return w.focused; }, patience,
         events));
     const int cx = ownwindow.rect.x + ownwindow.rect.width / 2;
     const int cy = ownwindow.rect.y + ownwindow.rect.height / 2;
     ASSERT_TRUE(receiverwindow.rect.contains(cx, cy)) << "the receiver should lie under ours";
-    // Floating, the window is drawn at its new place with the next frame.
+    // Each window shows at its place with a later frame: first the receiver, behind, then
+    // ours above it.
+    EXPECT_TRUE(waitpixel(receiverwindow.rect.x + 2, receiverwindow.rect.y + 2, magenta));
     EXPECT_TRUE(waitfor([&] { return pixelat(cx, cy) != magenta; }))
         << "the focused window covers ours";
-    EXPECT_EQ(pixelat(receiverwindow.rect.x + 2, receiverwindow.rect.y + 2), magenta);
     ASSERT_TRUE(swaycommand("workspace vantorello-other"));
     EXPECT_NE(pixelat(cx, cy), -1);
     SwayWindow moved;
     EXPECT_TRUE(waitwindow(
-        getpid(), moved, [](const SwayWindow& w) { return w.sticky; }, 10000, events));
+        getpid(), moved, [](const SwayWindow& w) { return w.sticky; }, patience, events));
     ASSERT_TRUE(swaycommand("workspace 1"));
     notontop->trigger();
     EXPECT_TRUE(waitwindow(
-        getpid(), ownwindow, [](const SwayWindow& w) { return !w.sticky; }, 10000, events));
+        getpid(), ownwindow, [](const SwayWindow& w) { return !w.sticky; }, patience, events));
 }
 
 } // namespace
