@@ -1,11 +1,13 @@
 // The real program on the private headless sway (tools/with-sway.sh), measured from outside:
 // a native Wayland window of this benchmark's own, floating at a fixed place, receives the
 // input the program sends through the compositor's virtual pointer and keyboard.
-//   vantorello_waylandbench ticks | typing   [--program PATH]
+//   vantorello_waylandbench ticks | typing | hotkey   [--program PATH]
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -14,6 +16,7 @@
 #include "benchtext.h"
 #include "figures.h"
 #include "platform/wayland/childprocess.h"
+#include "platform/wayland/functionkey.h"
 #include "platform/wayland/swaytree.h"
 #include "support/actionsets.h"
 
@@ -127,6 +130,51 @@ int ticks(Figures& figures, int tickcount) {
     return 0;
 }
 
+// F6 through sway: from the press on a keyboard of the benchmark's own to the program's
+// status line that the run stopped or started, as this process reads it.
+int hotkey(Figures& figures, int presses) {
+    Scratch scratch;
+    const std::string file = scratch.path("hotkey.vtl");
+    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
+    vantorello::waylandtest::FunctionKey f6;
+    ChildProcess app({program, "--autostart", "--verbose", file});
+    const auto said = [](const char* what) {
+        return [what](const std::string& l) {
+            return l.size() >= std::strlen(what) &&
+                   l.compare(l.size() - std::strlen(what), std::strlen(what), what) == 0;
+        };
+    };
+    int at = app.waitline(said("Automation started"));
+    if (at < 0 || !f6.ok()) {
+        figures.failed("wayland F6", "the program's run or the benchmark's keyboard did not start");
+        return 1;
+    }
+    std::vector<double> ms;
+    for (int i = 0; i < presses; ++i) {
+        const bool stopping = i % 2 == 0;
+        const auto before = std::chrono::steady_clock::now();
+        f6.press();
+        at = app.waitline(said(stopping ? "Automation stopped" : "Automation started"), 10000,
+                          static_cast<std::size_t>(at) + 1);
+        if (at < 0) {
+            figures.failed("wayland F6", "press " + std::to_string(i + 1) + " changed nothing");
+            return 1;
+        }
+        const std::int64_t pressed =
+            std::chrono::duration_cast<std::chrono::microseconds>(before.time_since_epoch())
+                .count();
+        ms.push_back(static_cast<double>(app.arrivals()[static_cast<std::size_t>(at)] - pressed) /
+                     1000);
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    figures.show("wayland, F6 to the run's stop or start: median of " + std::to_string(presses),
+                 fixed(median, 1, "ms"), "< 50 ms", median < 50);
+    figures.note("wayland, F6 to the run's stop or start: slowest", fixed(sorted.back(), 1, "ms"));
+    return 0;
+}
+
 int typing(Figures& figures, int repeats) {
     auto receiver = openreceiver();
     if (!receiver) {
@@ -184,7 +232,8 @@ int typing(Figures& figures, int repeats) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vantorello_waylandbench ticks | typing   [--program PATH]\n");
+    std::fprintf(stderr,
+                 "usage: vantorello_waylandbench ticks | typing | hotkey   [--program PATH]\n");
     return 2;
 }
 
@@ -213,6 +262,8 @@ int main(int argc, char** argv) {
             rc = ticks(figures, 30);
         else if (args[0] == "typing")
             rc = typing(figures, 3);
+        else if (args[0] == "hotkey")
+            rc = hotkey(figures, 20);
         else
             return usage();
     } catch (const std::exception& e) {

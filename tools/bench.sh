@@ -43,6 +43,7 @@ runsway() {
 if [ -x "$wayland" ]; then
     runsway "Wayland: tick accuracy, interval 0" "$wayland" ticks
     runsway "Wayland: typing" "$wayland" typing
+    runsway "Wayland: F6 through sway" "$wayland" hotkey
 else
     echo
     echo "== Wayland: skipped, $wayland was not built (libwayland-dev is missing)"
