@@ -22,6 +22,9 @@ echo "window at $X,$Y, $WIDTH x $HEIGHT"
 readout() { picture $((X + 30)) $((Y + 330)) 110 24; }
 # The start button, whose caption tells whether a run is going.
 button() { picture $((X + 40)) $((Y + 405)) 260 50; }
+# The status line, right of the readout, and the Active box of the slot shown.
+statusline() { picture $((X + 130)) $((Y + 333)) 170 36; }
+activebox() { picture $((X + 128)) $((Y + 100)) 22 22; }
 settled() { # settled VARIABLE WHAT: WHAT's picture once three in a row agree
     older="" previous=""
     while :; do
@@ -42,6 +45,7 @@ xdotool mousemove 20 20
 waitfor 30 "the readout to show the first position again" showing "$first" || status=1
 [ "$first" != "$second" ] || fail "the readout stayed the same"
 idle=$(button)
+settled quiet statusline
 # The initial action, slot 1, as the panel shows it (0, 0, not active, Left Click, 10 s),
 # and every other slot alike: File > Save writes that table.
 through s "Save As" "$work/initial.vtl" &&
@@ -55,17 +59,29 @@ stopprogram
 waitfor 30 "the window to close" sh -c '! xdotool search --onlyvisible --name "^Vantorello\$"' ||
     exit 1
 
-# The old switch, the whole argument text, starts a run of nothing: the button says so; F6
-# stops it, and the button is as before, and starts it again.
+# The old switch, the whole argument text, starts a run of nothing, which ends itself at its
+# first tick: what stays of it is the status line's word and the button as before.
 startprogram '\a'
 waitfor 60 "the window \"Vantorello\" with the switch" haswindow Vantorello || exit 1
 # Where this copy opened: one that starts while the last is still going away opens cascaded.
 eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
+saysotherthan() { [ "$(statusline)" != "$1" ]; }
+waitfor 30 "the status line to tell of a run" saysotherthan "$quiet" ||
+    fail "the switch started no run"
 buttonshows() { [ "$(button)" = "$1" ]; }
-buttonchanged() { ! buttonshows "$idle"; }
-# A window still being drawn differs too: the F6 round below tells the two apart.
-waitfor 30 "the switch to start a run" buttonchanged || fail "the switch started no run"
+waitfor 30 "the run of nothing to end by itself" buttonshows "$idle" || status=1
+
+# With the shown slot made active (a click at the screen's corner, every ten seconds) a run
+# lasts: F6 starts it, the button says so, F6 stops it and starts it again.
+settled unchecked activebox
+xdotool mousemove $((X + 139)) $((Y + 111)) click 1
+checked() { [ "$(activebox)" != "$unchecked" ]; }
+waitfor 30 "the Active box to show checked" checked || status=1
+buttonisnot() { [ "$(button)" != "$1" ]; }
+xdotool key F6
+waitfor 30 "the run to start on F6" buttonisnot "$idle" || status=1
 settled running button
+[ "$running" != "$idle" ] || fail "the button looks the same while running"
 xdotool key F6
 waitfor 30 "the run to stop on F6" buttonshows "$idle" || status=1
 xdotool key F6
