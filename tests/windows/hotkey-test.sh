@@ -3,8 +3,10 @@
 . "$(dirname "$0")/common.sh"
 
 starttargets
+# One click into the pad at each run's start, then a long wait: a click every second would
+# take the pointer and the focus back from the typing window while the test moves them there.
 vtl "$work/pad.vtl" <<EOF2
-1 1 Left_Click $((padx + 20)) $((pady + 20)) 1
+1 1 Left_Click $((padx + 20)) $((pady + 20)) 600
 EOF2
 startprogram --verbose --autostart "$(winpath "$work/pad.vtl")"
 out=$work/out.txt
