@@ -13,15 +13,6 @@ using namespace vantorello;
 
 namespace {
 
-class NoBoxes : public MessageBoxes {
-  public:
-    int msgbox(const std::string& text, int code, const std::string&) override {
-        if (!(code & MB_YESNO))
-            throw std::runtime_error(text);
-        return IDYES;
-    }
-};
-
 ActionTable benchtable() {
     ActionTable t;
     t.resettodefaults();
@@ -77,20 +68,18 @@ void BM_SaveActionsToFile(benchmark::State& state) {
     Folder folder;
     const std::string name = (folder.path / "bench.vtl").string();
     const ActionTable table = benchtable();
-    NoBoxes boxes;
     for (auto _ : state)
-        if (!saveactions(table, boxes, name))
+        if (saveactions(table, name, true) != SaveOutcome::saved)
             state.SkipWithError("the save failed");
 }
 
 void BM_LoadActionsFromFile(benchmark::State& state) {
     Folder folder;
     const std::string name = (folder.path / "bench.vtl").string();
-    NoBoxes boxes;
-    saveactions(benchtable(), boxes, name);
+    saveactions(benchtable(), name, true);
     ActionTable table;
     for (auto _ : state)
-        if (!loadactions(table, boxes, name))
+        if (loadactions(table, name) != LoadOutcome::loaded)
             state.SkipWithError("the load failed");
 }
 

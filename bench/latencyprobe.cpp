@@ -1,8 +1,7 @@
-// The program's own parts put together as its main does (the X11 desktop, the run engine
-// and the main window), with two additions: the moment each run tick starts and the moment
-// its click has been handed to the X server, written to standard output on the monotonic
-// clock, so the latency benchmark can set them against the moment the injected press
-// reaches its observer.
+// The program put together as its main does, over the X11 desktop, with two additions: the
+// moment each run tick starts and the moment its click has been handed to the X server,
+// written to standard output on the monotonic clock, so the latency benchmark can set them
+// against the moment the injected press reaches its observer.
 //   vantorello_latencyprobe FILE.vtl
 #include <QApplication>
 #include <QEvent>
@@ -14,10 +13,7 @@
 #include <unistd.h>
 
 #include "actionfile/actionfile.h"
-#include "core/actiontable.h"
-#include "core/randomsource.h"
-#include "core/runengine.h"
-#include "mainwindow/mainwindow.h"
+#include "app/program.h"
 #include "platform/x11/x11desktop.h"
 
 namespace {
@@ -73,21 +69,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    ActionTable table;
-    ClockRandom random;
-    RunEngine engine(table, desktop, random);
-    // The old switch: a run starts once the window is shown, with the table loaded below.
-    MainWindow form(
-        table, engine, desktop, [&random] { random.seedfromclock(); }, QStringLiteral("\\a"));
-    if (!loadactions(table, form, argv[1]))
+    // As --autostart: the run starts once the window is shown, with the table loaded here.
+    CommandLine commandline;
+    commandline.autostart = true;
+    Program program(desktop, commandline);
+    if (loadactions(program.table, argv[1]) != LoadOutcome::loaded)
         return 1;
-    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = program.window.findChild<QTimer*>(QStringLiteral("Timer1"));
     if (!timer) {
         std::fprintf(stderr, "vantorello_latencyprobe: the window has no run timer\n");
         return 1;
     }
     TickStart tickstart;
     timer->installEventFilter(&tickstart);
-    form.show();
+    program.window.show();
     return app.exec();
 }

@@ -10,17 +10,13 @@ using namespace vantorello;
 
 namespace {
 
-// Every existing example is replaced without a question; a failure is printed.
-struct Boxes : MessageBoxes {
-    bool failed = false;
-    int msgbox(const std::string& text, int, const std::string&) override {
-        if (text == "Overwrite existing file?")
-            return IDYES;
-        std::fprintf(stderr, "generate-examples: %s\n", text.c_str());
-        failed = true;
-        return IDOK;
-    }
-};
+// Every existing example is replaced; a failure is printed.
+bool save(const ActionTable& table, const std::string& name) {
+    if (saveactions(table, name, true) == SaveOutcome::saved)
+        return true;
+    std::fprintf(stderr, "generate-examples: cannot save %s\n", name.c_str());
+    return false;
+}
 
 ActionTable defaults() {
     ActionTable t;
@@ -48,7 +44,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    Boxes boxes;
+    bool saved = true;
 
     // Positions fit a 1280 x 1024 screen with a terminal at its right half, as the first
     // run without a desktop sets it up.
@@ -56,16 +52,16 @@ int main(int argc, char** argv) {
     set(demo, 1, "Left Click", 840, 300, 1);
     set(demo, 2, "Write text", 840, 300, 1, "Hello from Vantorello! ");
     set(demo, 3, "Left Click", 700, 420, 2);
-    saveactions(demo, boxes, dir + "/demo.vtl");
+    saved = save(demo, dir + "/demo.vtl") && saved;
 
     ActionTable twice = defaults();
     set(twice, 1, "Left Double Click", 640, 512, 2);
-    saveactions(twice, boxes, dir + "/doubleclick.vtl");
+    saved = save(twice, dir + "/doubleclick.vtl") && saved;
 
     ActionTable random = defaults();
     set(random, 1, "Left Click", 640, 512, 5, "", true, true);
     set(random, 2, "Nothing", 400, 300, 3, "", true, true);
-    saveactions(random, boxes, dir + "/randomtremble.vtl");
+    saved = save(random, dir + "/randomtremble.vtl") && saved;
 
-    return boxes.failed ? 1 : 0;
+    return saved ? 0 : 1;
 }

@@ -29,7 +29,7 @@ static_assert(maxfilesize == 1966850);
 // type a key the user never saw). The reason in words when not.
 bool textfits(std::string_view utf8, std::string& reason);
 
-// Windows-1252 when every text has a byte there, as older installations wrote; UTF-8
+// Windows-1252, the encoding of .vtl files, when every text has a byte there; UTF-8
 // otherwise. False, with the reason, when a text of slots 0..nbactions-1 does not fit.
 bool encodeactions(const ActionTable& table, std::string& bytes, std::string& reason);
 bool encodeactions(const ActionTable& table, std::string& bytes);

@@ -7,56 +7,14 @@
 #include <string>
 
 #include "filereason.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "nativefiles.h"
 
 namespace vantorello {
 
 namespace fs = std::filesystem;
+namespace nf = nativefiles;
 
 namespace {
-
-// The thin layer over the C runtime's descriptors, which std::fstream does not expose.
-#ifdef _WIN32
-int openfile(const fs::path& p, int flags, int mode = _S_IREAD | _S_IWRITE) {
-    return _wopen(p.c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
-}
-int writesome(int fd, const char* data, std::size_t size) {
-    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-    return _write(fd, data, chunk);
-}
-int syncfile(int fd) {
-    return _commit(fd);
-}
-int closefile(int fd) {
-    return _close(fd);
-}
-constexpr int writeonly = _O_WRONLY;
-constexpr int createnew = _O_WRONLY | _O_CREAT | _O_EXCL;
-#else
-int openfile(const fs::path& p, int flags, int mode = 0666) {
-    return ::open(p.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-}
-ssize_t writesome(int fd, const char* data, std::size_t size) {
-    return ::write(fd, data, size);
-}
-int syncfile(int fd) {
-    return ::fsync(fd);
-}
-int closefile(int fd) {
-    return ::close(fd);
-}
-constexpr int writeonly = O_WRONLY;
-constexpr int createnew = O_WRONLY | O_CREAT | O_EXCL;
-#endif
 
 // The file a chain of symbolic links ends at; nothing for a loop.
 std::optional<fs::path> followlinks(fs::path p) {
@@ -75,19 +33,14 @@ std::optional<fs::path> followlinks(fs::path p) {
 // A plain overwrite opens the file for writing; the rename alone would not notice that
 // the file is read-only.
 bool maybewritten(const fs::path& p, const fs::file_status& status) {
-#ifdef _WIN32
-    // The read-only attribute stops every user on Windows; wine as root would let it pass.
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    if (nf::markedreadonly(status)) {
         errno = EACCES;
         return false;
     }
-#else
-    (void)status;
-#endif
-    const int fd = openfile(p, writeonly);
+    const int fd = nf::openforwriting(p);
     if (fd < 0)
         return false;
-    closefile(fd);
+    nf::closefile(fd);
     return true;
 }
 
@@ -96,7 +49,7 @@ bool writeall(int fd, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const auto n = writesome(fd, data, left);
+        const long n = nf::writesome(fd, data, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -119,23 +72,12 @@ int createbeside(const fs::path& target, fs::path& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = ".vtlsave." + std::to_string(gen() % 1000000000) + ".tmp";
         temp = target.parent_path() / name;
-        const int fd = openfile(temp, createnew);
+        const int fd = nf::createnew(temp);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
-
-#ifndef _WIN32
-// Makes the rename itself durable; a folder that cannot be synced is no failure of the save.
-void syncfolder(const fs::path& folder) {
-    const int fd = openfile(folder.empty() ? fs::path(".") : folder, O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        closefile(fd);
-    }
-}
-#endif
 
 } // namespace
 
@@ -179,19 +121,11 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
             reason = filereason(error, FileUse::write);
         return false;
     }
-#ifndef _WIN32
-    if (existed) {
-        // Best effort: a folder on a file system without owners or modes still saves.
-        struct stat st {};
-        if (::stat(target->c_str(), &st) == 0) {
-            [[maybe_unused]] const int owner = ::fchown(fd, st.st_uid, st.st_gid);
-            [[maybe_unused]] const int mode = ::fchmod(fd, st.st_mode & 07777);
-        }
-    }
-#endif
-    bool ok = writeall(fd, bytes) && syncfile(fd) == 0;
+    if (existed)
+        nf::takeownerandmode(fd, *target);
+    bool ok = writeall(fd, bytes) && nf::flushtodisk(fd);
     int error = ok ? 0 : errno;
-    if (closefile(fd) != 0 && ok) {
+    if (!nf::closefile(fd) && ok) {
         ok = false;
         error = errno;
     }
@@ -205,9 +139,7 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
         fs::remove(temp, ec);
         return false;
     }
-#ifndef _WIN32
-    syncfolder(target->parent_path());
-#endif
+    nf::flushfolder(target->parent_path());
     return true;
 }
 

@@ -1,50 +1,29 @@
-// Vantorello: the action table, the run and the desktop for this platform, and the window.
-#include <csignal>
+// Vantorello: the desktop for this session, then the program over it.
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include "app/desktopchoice.h"
+#include "app/platformstart.h"
+#include "app/program.h"
 #include "app/signalexit.h"
 #include "app/standarddescriptors.h"
-#include "core/actiontable.h"
-#include "core/randomsource.h"
-#include "core/runengine.h"
 #include "mainwindow/cascadeplace.h"
 #include "mainwindow/commandline.h"
-#include "mainwindow/mainwindow.h"
 #include "output/checkedwrite.h"
-
-#ifdef _WIN32
-#include "platform/win32/processstart.h"
-#else
-#include "platform/x11/toolkitdisplay.h"
-#endif
 
 namespace {
 
 int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) {
     using namespace vantorello;
+    attachconsole();
 
-#ifdef _WIN32
-    useparentconsole();
-#endif
     // Read before anything needs a display, so --help works anywhere.
-#ifdef _WIN32
-    QStringList arguments;
-    const std::vector<std::string> bytes = commandlinearguments();
-    for (const std::string& a : bytes)
-        arguments.append(QString::fromStdString(a));
-#else
-    const QStringList arguments = programarguments(argc, argv);
-    // The file system takes names as bytes, whatever the locale makes of them.
-    const std::vector<std::string> bytes(argv + 1, argv + argc);
-#endif
-    const CommandLine commandline = parsecommandline(arguments, bytes);
+    const StartArguments arguments = startarguments(argc, argv);
+    const CommandLine commandline = parsecommandline(arguments.text, arguments.bytes);
     if (!commandline.unknown.isEmpty()) {
         std::fprintf(stderr, "vantorello: unknown option %s\n\n%s",
                      commandline.unknown.toLocal8Bit().constData(),
@@ -61,22 +40,14 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
         return 1;
     }
 
-#ifndef _WIN32
-    // A --verbose reader that goes away (a pipe into head) must not end a run.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    survivelostreader();
 
     // Before the desktop takes keys and the hot key: from here on a signal ends the program
     // through the event loop, which gives them back.
     SignalExit signalexit;
     // The desktop first: it picks the toolkit's platform, and without a display it says so
     // plainly, where the toolkit would abort.
-#ifdef _WIN32
-    const ChosenDesktop chosen = opendesktop(stderr);
-#else
-    // The X display the window would be on, -display included.
-    const ChosenDesktop chosen = opendesktop(stderr, toolkitdisplay(argc, argv));
-#endif
+    const ChosenDesktop chosen = opendesktop(stderr, windowdisplay(argc, argv));
     if (!chosen.desktop) {
         std::fprintf(stderr, "vantorello: %s\n", chosen.error.c_str());
         return 1;
@@ -91,11 +62,8 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
                 QCoreApplication::exit(0);
         });
     }
-    ActionTable table;
-    ClockRandom random;
-    RunEngine engine(table, desktop, random);
-    MainWindow form(
-        table, engine, desktop, [&random] { random.seedfromclock(); }, commandline);
+    Program program(desktop, commandline);
+    MainWindow& form = program.window;
     // Held while the program runs, so the next copy opens clear of this one.
     const CascadePlace place;
     form.cascade(place.index());

@@ -9,12 +9,13 @@
 
 namespace vantorello {
 
-// Slots 0..nbactions, not all alike. The editor shows and stores slots 0..nbactions-1 and
-// saving writes those; a run performs slots 1..nbactions. So slot 0 is edited and saved but
-// never performed, and slot nbactions is performed but has no place in the editor and is
-// never saved. No file fills it either (an action nobody can see would run): a record
-// numbered nbactions fails the load, and every load puts the slot back to its start-up
-// state. Files and runs of every earlier version depend on the slots' numbers, so they stay.
+// Slots 0..nbactions, not all alike. The editor's bar reaches slots 1..nbactions-1, a file
+// holds slots 0..nbactions-1 and a run performs slots 1..nbactions. So slot 0 is filled from
+// the editor's defaults at start-up, or by a file, and saved, but never performed; slot
+// nbactions is performed but never shown or saved. No file fills it either (an action
+// nobody can see would run): a record numbered nbactions fails the load, and every load puts
+// the slot back to its start-up state. Existing .vtl files and the runs they make depend on
+// the slots' numbers, so they stay.
 inline constexpr std::int16_t nbactions = 10;
 inline constexpr std::size_t nbslots = nbactions + 1;
 

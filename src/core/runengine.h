@@ -72,7 +72,6 @@ class RunEngine {
         state_.running = false;
         endtext();
     }
-    RunState& state() { return state_; }
     const RunState& state() const { return state_; }
 
   private:

@@ -12,12 +12,16 @@ namespace vantorello {
 
 namespace {
 
+// The disclaimer is one line of text that the label wraps where it fits; the pieces here
+// are only the source's line length. The two blanks after "Disclaimer:" are its own.
 const char* const disclaimer =
     "Disclaimer:  THIS SOFTWARE COMES 'AS IS'. THE AUTHOR CAN NOT BE HELD RESPONSIBLE FOR ANY "
     "DAMAGE OR"
     " LOSS OF DATA CAUSED BY THIS PRODUCT DIRECTLY OR INDIRECTLY, WHATEVER THE NATURE OF THE "
     "DAMAGE.";
 
+// The help as users have always read it, "choise" included: we keep a text people know
+// rather than correct it under them.
 const char* const helplines[] = {
     "Program actions by pushing the GET button, then click on desired position.",
     "Change to time interval between clicks and the mouse action (left click, ... etc).",

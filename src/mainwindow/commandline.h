@@ -1,4 +1,4 @@
-// The command line: [--autostart] [--verbose] [FILE.vtl], --help, --version, and the older
+// The command line: [--autostart] [--verbose] [FILE.vtl], --help, --version, and the short
 // switch "\a" (written in either case) as the only argument.
 #pragma once
 

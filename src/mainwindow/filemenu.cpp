@@ -1,7 +1,7 @@
 // The File menu's commands.
 #include <QFile>
 
-#include "actionfile/actionfile.h"
+#include "filecommands.h"
 #include "filedialog.h"
 #include "mainwindow.h"
 
@@ -14,7 +14,7 @@ std::string filename(const QString& name) {
 } // namespace
 
 bool MainWindow::loadfile(const std::string& name) {
-    const bool read = loadactions(table_, *this, name);
+    const bool read = loadwithmessage(table_, *this, name);
     // Also after a failure or a cancel: the panel shows the table as it now is.
     showslot(selectedslot_);
     return read;
@@ -29,7 +29,7 @@ void MainWindow::filemenuclick(int index) {
         // What was typed and not yet stored is saved too, as if the user had clicked into
         // another field first.
         storeslot(selectedslot_);
-        saveactions(table_, *this, filename(askfilename(this, FileDialogMode::save)));
+        savewithquestion(table_, *this, filename(askfilename(this, FileDialogMode::save)));
         break;
     case 4:
         exithandler_();

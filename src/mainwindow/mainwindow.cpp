@@ -113,8 +113,7 @@ void MainWindow::prepare(const QString& argumenttext) {
     fillcontrols();
     textfield->hide();
     slotscroll->setValue(slotscroll->maximum());
-    actionnumber->setText(decimal(nbactions - slotscroll->value()));
-    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+    selectscrolledslot();
     showslot(selectedslot_);
     setstartcaption(startcaption);
     engine_.stopquietly();
@@ -304,11 +303,18 @@ void MainWindow::kindpicked() {
     storeslot(selectedslot_);
 }
 
+void MainWindow::selectscrolledslot() {
+    // The bar counts the other way: its lowest value is the highest slot.
+    actionnumber->setText(decimal(nbactions - slotscroll->value()));
+    // The slot is read back from the number the label shows, so the slot edited is always
+    // the one the user sees named.
+    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+}
+
 void MainWindow::slotchanged() {
     storeslot(selectedslot_);
     filling_ = true;
-    actionnumber->setText(decimal(nbactions - slotscroll->value()));
-    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+    selectscrolledslot();
     showslot(selectedslot_);
     filling_ = false;
 }

@@ -10,10 +10,10 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "actionfile/messagebox.h"
 #include "commandline.h"
 #include "core/actiontable.h"
 #include "core/runengine.h"
+#include "filecommands.h"
 #include "platform/desktop.h"
 #include "statuslog.h"
 
@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
 
     void showtextfield();
     void slotchanged();
+    void selectscrolledslot();
     void getbuttonclick();
     // Get waits no more; the button is back.
     void endget();

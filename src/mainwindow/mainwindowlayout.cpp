@@ -75,7 +75,7 @@ void MainWindow::buildcontrols() {
     slotscroll =
         make(new FocusScrollBar(Qt::Vertical, positionframe), "VScroll1", 650, 360, 255, 255);
     explain(*slotscroll, "Choose the action");
-    // Design values before any signal is connected: a new bar is 0..99 at 0, and narrowing
+    // Range and steps before any signal is connected: a new bar is 0..99 at 0, and narrowing
     // it later with a handler attached would report a change in the middle of the set-up.
     slotscroll->setRange(1, 32767);
     slotscroll->setValue(1);

@@ -55,14 +55,14 @@ TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
         {
             RecordingMessageBoxes boxes;
             writebytes(file, f.bytes);
-            ASSERT_TRUE(loadactions(whole, boxes, nameof(file)));
+            ASSERT_TRUE(loadwithmessage(whole, boxes, nameof(file)));
         }
         std::size_t loaded = 0;
         for (std::size_t cut = 0; cut < f.bytes.size(); ++cut) {
             writebytes(file, f.bytes.substr(0, cut));
             ActionTable table = othertable();
             RecordingMessageBoxes boxes;
-            if (loadactions(table, boxes, nameof(file))) {
+            if (loadwithmessage(table, boxes, nameof(file))) {
                 // Only the last line's own end may be missing.
                 ++loaded;
                 EXPECT_EQ(table, whole) << "cut after " << cut << " bytes";
@@ -82,7 +82,7 @@ TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
 
 namespace {
 
-enum SaveOutcome {
+enum SaveChecks {
     reported = 1, // the save's result and message boxes were as expected
     keptold = 2,  // right after it the folder held the old file unchanged, or nothing new
     retried = 4,  // saving again with room to spare worked
@@ -90,7 +90,7 @@ enum SaveOutcome {
 
 // Saves the table in a child process whose files may grow to `limit` bytes, as on a disk
 // that fills there; the child then lifts the limit and saves again, as the user would on
-// retrying. Returns the SaveOutcome bits that held, or 100 when the child could not be set up.
+// retrying. Returns the SaveChecks bits that held, or 100 when the child could not be set up.
 int saveunderlimit(const TempFolder& folder, const fs::path& file, const ActionTable& table,
                    rlim_t limit, bool fits, const std::string* oldbytes) {
     const pid_t pid = fork();
@@ -106,7 +106,7 @@ int saveunderlimit(const TempFolder& folder, const fs::path& file, const ActionT
             expected.push_back(savefailure);
         int result = 0;
         RecordingMessageBoxes first;
-        if (saveactions(table, first, nameof(file)) == fits &&
+        if (savewithquestion(table, first, nameof(file)) == fits &&
             withoutreasons(first.shown) == expected)
             result |= reported;
         const std::vector<std::string> names = folder.names();
@@ -117,7 +117,7 @@ int saveunderlimit(const TempFolder& folder, const fs::path& file, const ActionT
         const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &lifted);
         RecordingMessageBoxes again;
-        if (saveactions(table, again, nameof(file)))
+        if (savewithquestion(table, again, nameof(file)))
             result |= retried;
         _exit(result);
     }

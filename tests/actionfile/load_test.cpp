@@ -23,7 +23,7 @@ Loaded load(const std::string& bytes, const ActionTable& start = filledtable()) 
     writebytes(file, bytes);
     RecordingMessageBoxes boxes;
     Loaded out{false, start, {}};
-    out.ok = loadactions(out.table, boxes, nameof(file));
+    out.ok = loadwithmessage(out.table, boxes, nameof(file));
     out.shown = boxes.shown;
     return out;
 }
@@ -35,6 +35,36 @@ std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t at
 }
 
 } // namespace
+
+TEST(ActionFileLoad, TheOutcomeSaysWhetherTheTableWasRead) {
+    TempFolder folder;
+    const fs::path good = folder / "good.vtl";
+    const fs::path cut = folder / "cut.vtl";
+    writebytes(good, filetext(recordsupto(10)));
+    writebytes(cut, filetext(recordsupto(9)));
+    const struct {
+        const char* what;
+        std::string name;
+        LoadOutcome outcome;
+    } cases[] = {
+        {"whole file", nameof(good), LoadOutcome::loaded},
+        {"a record short", nameof(cut), LoadOutcome::failed},
+        {"missing", nameof(folder / "missing.vtl"), LoadOutcome::failed},
+        {"a folder", nameof(folder.path()), LoadOutcome::failed},
+        {"empty name", "", LoadOutcome::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActionTable table = filledtable();
+        std::string reason;
+        EXPECT_EQ(loadactions(table, c.name, reason), c.outcome);
+        EXPECT_EQ(reason.empty(), c.outcome == LoadOutcome::loaded || c.name.empty()) << reason;
+        if (c.outcome == LoadOutcome::failed)
+            EXPECT_EQ(table, filledtable());
+        else
+            EXPECT_NE(table, filledtable());
+    }
+}
 
 TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) {
     const std::vector<std::string> good = recordsupto(10);
@@ -150,7 +180,7 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
         SCOPED_TRACE(c.name.string());
         RecordingMessageBoxes boxes;
         ActionTable table = filledtable();
-        EXPECT_FALSE(loadactions(table, boxes, nameof(c.name)));
+        EXPECT_FALSE(loadwithmessage(table, boxes, nameof(c.name)));
         EXPECT_EQ(table, filledtable());
         EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
     }
@@ -159,7 +189,7 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
 TEST(ActionFileLoad, EmptyNameDoesNothing) {
     RecordingMessageBoxes boxes;
     ActionTable table = filledtable();
-    EXPECT_FALSE(loadactions(table, boxes, ""));
+    EXPECT_FALSE(loadwithmessage(table, boxes, ""));
     EXPECT_EQ(table, filledtable());
     EXPECT_TRUE(boxes.shown.empty());
 }

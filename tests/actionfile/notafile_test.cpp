@@ -67,7 +67,7 @@ Refusal loadwithin(
         RecordingMessageBoxes boxes;
         ActionTable table = filledtable();
         const auto start = Clock::now();
-        r.loaded = loadactions(table, boxes, nameof(name));
+        r.loaded = loadwithmessage(table, boxes, nameof(name));
         r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         r.shown = boxes.shown;
         r.tablekept = table == filledtable();
@@ -143,7 +143,7 @@ TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
     writebytes(file, largest);
     ActionTable table = filledtable();
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(loadactions(table, boxes, nameof(file)));
+    ASSERT_TRUE(loadwithmessage(table, boxes, nameof(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(table[9].text.size(), 3 * textlimit);
     EXPECT_EQ(table[9].x, -2147483648);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "actionfile/messagebox.h"
+#include "mainwindow/filecommands.h"
 
 struct ShownBox {
     std::string text;

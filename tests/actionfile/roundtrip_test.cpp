@@ -1,5 +1,5 @@
-// Saving and loading through real files: every field comes back, the bytes are the ones
-// older installations wrote and read, in Windows-1252 or, when needed, UTF-8.
+// Saving and loading through real files: every field comes back, the bytes are those of
+// the .vtl format, in Windows-1252 or, when needed, UTF-8.
 #include <gtest/gtest.h>
 
 #include "actionfile/actionfile.h"
@@ -17,9 +17,9 @@ ActionTable roundtrip(const ActionTable& table, std::string* bytes = nullptr) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(saveactions(table, boxes, nameof(file)));
+    EXPECT_TRUE(savewithquestion(table, boxes, nameof(file)));
     ActionTable loaded = defaulttable();
-    EXPECT_TRUE(loadactions(loaded, boxes, nameof(file)));
+    EXPECT_TRUE(loadwithmessage(loaded, boxes, nameof(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     if (bytes)
@@ -86,7 +86,7 @@ TEST(ActionFileRoundTrip, NumbersTakeABlankOrAMinusBeforeAndABlankAfter) {
 TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
     RecordingMessageBoxes boxes;
     ActionTable table = defaulttable();
-    ASSERT_TRUE(loadactions(table, boxes, nameof(fixture("windows1252.vtl"))));
+    ASSERT_TRUE(loadwithmessage(table, boxes, nameof(fixture("windows1252.vtl"))));
     EXPECT_EQ(table[1].text, "Café crème, s'il vous plaît");
     EXPECT_EQ(table[2].text, "Grüße aus Köln — “quoted” €20");
     EXPECT_EQ(table[3].text, "  señor Muñoz; œuvre  ");
@@ -145,7 +145,7 @@ TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
         const fs::path file = folder / "one.vtl";
         writebytes(file, filetext(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
         ActionTable table = defaulttable();
-        ASSERT_TRUE(loadactions(table, boxes, nameof(file)));
+        ASSERT_TRUE(loadwithmessage(table, boxes, nameof(file)));
         EXPECT_EQ(table[9].text, c.text);
     }
     EXPECT_TRUE(boxes.shown.empty());
@@ -155,7 +155,7 @@ TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    ASSERT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
     const std::string crlf = readbytes(file);
     std::string lf;
     for (char c : crlf)
@@ -169,7 +169,7 @@ TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
     for (const auto& v : variants) {
         writebytes(file, v);
         ActionTable table = defaulttable();
-        EXPECT_TRUE(loadactions(table, boxes, nameof(file)));
+        EXPECT_TRUE(loadwithmessage(table, boxes, nameof(file)));
         expectslotsequal(table, filledtable());
     }
     EXPECT_TRUE(boxes.shown.empty());

@@ -26,17 +26,58 @@ const std::string oldbytes = "old contents\r\nkept as they were\r\n";
 std::string savedbytes(const ActionTable& table) {
     TempFolder folder;
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(saveactions(table, boxes, nameof(folder / "x.vtl")));
+    EXPECT_TRUE(savewithquestion(table, boxes, nameof(folder / "x.vtl")));
     return readbytes(folder / "x.vtl");
 }
 
 } // namespace
 
+TEST(ActionFileSave, TheOutcomeSaysWhatHappenedAndOnlyReplaceOverwrites) {
+    TempFolder folder;
+    const fs::path file = folder / "set.vtl";
+    const fs::path plain = folder / "plain";
+    writebytes(plain, oldbytes);
+    const struct {
+        const char* what;
+        std::string name;
+        bool existing;
+        bool replace;
+        SaveOutcome outcome;
+        bool written;
+    } cases[] = {
+        {"new file", nameof(file), false, false, SaveOutcome::saved, true},
+        {"new file, replace asked", nameof(file), false, true, SaveOutcome::saved, true},
+        {"existing file", nameof(file), true, false, SaveOutcome::exists, false},
+        {"existing file, replace asked", nameof(file), true, true, SaveOutcome::saved, true},
+        {"empty name", "", false, true, SaveOutcome::failed, false},
+        {"folder part is a file", nameof(plain / "set.vtl"), false, true, SaveOutcome::failed,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (c.existing)
+            writebytes(file, oldbytes);
+        std::string reason;
+        EXPECT_EQ(saveactions(filledtable(), c.name, c.replace, reason), c.outcome);
+        // A failure with a file name behind it says why.
+        EXPECT_EQ(reason.empty(), c.outcome != SaveOutcome::failed || c.name.empty()) << reason;
+        if (c.written)
+            EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+        else if (c.existing)
+            EXPECT_EQ(readbytes(file), oldbytes);
+        else
+            EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(readbytes(plain), oldbytes);
+    }
+}
+
 TEST(ActionFileSave, ANewFileIsWrittenWithoutAQuestion) {
     TempFolder folder;
     RecordingMessageBoxes boxes;
     const fs::path file = folder / "new.vtl";
-    EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"new.vtl"});
     EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
@@ -47,10 +88,10 @@ TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
     const std::string name = "Aktionen für 日本.vtl";
     const fs::path file = folder / name;
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
     EXPECT_EQ(folder.names(), std::vector<std::string>{name});
     ActionTable table = defaulttable();
-    EXPECT_TRUE(loadactions(table, boxes, nameof(file)));
+    EXPECT_TRUE(loadwithmessage(table, boxes, nameof(file)));
     EXPECT_EQ(table, filledtable());
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -63,7 +104,7 @@ TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {
         writebytes(file, oldbytes);
         RecordingMessageBoxes boxes;
         boxes.answers = {answer};
-        EXPECT_EQ(saveactions(filledtable(), boxes, nameof(file)), answer == IDYES);
+        EXPECT_EQ(savewithquestion(filledtable(), boxes, nameof(file)), answer == IDYES);
         EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwritequestion});
         EXPECT_EQ(readbytes(file), answer == IDYES ? savedbytes(filledtable()) : oldbytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
@@ -72,7 +113,7 @@ TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {
 
 TEST(ActionFileSave, EmptyNameDoesNothing) {
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(saveactions(filledtable(), boxes, ""));
+    EXPECT_FALSE(savewithquestion(filledtable(), boxes, ""));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -81,7 +122,7 @@ TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
     const fs::path plain = folder / "plain";
     writebytes(plain, oldbytes);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(plain / "set.vtl")));
+    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(plain / "set.vtl")));
 #ifdef _WIN32
     // Windows reports a path through a file as one that does not exist.
     const char* reason = "The folder does not exist.";
@@ -123,7 +164,7 @@ TEST(ActionFileSave, TextsNoFileCanCarryAreRefusedAndTheFileKept) {
         else
             table[c.slot].text = c.text;
         RecordingMessageBoxes boxes;
-        EXPECT_FALSE(saveactions(table, boxes, nameof(file)));
+        EXPECT_FALSE(savewithquestion(table, boxes, nameof(file)));
         EXPECT_EQ(boxes.shown,
                   (std::vector<ShownBox>{overwritequestion, withreason(savefailure, c.reason)}));
         EXPECT_EQ(readbytes(file), oldbytes);
@@ -141,9 +182,9 @@ TEST(ActionFileSave, TextsAtTheLimitSaveAndLoadWhole) {
         wide += "\u65e5";
     table[2].setkind(wide);
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(saveactions(table, boxes, nameof(file)));
+    ASSERT_TRUE(savewithquestion(table, boxes, nameof(file)));
     ActionTable back = defaulttable();
-    ASSERT_TRUE(loadactions(back, boxes, nameof(file)));
+    ASSERT_TRUE(loadwithmessage(back, boxes, nameof(file)));
     EXPECT_EQ(back, table);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -155,7 +196,7 @@ TEST(ActionFileSave, EveryNameTheFileSystemTakesSaves) {
         TempFolder folder;
         const std::string name = std::string(length - 4, 'n') + ".vtl";
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(folder / name)));
+        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(folder / name)));
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(folder.names(), std::vector<std::string>{name});
         EXPECT_EQ(readbytes(folder / name), savedbytes(filledtable()));
@@ -171,7 +212,7 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(file)));
+    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(file)));
     EXPECT_EQ(boxes.shown,
               (std::vector<ShownBox>{overwritequestion,
                                      withreason(savefailure, "The file may not be written.")}));
@@ -194,7 +235,7 @@ bool saveinchild(const fs::path& file, bool expectsaved, const std::function<boo
         if (!prepare())
             _exit(2);
         RecordingMessageBoxes boxes;
-        const bool saved = saveactions(filledtable(), boxes, nameof(file));
+        const bool saved = savewithquestion(filledtable(), boxes, nameof(file));
         const std::vector<ShownBox> expected =
             expectsaved ? std::vector<ShownBox>{overwritequestion}
                         : std::vector<ShownBox>{overwritequestion, savefailure};
@@ -294,7 +335,7 @@ TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
         SCOPED_TRACE(c.name);
         writebytes(real, oldbytes);
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(folder / c.name)));
+        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(folder / c.name)));
         EXPECT_EQ(boxes.shown, c.shown);
         EXPECT_TRUE(fs::is_symlink(folder / c.name));
         EXPECT_EQ(readbytes(c.replaced), savedbytes(filledtable()));
@@ -310,7 +351,7 @@ TEST(ActionFileSave, TheReplacedFileKeepsItsPermissions) {
         writebytes(file, oldbytes);
         fs::permissions(file, mode);
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(saveactions(filledtable(), boxes, nameof(file)));
+        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
         EXPECT_EQ(fs::status(file).permissions(), mode);
         EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
     }
@@ -321,7 +362,7 @@ TEST(ActionFileSave, ADeviceOrPipeIsNotSwappedForAPlainFile) {
     const fs::path pipe = folder / "pipe.vtl";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(saveactions(filledtable(), boxes, nameof(pipe)));
+    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(pipe)));
     EXPECT_EQ(boxes.shown,
               (std::vector<ShownBox>{
                   overwritequestion,

@@ -154,7 +154,7 @@ TEST(ProgramCommandLine, ArgumentsThatAreNotOursOpenTheWindowWithoutABoxOrARun) 
     ASSERT_NE(x.dpy, nullptr);
     const Opened plain = open(x.dpy, {}, 600);
     ASSERT_EQ(plain.windows.size(), 1u);
-    // The old switch alone starts a run (of nothing, here): the window shows it.
+    // The short switch alone starts a run (of nothing, here): the window shows it.
     const Opened switched = open(x.dpy, {"\\A"}, 600);
     ASSERT_EQ(switched.windows.size(), 1u);
     EXPECT_NE(switched.picture, plain.picture);

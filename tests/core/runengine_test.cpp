@@ -73,7 +73,14 @@ struct Run : ::testing::Test {
 } // namespace
 
 TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
-    engine.state().waitleft = 4;
+    activate(1, "Nothing", 4); // a run stopped while it waits
+    engine.dorun();
+    ticks(1);
+    ASSERT_EQ(engine.state().waitleft, 4);
+    engine.dostop();
+    table[1].active = checkunchecked;
+    view = RecordingView{};
+
     engine.startbuttonclick();
     EXPECT_TRUE(engine.running());
     EXPECT_TRUE(engine.state().running);

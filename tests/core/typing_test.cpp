@@ -21,7 +21,7 @@ TEST(Typing, EmptyTextSendsNothing) {
 }
 
 // The desktop gets code points, whatever their UTF-8 length; a byte that is no UTF-8 stays
-// the Windows-1252 character it would be in an older file.
+// the Windows-1252 character it stands for in a file of that encoding.
 TEST(Typing, TheTextIsDecodedIntoCodePoints) {
     const struct {
         const char* text;

@@ -63,7 +63,7 @@ TEST(HelpWindow, HelpShowsItsTextsUnclipped) {
     showhelp(desktop);
 }
 
-TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsFromTheDesign) {
+TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsAfresh) {
     RecordingDesktop desktop;
     whileopen([](HelpWindow& form) { QTest::mouseClick(form.okbutton, Qt::LeftButton); });
     showhelp(desktop);
@@ -93,7 +93,7 @@ TEST(HelpWindow, AboutOffersF6OnlyWhereItIsTheProgramsOwn) {
     EXPECT_EQ(note, "Start and stop a run with the button");
 }
 
-TEST(HelpWindow, LayoutFollowsTheDesignInTwips) {
+TEST(HelpWindow, ControlsArePlacedInTwips) {
     RecordingDesktop desktop;
     whileopen([](HelpWindow& form) {
         auto px = [&](int twips, bool vertical) {

@@ -92,11 +92,8 @@ struct StartupFile : WindowTest {
         t[1].active = checkchecked;
         t[1].setkind("Right Click");
         t[1].interval = 2;
-        struct : MessageBoxes {
-            int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
-        } none;
         const QString name = dir.filePath(QStringLiteral("set one.vtl"));
-        EXPECT_TRUE(saveactions(t, none, name.toStdString()));
+        EXPECT_EQ(saveactions(t, name.toStdString(), true), SaveOutcome::saved);
         return name;
     }
 

@@ -188,7 +188,7 @@ TEST_F(FileMenu, LoadFillsTheTableAndShowsTheSelectedSlot) {
     saved[1].interval = 3;
     saved[1].random = checkchecked;
     saved[9].setkind("Right Click");
-    ASSERT_TRUE(saveactions(saved, *form, path("set.vtl").toStdString()));
+    ASSERT_EQ(saveactions(saved, path("set.vtl").toStdString(), true), SaveOutcome::saved);
 
     load(path("set.vtl"));
     for (int slot = 0; slot < nbactions; ++slot) {
@@ -216,7 +216,7 @@ TEST_F(FileMenu, ACancelledLoadChangesNothingAndRefreshesThePanel) {
 TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     ActionTable other = table;
     other[0].x = 5;
-    ASSERT_TRUE(saveactions(other, *form, path("whole.vtl").toStdString()));
+    ASSERT_EQ(saveactions(other, path("whole.vtl").toStdString(), true), SaveOutcome::saved);
     std::string bytes = readbytes(path("whole.vtl"));
     std::size_t cut = 0;
     for (int line = 0; line < 50; ++line)

@@ -183,7 +183,7 @@ TEST_F(Startup, TabOrderRunsFromTheStartButtonToTheScrollBar) {
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(Startup, MenusAreAsDesigned) {
+TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     const auto menus = form->menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&File");

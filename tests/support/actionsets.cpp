@@ -9,17 +9,6 @@
 
 namespace vantorello::testsupport {
 
-namespace {
-class Answers : public MessageBoxes {
-  public:
-    std::string shown;
-    int msgbox(const std::string& text, int code, const std::string&) override {
-        shown += text;
-        return (code & MB_YESNO) ? IDYES : IDOK;
-    }
-};
-} // namespace
-
 Scratch::Scratch() {
     char name[] = "/tmp/vantorello-set.XXXXXX";
     if (!mkdtemp(name))
@@ -44,9 +33,8 @@ void writeactionset(const std::string& file, const std::vector<SetAction>& actio
         table[n].interval = a.interval;
         table[n].text = a.text;
     }
-    Answers boxes;
-    if (!saveactions(table, boxes, file))
-        throw std::runtime_error("cannot save " + file + ": " + boxes.shown);
+    if (saveactions(table, file, true) != SaveOutcome::saved)
+        throw std::runtime_error("cannot save " + file);
 }
 
 } // namespace vantorello::testsupport

@@ -1,0 +1,54 @@
+#include "nativefiles.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+namespace vantorello::nativefiles {
+
+namespace {
+int openfile(const std::filesystem::path& p, int flags) {
+    return _wopen(p.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+} // namespace
+
+std::filesystem::path pathofname(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+int openforwriting(const std::filesystem::path& p) {
+    return openfile(p, _O_WRONLY);
+}
+
+int createnew(const std::filesystem::path& p) {
+    return openfile(p, _O_WRONLY | _O_CREAT | _O_EXCL);
+}
+
+long writesome(int fd, const char* data, std::size_t size) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    return _write(fd, data, chunk);
+}
+
+bool flushtodisk(int fd) {
+    return _commit(fd) == 0;
+}
+
+bool closefile(int fd) {
+    return _close(fd) == 0;
+}
+
+bool markedreadonly(const std::filesystem::file_status& status) {
+    // The read-only attribute stops every user on Windows; wine as root would let it pass.
+    return (status.permissions() & std::filesystem::perms::owner_write) ==
+           std::filesystem::perms::none;
+}
+
+void takeownerandmode(int, const std::filesystem::path&) {
+    // Nothing to take: Windows gives the new file the access rules the folder passes on.
+}
+
+void flushfolder(const std::filesystem::path&) {
+    // Nothing here: the C runtime cannot open a folder on Windows.
+}
+
+} // namespace vantorello::nativefiles

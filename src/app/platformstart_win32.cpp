@@ -1,0 +1,28 @@
+#include "app/platformstart.h"
+
+#include "platform/win32/processstart.h"
+
+namespace vantorello {
+
+void attachconsole() {
+    useparentconsole();
+}
+
+StartArguments startarguments(int, char**) {
+    // The narrow argv has lost what the ANSI code page cannot hold; names are UTF-8.
+    StartArguments arguments;
+    arguments.bytes = commandlinearguments();
+    for (const std::string& a : arguments.bytes)
+        arguments.text.append(QString::fromStdString(a));
+    return arguments;
+}
+
+void survivelostreader() {
+    // Windows has no SIGPIPE: a write to a closed pipe fails and the run goes on.
+}
+
+const char* windowdisplay(int, char**) {
+    return nullptr;
+}
+
+} // namespace vantorello
