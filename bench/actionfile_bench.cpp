@@ -92,12 +92,9 @@ void BM_RefuseHugeSparseFile(benchmark::State& state) {
         std::fclose(f);
     }
     std::filesystem::resize_file(huge, 2ull * 1024 * 1024 * 1024);
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
-    } ok;
     ActionTable table;
     for (auto _ : state)
-        if (loadactions(table, ok, huge.string()))
+        if (loadactions(table, huge.string()) == LoadOutcome::loaded)
             state.SkipWithError("the huge file was loaded");
 }
 
@@ -113,11 +110,11 @@ void BM_LoadLargestFile(benchmark::State& state) {
         t[i].setkind(euros);
         t[i].text = euros;
     }
-    NoBoxes boxes;
-    saveactions(t, boxes, name);
+    if (saveactions(t, name, true) != SaveOutcome::saved)
+        state.SkipWithError("the largest file did not save");
     ActionTable table;
     for (auto _ : state)
-        if (!loadactions(table, boxes, name))
+        if (loadactions(table, name) != LoadOutcome::loaded)
             state.SkipWithError("the load failed");
 }
 
