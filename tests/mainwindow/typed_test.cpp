@@ -9,18 +9,12 @@
 #include <QTemporaryDir>
 
 #include "actionfile/actionfile.h"
-#include "actionfile/messagebox.h"
 #include "realwindow.h"
 
 using namespace vantorello;
 using namespace vantorello::testsupport;
 
 namespace {
-
-// Answers every box with OK; only the overwrite question would ask, and no file exists.
-struct QuietBoxes : MessageBoxes {
-    int msgbox(const std::string&, int, const std::string&) override { return IDOK; }
-};
 
 struct Typed : RealWindow {
     QTemporaryDir dir;
@@ -95,8 +89,7 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
              EXPECT_TRUE(waitfor([&] { return QFile::exists(name); }));
              QTest::qWait(100);
              ActionTable saved;
-             QuietBoxes boxes;
-             EXPECT_TRUE(loadactions(saved, boxes, name.toStdString()));
+             EXPECT_EQ(loadactions(saved, name.toStdString()), LoadOutcome::loaded);
              return saved;
          },
          true},

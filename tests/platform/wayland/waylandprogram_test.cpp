@@ -54,11 +54,8 @@ std::string writeset(const std::string& folder, const std::vector<Slot>& slots) 
         slot.interval = s.interval;
         slot.text = s.text;
     }
-    struct : MessageBoxes {
-        int msgbox(const std::string&, int, const std::string&) override { return IDYES; }
-    } yes;
     const std::string name = folder + "/set.vtl";
-    saveactions(t, yes, name);
+    saveactions(t, name, true);
     return name;
 }
 
