@@ -37,10 +37,12 @@ trap 'exit 130' INT TERM
 
 asuser=""
 if [ "$(id -u)" -eq 0 ]; then
-    if ! id "$testuser" >/dev/null 2>&1; then
-        useradd --system --user-group --no-create-home --home-dir /nonexistent \
-            --shell /usr/sbin/nologin "$testuser" || exit 1
-    fi
+    # Tests start several compositors at once: one of them makes the user, the others wait
+    # until it is complete (passwd and group alike) before they look it up.
+    flock /tmp/vantorello-sway-user.lock sh -c '
+        id "$1" >/dev/null 2>&1 ||
+            useradd --system --user-group --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$1"' sh "$testuser" || exit 1
     chown "$testuser:" "$runtime"
     asuser="setpriv --reuid=$(id -u "$testuser") --regid=$(id -g "$testuser") --clear-groups"
 fi
