@@ -31,21 +31,35 @@ using namespace vantorello::testsupport;
 
 namespace {
 
-// What xprop reports for the window's _NET_WM_STATE.
-std::string netwmstate(WId window) {
-    const std::string command = "xprop -id " + std::to_string(window) + " _NET_WM_STATE";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
+// How long a loaded machine may take for openbox, the X server and a sanitized build to
+// get a window where it belongs; every wait on them ends by then, with a failure.
+constexpr int patience = 15000;
+
+// The names in the window's _NET_WM_STATE, as another client reads them.
+std::string netwmstate(Display* dpy, WId window) {
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    std::string names;
+    if (XGetWindowProperty(dpy, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* name = XGetAtomName(dpy, atoms[i])) {
+                names += std::string(names.empty() ? "" : " ") + name;
+                XFree(name);
+            }
     }
-    return out;
+    if (data)
+        XFree(data);
+    return "_NET_WM_STATE: " + (names.empty() ? std::string("(none)") : names);
 }
 
-bool above(WId window) {
-    return netwmstate(window).find("_NET_WM_STATE_ABOVE") != std::string::npos;
+bool above(Display* dpy, WId window) {
+    return netwmstate(dpy, window).find("_NET_WM_STATE_ABOVE") != std::string::npos;
 }
 
 // The window's place and size on the root window, as the server has them.
@@ -73,75 +87,6 @@ bool wmrunning(Display* dpy) {
     return found;
 }
 
-struct WindowManager {
-    pid_t pid = 0;
-    Display* dpy = XOpenDisplay(nullptr);
-
-    WindowManager() {
-        char name[] = "openbox";
-        char* argv[] = {name, nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid, name, &quiet, nullptr, argv, environ) != 0)
-            pid = 0;
-        posix_spawn_file_actions_destroy(&quiet);
-    }
-    ~WindowManager() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (dpy)
-            XCloseDisplay(dpy);
-    }
-};
-
-TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
-    WindowManager wm;
-    ASSERT_NE(wm.dpy, nullptr);
-    ASSERT_GT(wm.pid, 0) << "openbox did not start";
-    ASSERT_TRUE(waitfor([&] { return wmrunning(wm.dpy); }, 10000)) << "openbox is not managing";
-    // openbox announces itself before it manages new windows; a window mapped in between
-    // is never shown.
-    QTest::qWait(1000);
-
-    X11Desktop desktop;
-    ASSERT_TRUE(desktop.ok()) << desktop.error();
-    ActionTable table;
-    testsupport::FixedRandom random;
-    RunEngine engine(table, desktop, random);
-    MainWindow form(
-        table, engine, desktop, [] {}, QString());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const WId window = form.winId();
-    // Let the window manager frame and place the window before taking its place.
-    QTest::qWait(500);
-    const QRect before = servergeometry(wm.dpy, window);
-    EXPECT_FALSE(above(window));
-
-    auto* ontop = child<QAction>(form, "ontop");
-    auto* notontop = child<QAction>(form, "notontop");
-    ontop->trigger();
-    EXPECT_TRUE(waitfor([&] { return above(window); })) << netwmstate(window);
-    QTest::qWait(200);
-    EXPECT_EQ(servergeometry(wm.dpy, window), before);
-    EXPECT_FALSE(ontop->isEnabled());
-    EXPECT_TRUE(notontop->isEnabled());
-
-    notontop->trigger();
-    EXPECT_TRUE(waitfor([&] { return !above(window); })) << netwmstate(window);
-    QTest::qWait(200);
-    EXPECT_EQ(servergeometry(wm.dpy, window), before);
-    EXPECT_TRUE(ontop->isEnabled());
-    EXPECT_FALSE(notontop->isEnabled());
-}
-
-} // namespace
-
-namespace {
-
 // The top-level window of the server (a window manager's frame) that holds this one.
 Window toplevelof(Display* dpy, Window window) {
     for (;;) {
@@ -156,6 +101,143 @@ Window toplevelof(Display* dpy, Window window) {
             return window;
         window = parent;
     }
+}
+
+bool framed(Display* dpy, Window window) {
+    const Window top = toplevelof(dpy, window);
+    return top != 0 && top != window;
+}
+
+// True once the window is in a frame and has kept its place and size over a few looks:
+// the window manager has placed it and nothing moves it any more.
+struct Settled {
+    Display* dpy;
+    Window window;
+    QRect last;
+    QElapsedTimer still;
+    bool operator()() {
+        if (!framed(dpy, window))
+            return false;
+        const QRect now = servergeometry(dpy, window);
+        if (now != last || !still.isValid()) {
+            last = now;
+            still.start();
+            return false;
+        }
+        return still.elapsed() >= 300;
+    }
+};
+
+// openbox on the test's X server, stopped by its process id whatever the test's outcome.
+struct WindowManager {
+    pid_t pid = 0;
+    Display* dpy = XOpenDisplay(nullptr);
+
+    WindowManager() {
+        char name[] = "openbox";
+        char* argv[] = {name, nullptr};
+        // Its notes about menus say nothing about the test, and it must not hold the test
+        // runner's output open.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid, name, &quiet, nullptr, argv, environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+    ~WindowManager() {
+        if (pid > 0)
+            stop();
+        if (dpy)
+            XCloseDisplay(dpy);
+    }
+
+    void stop() {
+        kill(pid, SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        while (waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (clock.elapsed() > 10000) {
+                ADD_FAILURE() << "openbox did not end on SIGTERM; killed";
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                break;
+            }
+            usleep(10000);
+        }
+        pid = 0;
+    }
+
+    // openbox announces itself before it manages new windows, and a window mapped in
+    // between is never shown: ready once it has framed a window of ours, mapped afresh
+    // until one is.
+    ::testing::AssertionResult ready() {
+        if (!dpy)
+            return ::testing::AssertionFailure() << "no X display";
+        if (pid <= 0)
+            return ::testing::AssertionFailure() << "openbox did not start";
+        if (!waitfor([&] { return wmrunning(dpy); }, patience))
+            return ::testing::AssertionFailure()
+                   << "openbox did not announce itself in " << patience << " ms";
+        QElapsedTimer clock;
+        clock.start();
+        bool managing = false;
+        while (!managing && clock.elapsed() < patience) {
+            const Window probe =
+                XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 40, 40, 0, 0, 0);
+            XMapWindow(dpy, probe);
+            XSync(dpy, False);
+            managing = waitfor([&] { return framed(dpy, probe); }, 500);
+            XDestroyWindow(dpy, probe);
+            XSync(dpy, False);
+        }
+        if (!managing)
+            return ::testing::AssertionFailure()
+                   << "openbox did not frame a new window in " << patience << " ms";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
+    WindowManager wm;
+    ASSERT_TRUE(wm.ready());
+
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.ok()) << desktop.error();
+    ActionTable table;
+    testsupport::FixedRandom random;
+    RunEngine engine(table, desktop, random);
+    MainWindow form(
+        table, engine, desktop, [] {}, QString());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, patience));
+    const WId window = form.winId();
+    Settled settled{wm.dpy, window, {}, {}};
+    ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
+        << "openbox did not frame and place the window";
+    const QRect before = settled.last;
+    EXPECT_FALSE(above(wm.dpy, window));
+
+    auto* ontop = child<QAction>(form, "ontop");
+    auto* notontop = child<QAction>(form, "notontop");
+    ontop->trigger();
+    EXPECT_TRUE(waitfor([&] { return above(wm.dpy, window); }, patience))
+        << netwmstate(wm.dpy, window);
+    settled = {wm.dpy, window, {}, {}};
+    EXPECT_TRUE(waitfor([&] { return settled(); }, patience)) << "the window kept moving";
+    EXPECT_EQ(settled.last, before);
+    EXPECT_FALSE(ontop->isEnabled());
+    EXPECT_TRUE(notontop->isEnabled());
+
+    notontop->trigger();
+    EXPECT_TRUE(waitfor([&] { return !above(wm.dpy, window); }, patience))
+        << netwmstate(wm.dpy, window);
+    settled = {wm.dpy, window, {}, {}};
+    EXPECT_TRUE(waitfor([&] { return settled(); }, patience)) << "the window kept moving";
+    EXPECT_EQ(settled.last, before);
+    EXPECT_TRUE(ontop->isEnabled());
+    EXPECT_FALSE(notontop->isEnabled());
 }
 
 // The top-level window under a point of the screen, as the server stacks them.
@@ -197,6 +279,21 @@ QWidget* openwindowbesides(QWidget& main) {
     return nullptr;
 }
 
+// Ends whatever dialog is still open, so that a failed case never leaves the test in a modal
+// loop of the window's.
+void closedialogs(QWidget& main) {
+    for (int i = 0; i < 10; ++i) {
+        QWidget* left = openwindowbesides(main);
+        if (!left)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(left))
+            dialog->reject();
+        else
+            left->close();
+    }
+    ADD_FAILURE() << "a dialog would not close";
+}
+
 // Each dialog of the main window, opened while the window stays on top, and the button
 // that closes it.
 struct DialogCase {
@@ -207,12 +304,54 @@ struct DialogCase {
     const char* button;     // the caption of the button to click
 };
 
+// The dialog as a user meets it: a child of the window on top, drawn, above everything, and
+// closed by a real click on its button.
+// Sets done once it has come to the end.
+void clickthrough(WindowManager& wm, MainWindow& form, QWidget* dialog, const DialogCase& c,
+                  bool& done) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, patience));
+    const Window window = dialog->winId();
+    Settled settled{wm.dpy, window, {}, {}};
+    // Where openbox put it, and Qt knows it, before a point on it is taken.
+    ASSERT_TRUE(waitfor(
+        [&] { return settled() && dialog->mapToGlobal(QPoint(0, 0)) == settled.last.topLeft(); },
+        patience))
+        << "openbox did not frame and place it";
+    Window transientfor = 0;
+    EXPECT_TRUE(XGetTransientForHint(wm.dpy, window, &transientfor));
+    EXPECT_EQ(transientfor, form.winId());
+    // Drawn as it appears, not left black until something moves it.
+    EXPECT_TRUE(waitfor([&] { return blackshare(wm.dpy, window) < 0.2; }, patience))
+        << "black share " << blackshare(wm.dpy, window);
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().remove(u'&') == QString::fromLatin1(c.button))
+            button = b;
+    if (!button)
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            ADD_FAILURE() << dialog->metaObject()->className() << " has " << b->text().toStdString()
+                          << (b->isVisible() ? "" : " (hidden)");
+    ASSERT_NE(button, nullptr) << c.button;
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    // Nothing of the window on top covers the button, once openbox has stacked the dialog.
+    ASSERT_TRUE(waitfor(
+        [&] { return toplevelat(wm.dpy, at.x(), at.y()) == toplevelof(wm.dpy, window); }, patience))
+        << c.button << " at " << at.x() << ", " << at.y() << " is covered by window "
+        << toplevelat(wm.dpy, at.x(), at.y()) << ", not the dialog's "
+        << toplevelof(wm.dpy, window);
+    XTestFakeMotionEvent(wm.dpy, -1, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(wm.dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(wm.dpy, 1, False, CurrentTime);
+    XFlush(wm.dpy);
+    QPointer<QWidget> guard(dialog);
+    EXPECT_TRUE(waitfor([&] { return !guard || !guard->isVisible(); }, patience))
+        << c.button << " took no click";
+    done = true;
+}
+
 TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
     WindowManager wm;
-    ASSERT_NE(wm.dpy, nullptr);
-    ASSERT_GT(wm.pid, 0) << "openbox did not start";
-    ASSERT_TRUE(waitfor([&] { return wmrunning(wm.dpy); }, 10000)) << "openbox is not managing";
-    QTest::qWait(1000);
+    ASSERT_TRUE(wm.ready());
     ASSERT_EQ(DisplayWidth(wm.dpy, DefaultScreen(wm.dpy)), 1024);
     ASSERT_EQ(DisplayHeight(wm.dpy, DefaultScreen(wm.dpy)), 768);
 
@@ -245,75 +384,71 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
     MainWindow form(
         table, engine, desktop, [] {}, QString());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, patience));
+    Settled settled{wm.dpy, form.winId(), {}, {}};
+    ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
+        << "openbox did not frame and place the window";
     child<QAction>(form, "ontop")->trigger();
-    ASSERT_TRUE(waitfor([&] { return above(form.winId()); })) << netwmstate(form.winId());
+    ASSERT_TRUE(waitfor([&] { return above(wm.dpy, form.winId()); }, patience))
+        << netwmstate(wm.dpy, form.winId());
 
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
         bool checked = false;
         bool answered = false;
-        int tries = 0;
+        // Once the case has come to an end, good or bad, anything still open is closed. The
+        // timers of the case go with the sweeper.
+        bool over = false;
+        QTimer sweeper;
+        sweeper.setInterval(100);
+        QObject::connect(&sweeper, &QTimer::timeout, [&] {
+            if (over)
+                closedialogs(form);
+        });
+        sweeper.start();
+        QElapsedTimer clock;
+        clock.start();
         std::function<void()> check = [&] {
             QWidget* dialog = openwindowbesides(form);
             // Until the dialog is up (after a file dialog, the box that follows it).
-            if ((!dialog || (answered && dialog->inherits("QFileDialog"))) && ++tries < 100) {
-                QTimer::singleShot(50, [&] { check(); });
+            if (!dialog || (answered && dialog->inherits("QFileDialog"))) {
+                if (clock.elapsed() < patience) {
+                    QTimer::singleShot(50, &sweeper, [&] { check(); });
+                    return;
+                }
+                ADD_FAILURE() << "no dialog came up in " << patience << " ms";
+                over = true;
                 return;
             }
-            ASSERT_NE(dialog, nullptr);
             if (c.answerfile && !answered) {
                 // The file dialog is only the way to the box under test.
-                ASSERT_TRUE(dialog->inherits("QFileDialog"));
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                auto* name =
+                    files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name) {
+                    ADD_FAILURE() << dialog->metaObject()->className()
+                                  << " came up instead of a file dialog with a name field";
+                    over = true;
+                    return;
+                }
                 answered = true;
-                auto* files = static_cast<QFileDialog*>(dialog);
-                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
                 name->setText(QString::fromStdString(c.answerfile));
-                QTimer::singleShot(50, [&] { check(); });
+                clock.restart();
+                QTimer::singleShot(50, &sweeper, [&] { check(); });
                 static_cast<QDialog*>(files)->accept();
                 return;
             }
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            QTest::qWait(300); // let openbox frame and stack it
-            const Window window = dialog->winId();
-            Window transientfor = 0;
-            EXPECT_TRUE(XGetTransientForHint(wm.dpy, window, &transientfor));
-            EXPECT_EQ(transientfor, form.winId());
-            // Drawn as it appears, not left black until something moves it.
-            EXPECT_LT(blackshare(wm.dpy, window), 0.2);
-            QAbstractButton* button = nullptr;
-            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->text().remove(u'&') == QString::fromLatin1(c.button))
-                    button = b;
-            if (!button)
-                for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-                    ADD_FAILURE() << dialog->metaObject()->className() << " has "
-                                  << b->text().toStdString() << (b->isVisible() ? "" : " (hidden)");
-            ASSERT_NE(button, nullptr) << c.button;
-            const QPoint at = button->mapToGlobal(button->rect().center());
-            // Nothing of the window on top covers the button.
-            EXPECT_EQ(toplevelat(wm.dpy, at.x(), at.y()), toplevelof(wm.dpy, window))
-                << c.button << " at " << at.x() << ", " << at.y();
-            XTestFakeMotionEvent(wm.dpy, -1, at.x(), at.y(), CurrentTime);
-            XTestFakeButtonEvent(wm.dpy, 1, True, CurrentTime);
-            XTestFakeButtonEvent(wm.dpy, 1, False, CurrentTime);
-            XFlush(wm.dpy);
-            QPointer<QWidget> guard(dialog);
-            EXPECT_TRUE(waitfor([&] { return !guard || !guard->isVisible(); }))
-                << c.button << " took no click";
-            checked = true;
+            clickthrough(wm, form, dialog, c, checked);
+            over = true;
         };
-        QTimer::singleShot(300, [&] { check(); });
+        QTimer::singleShot(300, &sweeper, [&] { check(); });
         if (c.item)
             child<QAction>(form, c.item)->trigger();
         else
             fileitem(form, c.fileitem)->trigger();
         EXPECT_TRUE(checked);
-        // Whatever failed, no dialog stays behind for the next case.
-        while (QWidget* left = openwindowbesides(form))
-            left->close();
+        over = true;
+        closedialogs(form);
     }
 }
 
