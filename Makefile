@@ -14,7 +14,8 @@ BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
 # The Windows program: MinGW-w64 with the posix thread model, and what builds Qt for it.
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip
 TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox sway grim weston \
-                x11-xserver-utils x11-xkb-utils desktop-file-utils clang-14 libclang-rt-14-dev lintian \
+                x11-xserver-utils x11-xkb-utils desktop-file-utils clang-14 clang-format-14 \
+                libclang-rt-14-dev lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
                 valgrind
@@ -40,7 +41,10 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	@tools/run.sh $(BUILD)
 
+# The test build treats warnings in our code as errors; a plain make build only shows them.
 test: test-deps
+	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) -DVANTORELLO_WERROR=ON >/dev/null
 	@$(MAKE) --no-print-directory build
 	@tools/test.sh $(BUILD)
 

@@ -119,10 +119,10 @@ QStringList textsof(const QWidget& control) {
         texts << button->text();
     else if (const auto* field = qobject_cast<const QLineEdit*>(&control))
         texts << field->text();
-    else if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
-        texts << box->currentText();
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
+    else if (const auto* list = qobject_cast<const QComboBox*>(&control)) {
+        texts << list->currentText();
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
     } else {
         return {};
     }

@@ -202,7 +202,7 @@ TEST(ActionFileLoad, AFirstRecordForSlotNineFillsJustThatSlot) {
             records({record(slot, "-7", "Middle Click", "x, \"y\""), {"not a record", "at all"}})));
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.shown.empty());
-        const std::size_t n = std::atoi(slot);
+        const auto n = static_cast<std::size_t>(std::atoi(slot));
         ActionTable expected = filledtable();
         expected[n].x = -7;
         expected[n].y = 2;

@@ -48,7 +48,7 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
 
     EXPECT_EQ(programs[0]->errors().find(takenline), std::string::npos);
     EXPECT_EQ(count(*programs[0], takenstatus), 0);
-    for (int i = 1; i < 3; ++i) {
+    for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_NE(programs[i]->errors().find(takenline), std::string::npos) << i;
         EXPECT_EQ(count(*programs[i], takenstatus), 1) << i;
     }

@@ -75,8 +75,9 @@ void restoremapping(Display* dpy, const std::vector<KeySym>& before) {
         bool wasempty = true;
         for (std::size_t level = 0; level < per; ++level)
             wasempty = wasempty && before[at + level] == NoSymbol;
-        if (!wasempty ||
-            std::equal(before.begin() + at, before.begin() + at + per, now.begin() + at))
+        if (!wasempty || std::equal(before.begin() + static_cast<std::ptrdiff_t>(at),
+                                    before.begin() + static_cast<std::ptrdiff_t>(at + per),
+                                    now.begin() + static_cast<std::ptrdiff_t>(at)))
             continue;
         std::vector<KeySym> row(per, NoSymbol);
         XChangeKeyboardMapping(dpy, kc, static_cast<int>(per), row.data(), 1);

@@ -207,7 +207,8 @@ TEST(Endurance, AMillionTicksOverEveryKindStayInRangeAndHoldNoMemory) {
         fault(s.nextslot < 1 || s.nextslot > nbactions + 1, tick, "curaction out of range");
         fault(s.waitleft < lowestwait || s.waitleft > longestwait, tick, "waitleft out of range");
         // Trembling walks at most amp pixels a tick away from the action's position.
-        const std::int64_t reach = static_cast<std::int64_t>(amp) * (sincelast + 1);
+        const auto reach =
+            static_cast<std::int64_t>(amp) * static_cast<std::int64_t>(sincelast + 1);
         fault(std::llabs(desktop.pointer.x - table[last].x) > reach ||
                   std::llabs(desktop.pointer.y - table[last].y) > reach,
               tick, "pointer out of range");

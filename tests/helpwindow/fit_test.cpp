@@ -19,8 +19,8 @@
 namespace vantorello {
 namespace {
 
-using testsupport::whileopen;
 using testsupport::RecordingDesktop;
+using testsupport::whileopen;
 
 QString expectedface() {
     const char* face = std::getenv("VANTORELLO_TEST_FACE");
@@ -75,7 +75,8 @@ void expectfitted(QWidget& form) {
             shown.chop(1); // line feeds at the end show nothing
         const QRect room = label->contentsRect();
         const QRect needed = label->fontMetrics().boundingRect(
-            QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label->alignment(), shown);
+            QRect(0, 0, room.width(), 100000),
+            static_cast<int>(Qt::TextWordWrap | label->alignment()), shown);
         EXPECT_LE(needed.height(), room.height())
             << name << " clips in " << label->font().pointSizeF() << " pt: " << shown.toStdString();
         EXPECT_LE(needed.width(), room.width()) << name;

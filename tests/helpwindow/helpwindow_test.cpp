@@ -41,9 +41,9 @@ void expectfits(const QLabel& label) {
     QString shown = label.text();
     while (shown.endsWith('\n'))
         shown.chop(1);
-    const QRect needed =
-        label.fontMetrics().boundingRect(QRect(0, 0, label.contentsRect().width(), 100000),
-                                         Qt::TextWordWrap | label.alignment(), shown);
+    const QRect needed = label.fontMetrics().boundingRect(
+        QRect(0, 0, label.contentsRect().width(), 100000),
+        static_cast<int>(Qt::TextWordWrap | label.alignment()), shown);
     EXPECT_LE(needed.height(), label.contentsRect().height())
         << label.objectName().toStdString() << " clips: " << shown.toStdString();
     EXPECT_LE(needed.width(), label.contentsRect().width()) << label.objectName().toStdString();

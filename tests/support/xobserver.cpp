@@ -154,7 +154,8 @@ std::vector<KeySym> keyboardmapping() {
     int min, max, per;
     XDisplayKeycodes(dpy, &min, &max);
     KeySym* syms = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &per);
-    std::vector<KeySym> out(syms, syms + static_cast<std::size_t>(max - min + 1) * per);
+    std::vector<KeySym> out(syms, syms + static_cast<std::size_t>(max - min + 1) *
+                                             static_cast<std::size_t>(per));
     XFree(syms);
     XCloseDisplay(dpy);
     return out;

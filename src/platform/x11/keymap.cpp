@@ -10,14 +10,15 @@ void Keymap::load(Display* dpy) {
     XDisplayKeycodes(dpy, &min_, &max_);
     const int count = max_ - min_ + 1;
     KeySym* syms = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min_), count, &per_);
-    syms_.assign(syms, syms + static_cast<std::size_t>(count) * per_);
+    syms_.assign(syms, syms + static_cast<std::size_t>(count) * static_cast<std::size_t>(per_));
     XFree(syms);
 }
 
 KeySym Keymap::keysym(int kc, int level) const {
-    if (kc < min_ || kc > max_ || level >= per_)
+    if (kc < min_ || kc > max_ || level < 0 || level >= per_)
         return NoSymbol;
-    return syms_[static_cast<std::size_t>(kc - min_) * per_ + level];
+    return syms_[static_cast<std::size_t>(kc - min_) * static_cast<std::size_t>(per_) +
+                 static_cast<std::size_t>(level)];
 }
 
 std::optional<Keymap::Key> Keymap::keyfor(KeySym sym) const {

@@ -75,7 +75,7 @@ TEST(X11Clicks, ADoubleClickIsTwoPressReleasePairs) {
     d.click(MouseButton::Left);
     const auto& e = observer.waitfor(pairs(2));
     ASSERT_EQ(e.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(e[i].type, i % 2 ? ButtonRelease : ButtonPress);
         EXPECT_EQ(e[i].button, static_cast<unsigned>(Button1));
     }
