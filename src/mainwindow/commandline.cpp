@@ -19,7 +19,7 @@ bool isactionfile(const QString& argument) {
 CommandLine parsecommandline(const QStringList& arguments, const std::vector<std::string>& bytes) {
     CommandLine c;
     c.argumenttext = argumenttext(arguments);
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
+    for (QStringList::size_type i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QStringLiteral("--autostart"))
             c.autostart = true;

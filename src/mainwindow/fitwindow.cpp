@@ -29,8 +29,9 @@ void fitmainwindow(QWidget& window) {
     // The run's messages at their longest: the longest kind name, the longest wait.
     QString longestkind;
     for (const auto name : kindnames)
-        if (static_cast<qsizetype>(name.size()) > longestkind.size())
-            longestkind = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        if (static_cast<QString::size_type>(name.size()) > longestkind.size())
+            longestkind =
+                QString::fromLatin1(name.data(), static_cast<QString::size_type>(name.size()));
     holds(window, "statuslabel",
           {QStringLiteral("Doing action : ") + qtext(signedtext(9)) + QStringLiteral(" : ") +
                longestkind,

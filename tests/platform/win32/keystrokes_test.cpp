@@ -95,10 +95,10 @@ TEST(Win32Keystrokes, PrintableAsciiTakesTheUsKeys) {
 
 // The Windows-1252 characters beyond ASCII have no key on the US layout.
 TEST(Win32Keystrokes, Windows1252BeyondAsciiGoesAsUnicode) {
-    for (int byte = 0x80; byte < 0x100; ++byte) {
-        const char32_t c = unicodefromcp1252(static_cast<std::uint8_t>(byte));
+    for (int code = 0x80; code < 0x100; ++code) {
+        const char32_t c = unicodefromcp1252(static_cast<std::uint8_t>(code));
         EXPECT_EQ(typed(c), Calls{"unicode " + std::to_string(static_cast<std::uint32_t>(c))})
-            << byte;
+            << code;
     }
 }
 
