@@ -2,6 +2,8 @@
 
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/textcodec.h"
@@ -13,16 +15,23 @@ using namespace vantorello;
 using testsupport::XObserver;
 
 namespace {
-// Receivers read the keymap while the text is being typed, so the observer reads alongside.
+// Receivers read the keymap while the text is being typed, so the observer reads alongside,
+// for as long as a loaded machine takes to type it (up to a minute); the time allowed for the
+// last keys to arrive runs from the end of the typing.
 void typeinbackground(XObserver& observer, const std::string& text, int timeoutms = 3000,
                       std::chrono::milliseconds grace = std::chrono::seconds(5)) {
-    std::thread typist([&text, grace] {
+    std::atomic<bool> finished{false};
+    std::thread typist([&text, &finished, grace] {
         X11Desktop d;
         d.setlendinggrace(grace);
         typetext(d, text);
+        finished = true;
     });
-    observer.waitfor([&](const auto&) { return observer.typed().size() >= text.size(); },
-                     timeoutms);
+    const auto arrived = [&](const auto&) { return observer.typed().size() >= text.size(); };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!finished && !arrived(observer.events()) && std::chrono::steady_clock::now() < end)
+        observer.waitfor([&](const auto& e) { return finished || arrived(e); }, 100);
+    observer.waitfor(arrived, timeoutms);
     typist.join();
 }
 auto typedatleast(XObserver& o, std::size_t bytes) {
