@@ -1,14 +1,12 @@
 #include "waylanddesktop.h"
 
-#include <spawn.h>
+#include "platform/posix/openaddress.h"
+
 #include <sys/epoll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
-
-extern char** environ;
 
 namespace vantorello {
 
@@ -108,18 +106,8 @@ bool WaylandDesktop::setstayontop(WindowHandle, bool ontop) {
     return control_.setstayontop(ontop, getpid());
 }
 
-// The address is one argument of xdg-open and never passes through a shell.
 bool WaylandDesktop::openaddress(const std::string& address) {
-    if (address.empty())
-        return false;
-    char opener[] = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {opener, argument.data(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
+    return openwithxdgopen(address);
 }
 
 bool WaylandDesktop::claimhotkey(WindowHandle) {

@@ -1,5 +1,7 @@
 #include "x11desktop.h"
 
+#include "platform/posix/openaddress.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,15 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 #include "borrowedkeys.h"
 #include "keymap.h"
-
-extern char** environ;
 
 namespace vantorello {
 
@@ -335,16 +333,7 @@ bool X11Desktop::setstayontop(WindowHandle window, bool ontop) {
 }
 
 bool X11Desktop::openaddress(const std::string& address) {
-    if (address.empty())
-        return false;
-    char opener[] = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {opener, argument.data(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
+    return openwithxdgopen(address);
 }
 
 bool X11Desktop::claimhotkey(WindowHandle) {
