@@ -16,7 +16,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "benchtext.h"
 #include "core/textcodec.h"
 #include "figures.h"
+#include "programoption.h"
 #include "support/actionsets.h"
 #include "support/program.h"
 #include "support/receiverprocess.h"
@@ -122,10 +122,6 @@ class WakeupWatch {
     int over2_ = 0;
     std::thread thread_;
 };
-
-double mean(const std::vector<double>& v) {
-    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-}
 
 double median(std::vector<double> v) {
     if (v.empty())
@@ -509,13 +505,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--program") {
-            program = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i),
-                       args.begin() + static_cast<long>(i) + 2);
-            break;
-        }
+    takeprogramoption(args, program);
     if (args.empty())
         return usage();
     if (args[0] == "writeset" && args.size() == 3) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace vantorello::bench {
 
@@ -35,6 +37,10 @@ inline std::string fixed(double value, int decimals, const char* unit) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f %s", decimals, value, unit);
     return buffer;
+}
+
+inline double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
 } // namespace vantorello::bench

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/wayland/childprocess.h"
 #include "platform/wayland/functionkey.h"
 #include "platform/wayland/swaytree.h"
+#include "programoption.h"
 #include "support/actionsets.h"
 
 using namespace vantorello::bench;
@@ -62,10 +62,6 @@ double eventtime(const std::string& line) {
 
 bool startswith(const std::string& line, const char* prefix) {
     return line.rfind(prefix, 0) == 0;
-}
-
-double mean(const std::vector<double>& v) {
-    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
 int ticks(Figures& figures, int tickcount) {
@@ -241,13 +237,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--program") {
-            program = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i),
-                       args.begin() + static_cast<long>(i) + 2);
-            break;
-        }
+    takeprogramoption(args, program);
     if (args.empty())
         return usage();
     if (!std::getenv("WAYLAND_DISPLAY") || !std::getenv("SWAYSOCK")) {
