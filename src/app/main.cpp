@@ -63,14 +63,14 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
         });
     }
     Program program(desktop, commandline);
-    MainWindow& form = program.window;
+    MainWindow& mainwindow = program.window;
     // Held while the program runs, so the next copy opens clear of this one.
     const CascadePlace place;
-    form.cascade(place.index());
-    form.show();
+    mainwindow.cascade(place.index());
+    mainwindow.show();
     if (!chosen.notice.empty())
-        form.setstatus(chosen.notice);
-    if (!form.hotkeyheld())
+        mainwindow.setstatus(chosen.notice);
+    if (!mainwindow.hotkeyheld())
         std::fprintf(stderr, "vantorello: %s\n",
                      chosen.nohotkey.empty()
                          ? "F6 is in use by another program; start and stop with the button"

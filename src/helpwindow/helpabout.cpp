@@ -38,15 +38,15 @@ const char* const buttononlyline = "Start and stop a run with the button";
 
 // Shows the window application modal and returns once it is gone (OK, the close box, or its
 // parent going away).
-void showmodal(HelpWindow* form) {
-    QPointer<HelpWindow> guard(form);
+void showmodal(HelpWindow* helpwindow) {
+    QPointer<HelpWindow> guard(helpwindow);
     QEventLoop loop;
-    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    fittexts(*form);
-    form->setWindowModality(Qt::ApplicationModal);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    QObject::connect(helpwindow, &QObject::destroyed, &loop, &QEventLoop::quit);
+    fittexts(*helpwindow);
+    helpwindow->setWindowModality(Qt::ApplicationModal);
+    helpwindow->show();
+    helpwindow->raise();
+    helpwindow->activateWindow();
     loop.exec();
     // The application may end its event loops while the window is still up.
     delete guard.data();
@@ -55,27 +55,27 @@ void showmodal(HelpWindow* form) {
 } // namespace
 
 void showhelp(Desktop& desktop, QWidget* parent) {
-    auto* form = new HelpWindow(desktop, parent);
-    form->setWindowTitle(QStringLiteral("Help"));
-    form->detailslabel->setText(QString::fromLatin1(disclaimer));
-    form->notelabel->setText(QStringLiteral(" "));
+    auto* helpwindow = new HelpWindow(desktop, parent);
+    helpwindow->setWindowTitle(QStringLiteral("Help"));
+    helpwindow->detailslabel->setText(QString::fromLatin1(disclaimer));
+    helpwindow->notelabel->setText(QStringLiteral(" "));
     QString text;
     for (const char* line : helplines)
         text += QString::fromLatin1(line) + QLatin1Char('\n');
     text += QStringLiteral("\n\n");
-    form->messagelabel->setText(text);
-    showmodal(form);
+    helpwindow->messagelabel->setText(text);
+    showmodal(helpwindow);
 }
 
 void showabout(Desktop& desktop, QWidget* parent, bool hotkeyheld) {
-    auto* form = new HelpWindow(desktop, parent);
-    form->detailslabel->setText(QStringLiteral("Contact addresses :\n\nemail : ") +
-                                QString::fromLatin1(mailaddress) + QStringLiteral("\n\nWWW   : ") +
-                                QString::fromLatin1(websiteaddress));
-    form->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
-                                QString::fromLatin1(version));
-    form->notelabel->setText(QString::fromLatin1(hotkeyheld ? stopkeyline : buttononlyline));
-    showmodal(form);
+    auto* helpwindow = new HelpWindow(desktop, parent);
+    helpwindow->detailslabel->setText(
+        QStringLiteral("Contact addresses :\n\nemail : ") + QString::fromLatin1(mailaddress) +
+        QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteaddress));
+    helpwindow->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
+                                      QString::fromLatin1(version));
+    helpwindow->notelabel->setText(QString::fromLatin1(hotkeyheld ? stopkeyline : buttononlyline));
+    showmodal(helpwindow);
 }
 
 } // namespace vantorello

@@ -27,20 +27,20 @@ QString spoken(QWidget* w, QAccessible::Text which = QAccessible::Name) {
 
 // Both uses of the window name its controls alike and apart; each label's text, whatever
 // it is, stays readable as its value.
-void expectnamed(HelpWindow& form) {
+void expectnamed(HelpWindow& helpwindow) {
     const std::pair<QWidget*, const char*> named[] = {
-        {form.messagelabel, "Message"},
-        {form.detailslabel, "Details"},
-        {form.notelabel, "Note"},
-        {form.okbutton, "OK"},
-        {form.websitebutton, "Goto Website"},
+        {helpwindow.messagelabel, "Message"},
+        {helpwindow.detailslabel, "Details"},
+        {helpwindow.notelabel, "Note"},
+        {helpwindow.okbutton, "OK"},
+        {helpwindow.websitebutton, "Goto Website"},
     };
     std::map<QString, QString> owner;
     for (const auto& [w, name] : named) {
         EXPECT_EQ(spoken(w), name) << w->objectName().toStdString();
         EXPECT_TRUE(owner.emplace(spoken(w), w->objectName()).second) << name;
     }
-    for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel}) {
+    for (QLabel* label : {helpwindow.messagelabel, helpwindow.detailslabel, helpwindow.notelabel}) {
         EXPECT_EQ(spoken(label, QAccessible::Value), label->text())
             << label->objectName().toStdString();
         QAccessibleTextInterface* text =
@@ -49,20 +49,21 @@ void expectnamed(HelpWindow& form) {
         EXPECT_EQ(text->text(0, text->characterCount()), label->text());
     }
     // The captions stay as they are; the address Goto Website opens shows on hover.
-    EXPECT_EQ(form.okbutton->text(), "OK");
-    EXPECT_EQ(form.websitebutton->text(), "Goto Website");
-    EXPECT_TRUE(form.websitebutton->toolTip().contains(websiteaddress))
-        << form.websitebutton->toolTip().toStdString();
-    EXPECT_FALSE(form.okbutton->toolTip().isEmpty());
+    EXPECT_EQ(helpwindow.okbutton->text(), "OK");
+    EXPECT_EQ(helpwindow.websitebutton->text(), "Goto Website");
+    EXPECT_TRUE(helpwindow.websitebutton->toolTip().contains(websiteaddress))
+        << helpwindow.websitebutton->toolTip().toStdString();
+    EXPECT_FALSE(helpwindow.okbutton->toolTip().isEmpty());
 }
 
 TEST(HelpWindowAccessibility, HelpNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](HelpWindow& form) {
-        expectnamed(form);
-        EXPECT_TRUE(spoken(form.messagelabel, QAccessible::Value).startsWith("Program actions by"));
-        EXPECT_EQ(spoken(form.notelabel, QAccessible::Value), " ");
+    whileopen([&checked](HelpWindow& helpwindow) {
+        expectnamed(helpwindow);
+        EXPECT_TRUE(
+            spoken(helpwindow.messagelabel, QAccessible::Value).startsWith("Program actions by"));
+        EXPECT_EQ(spoken(helpwindow.notelabel, QAccessible::Value), " ");
         checked = true;
     });
     showhelp(desktop);
@@ -72,10 +73,10 @@ TEST(HelpWindowAccessibility, HelpNamesEveryControlAndReadsItsTexts) {
 TEST(HelpWindowAccessibility, AboutNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](HelpWindow& form) {
-        expectnamed(form);
-        EXPECT_TRUE(spoken(form.detailslabel, QAccessible::Value).contains(mailaddress));
-        EXPECT_EQ(spoken(form.notelabel, QAccessible::Value),
+    whileopen([&checked](HelpWindow& helpwindow) {
+        expectnamed(helpwindow);
+        EXPECT_TRUE(spoken(helpwindow.detailslabel, QAccessible::Value).contains(mailaddress));
+        EXPECT_EQ(spoken(helpwindow.notelabel, QAccessible::Value),
                   "F6 starts and stops from any window");
         checked = true;
     });

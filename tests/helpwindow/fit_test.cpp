@@ -44,23 +44,24 @@ const Place places[] = {
 
 // Everything the window shows is whole, in the expected face, and each control keeps its place,
 // grown right or down at most, clear of the others.
-void expectfitted(QWidget& form) {
+void expectfitted(QWidget& helpwindow) {
     const QString face = expectedface();
     auto px = [&](int twips, bool vertical) {
-        return qRound(twips * (vertical ? form.logicalDpiY() : form.logicalDpiX()) / 1440.0);
+        return qRound(twips * (vertical ? helpwindow.logicalDpiY() : helpwindow.logicalDpiX()) /
+                      1440.0);
     };
     for (const Place& p : places) {
-        auto* w = form.findChild<QWidget*>(p.name);
+        auto* w = helpwindow.findChild<QWidget*>(p.name);
         ASSERT_NE(w, nullptr) << p.name;
         EXPECT_EQ(facename(w->font()), face) << p.name;
         const QRect g = w->geometry();
         EXPECT_EQ(g.topLeft(), QPoint(px(p.left, false), px(p.top, true))) << p.name;
         EXPECT_GE(g.width(), px(p.width, false)) << p.name;
         EXPECT_GE(g.height(), px(p.height, true)) << p.name;
-        EXPECT_TRUE(form.rect().contains(g)) << p.name;
+        EXPECT_TRUE(helpwindow.rect().contains(g)) << p.name;
         for (const Place& q : places) {
             if (&q != &p) {
-                EXPECT_FALSE(g.intersects(form.findChild<QWidget*>(q.name)->geometry()))
+                EXPECT_FALSE(g.intersects(helpwindow.findChild<QWidget*>(q.name)->geometry()))
                     << p.name << " overlaps " << q.name;
             }
         }
@@ -69,7 +70,7 @@ void expectfitted(QWidget& form) {
         EXPECT_GE(size, 7) << p.name;
     }
     for (const char* name : {"Label1", "Label2", "Label3"}) {
-        const auto* label = form.findChild<QLabel*>(name);
+        const auto* label = helpwindow.findChild<QLabel*>(name);
         QString shown = label->text();
         while (shown.endsWith('\n'))
             shown.chop(1); // line feeds at the end show nothing
@@ -82,7 +83,7 @@ void expectfitted(QWidget& form) {
         EXPECT_LE(needed.width(), room.width()) << name;
     }
     for (const char* name : {"Command1", "Command2"}) {
-        const auto* button = form.findChild<QPushButton*>(name);
+        const auto* button = helpwindow.findChild<QPushButton*>(name);
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 12)
             << name;
     }
@@ -90,18 +91,18 @@ void expectfitted(QWidget& form) {
 
 TEST(Fits, HelpTextsShowWhole) {
     RecordingDesktop desktop;
-    whileopen([](auto& form) {
-        EXPECT_EQ(form.windowTitle(), "Help");
-        expectfitted(form);
+    whileopen([](auto& helpwindow) {
+        EXPECT_EQ(helpwindow.windowTitle(), "Help");
+        expectfitted(helpwindow);
     });
     showhelp(desktop);
 }
 
 TEST(Fits, AboutTextsShowWhole) {
     RecordingDesktop desktop;
-    whileopen([](auto& form) {
-        EXPECT_EQ(form.windowTitle(), "About");
-        expectfitted(form);
+    whileopen([](auto& helpwindow) {
+        EXPECT_EQ(helpwindow.windowTitle(), "About");
+        expectfitted(helpwindow);
     });
     showabout(desktop);
 }

@@ -51,13 +51,14 @@ void expectfits(const QLabel& label) {
 
 TEST(HelpWindow, HelpShowsItsTextsUnclipped) {
     RecordingDesktop desktop;
-    whileopen([](HelpWindow& form) {
-        EXPECT_EQ(form.windowTitle(), "Help");
-        EXPECT_EQ(form.messagelabel->text(), helptext);
-        EXPECT_TRUE(form.messagelabel->text().endsWith("choise.\n\n\n"));
-        EXPECT_EQ(form.detailslabel->text(), disclaimer);
-        EXPECT_EQ(form.notelabel->text(), " ");
-        for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel})
+    whileopen([](HelpWindow& helpwindow) {
+        EXPECT_EQ(helpwindow.windowTitle(), "Help");
+        EXPECT_EQ(helpwindow.messagelabel->text(), helptext);
+        EXPECT_TRUE(helpwindow.messagelabel->text().endsWith("choise.\n\n\n"));
+        EXPECT_EQ(helpwindow.detailslabel->text(), disclaimer);
+        EXPECT_EQ(helpwindow.notelabel->text(), " ");
+        for (QLabel* label :
+             {helpwindow.messagelabel, helpwindow.detailslabel, helpwindow.notelabel})
             expectfits(*label);
     });
     showhelp(desktop);
@@ -65,16 +66,18 @@ TEST(HelpWindow, HelpShowsItsTextsUnclipped) {
 
 TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsAfresh) {
     RecordingDesktop desktop;
-    whileopen([](HelpWindow& form) { QTest::mouseClick(form.okbutton, Qt::LeftButton); });
+    whileopen(
+        [](HelpWindow& helpwindow) { QTest::mouseClick(helpwindow.okbutton, Qt::LeftButton); });
     showhelp(desktop);
     EXPECT_EQ(testsupport::openhelpwindow(), nullptr);
 
-    whileopen([](HelpWindow& form) {
-        EXPECT_EQ(form.windowTitle(), "About");
-        EXPECT_EQ(form.messagelabel->text(), "Vantorello " VANTORELLO_VERSION);
-        EXPECT_EQ(form.detailslabel->text(), contacttext);
-        EXPECT_EQ(form.notelabel->text(), "F6 starts and stops from any window");
-        for (QLabel* label : {form.messagelabel, form.detailslabel, form.notelabel})
+    whileopen([](HelpWindow& helpwindow) {
+        EXPECT_EQ(helpwindow.windowTitle(), "About");
+        EXPECT_EQ(helpwindow.messagelabel->text(), "Vantorello " VANTORELLO_VERSION);
+        EXPECT_EQ(helpwindow.detailslabel->text(), contacttext);
+        EXPECT_EQ(helpwindow.notelabel->text(), "F6 starts and stops from any window");
+        for (QLabel* label :
+             {helpwindow.messagelabel, helpwindow.detailslabel, helpwindow.notelabel})
             expectfits(*label);
     });
     showabout(desktop);
@@ -85,9 +88,9 @@ TEST(HelpWindow, OkDiscardsTheWindowSoAboutStartsAfresh) {
 TEST(HelpWindow, AboutOffersF6OnlyWhereItIsTheProgramsOwn) {
     RecordingDesktop desktop;
     QString note;
-    whileopen([&](HelpWindow& form) {
-        note = form.notelabel->text();
-        expectfits(*form.notelabel);
+    whileopen([&](HelpWindow& helpwindow) {
+        note = helpwindow.notelabel->text();
+        expectfits(*helpwindow.notelabel);
     });
     showabout(desktop, nullptr, false);
     EXPECT_EQ(note, "Start and stop a run with the button");
@@ -95,14 +98,15 @@ TEST(HelpWindow, AboutOffersF6OnlyWhereItIsTheProgramsOwn) {
 
 TEST(HelpWindow, ControlsArePlacedInTwips) {
     RecordingDesktop desktop;
-    whileopen([](HelpWindow& form) {
+    whileopen([](HelpWindow& helpwindow) {
         auto px = [&](int twips, bool vertical) {
-            return qRound(twips * (vertical ? form.logicalDpiY() : form.logicalDpiX()) / 1440.0);
+            return qRound(twips * (vertical ? helpwindow.logicalDpiY() : helpwindow.logicalDpiX()) /
+                          1440.0);
         };
         auto rect = [&](int l, int t, int w, int h) {
             return QRect(px(l, false), px(t, true), px(w, false), px(h, true));
         };
-        EXPECT_EQ(form.size(), QSize(px(4740, false), px(6165, true)));
+        EXPECT_EQ(helpwindow.size(), QSize(px(4740, false), px(6165, true)));
         struct Control {
             const char* name;
             QRect place;
@@ -113,47 +117,48 @@ TEST(HelpWindow, ControlsArePlacedInTwips) {
             {"Command2", rect(2640, 5400, 1800, 495)},
         };
         for (const Control& c : controls) {
-            auto* w = form.findChild<QWidget*>(c.name);
+            auto* w = helpwindow.findChild<QWidget*>(c.name);
             ASSERT_NE(w, nullptr) << c.name;
             EXPECT_EQ(w->geometry(), c.place) << c.name;
         }
-        EXPECT_EQ(form.okbutton->text(), "OK");
-        EXPECT_EQ(form.websitebutton->text(), "Goto Website");
-        EXPECT_EQ(form.messagelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        EXPECT_EQ(form.detailslabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_EQ(form.notelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        const QFont bold = form.notelabel->font();
+        EXPECT_EQ(helpwindow.okbutton->text(), "OK");
+        EXPECT_EQ(helpwindow.websitebutton->text(), "Goto Website");
+        EXPECT_EQ(helpwindow.messagelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(helpwindow.detailslabel->alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter);
+        EXPECT_EQ(helpwindow.notelabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QFont bold = helpwindow.notelabel->font();
         EXPECT_TRUE(bold.bold());
         EXPECT_DOUBLE_EQ(bold.pointSizeF(), 8.25);
         EXPECT_EQ(bold.families().value(0), "Liberation Sans");
         EXPECT_FALSE(QFontInfo(bold).fixedPitch());
         // A dialog, so the window manager keeps it above its parent, with the usual frame
         // and its close box; no tool window.
-        EXPECT_EQ(form.windowType(), Qt::Dialog);
-        EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(helpwindow.windowType(), Qt::Dialog);
+        EXPECT_TRUE(helpwindow.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(helpwindow.windowFlags() & Qt::FramelessWindowHint);
     });
     showhelp(desktop);
 }
 
 TEST(HelpWindow, OkHasTheFocusAndNoKeyClosesTheWindow) {
     RecordingDesktop desktop;
-    whileopen([](HelpWindow& form) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EXPECT_EQ(QApplication::focusWidget(), form.okbutton);
-        for (QPushButton* b : {form.okbutton, form.websitebutton}) {
+    whileopen([](HelpWindow& helpwindow) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&helpwindow));
+        EXPECT_EQ(QApplication::focusWidget(), helpwindow.okbutton);
+        for (QPushButton* b : {helpwindow.okbutton, helpwindow.websitebutton}) {
             EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
             EXPECT_FALSE(b->autoDefault()) << b->text().toStdString();
         }
-        QTest::keyClick(&form, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.websitebutton);
-        QTest::keyClick(&form, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.okbutton);
+        QTest::keyClick(&helpwindow, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), helpwindow.websitebutton);
+        QTest::keyClick(&helpwindow, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), helpwindow.okbutton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::qWait(50);
-        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(helpwindow.isVisible());
         // Space presses the focused button, as everywhere.
-        QTest::keyClick(form.okbutton, Qt::Key_Space);
+        QTest::keyClick(helpwindow.okbutton, Qt::Key_Space);
     });
     showhelp(desktop);
     EXPECT_EQ(testsupport::openhelpwindow(), nullptr);
@@ -172,16 +177,16 @@ TEST(HelpWindow, IsModalAndTheCloseBoxGivesTheMainWindowBack) {
     testsupport::XConnection x;
     const QPoint onprobe = probe->mapToGlobal(probe->rect().center());
     bool closedbybox = false;
-    whileopen([&](HelpWindow& form) {
-        EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(form.parentWidget(), &mainwindow);
+    whileopen([&](HelpWindow& helpwindow) {
+        EXPECT_EQ(helpwindow.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(helpwindow.parentWidget(), &mainwindow);
         // A real click on the main window's button goes nowhere.
         testsupport::click(x.dpy, onprobe.x(), onprobe.y());
         QTest::qWait(100);
         EXPECT_EQ(presses, 0);
         // The close box as a window manager reports it.
-        QPointer<HelpWindow> guard(&form);
-        testsupport::senddeletewindow(x.dpy, form.winId());
+        QPointer<HelpWindow> guard(&helpwindow);
+        testsupport::senddeletewindow(x.dpy, helpwindow.winId());
         closedbybox = QTest::qWaitFor([&] { return guard.isNull(); }, 3000);
     });
     showhelp(desktop, &mainwindow);
@@ -201,13 +206,13 @@ TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
     RecordingDesktop desktop;
     for (auto show : showboth) {
         desktop.clear();
-        whileopen([&](HelpWindow& form) {
-            QTest::mouseClick(form.websitebutton, Qt::LeftButton);
+        whileopen([&](HelpWindow& helpwindow) {
+            QTest::mouseClick(helpwindow.websitebutton, Qt::LeftButton);
             EXPECT_EQ(desktop.calls,
                       std::vector<std::string>{"openaddress https://vantorello.example/"});
             QTest::qWait(50);
-            EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(testsupport::openhelpwindow(), &form);
+            EXPECT_TRUE(helpwindow.isVisible());
+            EXPECT_EQ(testsupport::openhelpwindow(), &helpwindow);
         });
         show(desktop, nullptr);
     }
@@ -218,18 +223,18 @@ TEST(HelpWindow, GotoWebsiteHandsTheAddressOverAndStaysOpen) {
 TEST(HelpWindowCentred, OnTheScreen) {
     RecordingDesktop desktop;
     for (auto show : showboth) {
-        whileopen([](HelpWindow& form) {
+        whileopen([](HelpWindow& helpwindow) {
             testsupport::XConnection x;
-            const QRect screen = form.screen()->geometry();
+            const QRect screen = helpwindow.screen()->geometry();
             if (const QByteArray want = qgetenv("VANTORELLO_SCREEN"); !want.isEmpty()) {
                 EXPECT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()),
                           QString::fromLatin1(want));
             }
             // Where the X server has the window, not only where Qt thinks it is.
-            const auto [atx, aty] = testsupport::rootposition(x.dpy, form.winId());
+            const auto [atx, aty] = testsupport::rootposition(x.dpy, helpwindow.winId());
             const QPoint at(atx, aty);
-            EXPECT_LE(std::abs(2 * at.x() - (screen.width() - form.width())), 1) << at.x();
-            EXPECT_LE(std::abs(2 * at.y() - (screen.height() - form.height())), 1) << at.y();
+            EXPECT_LE(std::abs(2 * at.x() - (screen.width() - helpwindow.width())), 1) << at.x();
+            EXPECT_LE(std::abs(2 * at.y() - (screen.height() - helpwindow.height())), 1) << at.y();
         });
         show(desktop, nullptr);
     }

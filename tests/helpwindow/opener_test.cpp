@@ -66,15 +66,16 @@ TEST(HelpWindowOpener, GotoWebsiteOpensTheAddressAsOneArgumentAndStaysOpen) {
     StandInOpener opener;
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
-    testsupport::whileopen([&](HelpWindow& form) {
+    testsupport::whileopen([&](HelpWindow& helpwindow) {
         // A real click on the button.
         testsupport::XConnection x;
-        const QPoint on = form.websitebutton->mapToGlobal(form.websitebutton->rect().center());
+        const QPoint on =
+            helpwindow.websitebutton->mapToGlobal(helpwindow.websitebutton->rect().center());
         testsupport::click(x.dpy, on.x(), on.y());
         EXPECT_EQ(opener.arguments(),
                   (std::vector<std::string>{"1", "https://vantorello.example/"}));
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(testsupport::openhelpwindow(), &form);
+        EXPECT_TRUE(helpwindow.isVisible());
+        EXPECT_EQ(testsupport::openhelpwindow(), &helpwindow);
     });
     showabout(desktop);
 }

@@ -19,8 +19,8 @@ namespace vantorello::testsupport {
 
 inline HelpWindow* openhelpwindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<HelpWindow*>(w); form && form->isVisible())
-            return form;
+        if (auto* helpwindow = qobject_cast<HelpWindow*>(w); helpwindow && helpwindow->isVisible())
+            return helpwindow;
     return nullptr;
 }
 
@@ -30,22 +30,22 @@ inline void whileopen(std::function<void(HelpWindow&)> check) {
     clock->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, check] {
-        HelpWindow* form = openhelpwindow();
-        if (!form && clock->elapsed() < 5000)
+        HelpWindow* helpwindow = openhelpwindow();
+        if (!helpwindow && clock->elapsed() < 5000)
             return;
         timer->stop();
         timer->deleteLater();
         delete clock;
-        if (!form) {
+        if (!helpwindow) {
             ADD_FAILURE() << "no help window came up";
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<HelpWindow*>(w))
                     w->close();
             return;
         }
-        QPointer<HelpWindow> guard(form);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        check(*form);
+        QPointer<HelpWindow> guard(helpwindow);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(helpwindow));
+        check(*helpwindow);
         if (guard)
             guard->close();
     });

@@ -90,7 +90,7 @@ TEST_F(MainWindowAccessibility, EveryControlIsAnnouncedByWhatItHolds) {
 // controls of one name cannot be told apart by ear.
 TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
     std::map<QString, QString> owner;
-    for (QWidget* w : form->findChildren<QWidget*>()) {
+    for (QWidget* w : mainwindow->findChildren<QWidget*>()) {
         const QString name = spoken(*w);
         if (name.isEmpty())
             continue;
@@ -109,7 +109,7 @@ TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
 
 // A named label still gives what it shows: as its value and as its readable text.
 TEST_F(MainWindowAccessibility, LabelsReadWhatTheyShowUnderTheirName) {
-    form->setstatus("Doing action :  1 : Left Click");
+    mainwindow->setstatus("Doing action :  1 : Left Click");
     auto* status = find<QLabel>("statuslabel");
     QAccessibleInterface* a = accessible(*status);
     ASSERT_NE(a, nullptr);
@@ -125,7 +125,7 @@ TEST_F(MainWindowAccessibility, LabelsReadWhatTheyShowUnderTheirName) {
     EXPECT_EQ(end, 5);
     EXPECT_TRUE(a->state().readOnly);
 
-    form->setstatus("Automation stopped");
+    mainwindow->setstatus("Automation stopped");
     EXPECT_EQ(a->text(QAccessible::Value), "Automation stopped");
     EXPECT_EQ(text->characterCount(), QString("Automation stopped").size());
 

@@ -28,10 +28,10 @@ TEST_F(Announce, EveryStatusTextIsRaisedAsTheStatusLinesNewValue) {
     const auto previous = QAccessible::installUpdateHandler(recordupdate);
     auto* status = find<QLabel>("statuslabel");
 
-    form->setstatus("Doing action :  1 : Left Click");
-    form->dorun();
-    form->dostop();
-    form->setstatus("");
+    mainwindow->setstatus("Doing action :  1 : Left Click");
+    mainwindow->dorun();
+    mainwindow->dostop();
+    mainwindow->setstatus("");
 
     QAccessible::installUpdateHandler(previous);
     valuechanges = nullptr;

@@ -33,30 +33,30 @@ struct RealCapture : ::testing::Test {
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     XObserver other{700, 500, 240, 160};
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainwindow;
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ok()) << desktop.error();
-        form = std::make_unique<MainWindow>(
+        mainwindow = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, QString());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainwindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
         // The other window is clear of ours.
-        ASSERT_FALSE(form->frameGeometry().intersects(QRect(700, 500, 240, 160)));
+        ASSERT_FALSE(mainwindow->frameGeometry().intersects(QRect(700, 500, 240, 160)));
     }
-    template <typename T> T* find(const char* name) { return child<T>(*form, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
 };
 
 TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     auto* get = find<QPushButton>("getbutton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(form->capturing());
+    ASSERT_TRUE(mainwindow->capturing());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Click left button to set coordinates");
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
     press(dpy, 3, true);
-    ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
+    ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
     press(dpy, 3, false);
     QTest::qWait(150);
 
@@ -86,7 +86,7 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     XSync(dpy, False);
     auto* get = find<QPushButton>("getbutton");
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_FALSE(form->capturing());
+    EXPECT_FALSE(mainwindow->capturing());
     EXPECT_TRUE(get->isVisible());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(),
               "The mouse is held by another program; press Get again");
@@ -95,11 +95,11 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
 
     // Once the pointer is free, Get works.
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_TRUE(form->capturing());
+    EXPECT_TRUE(mainwindow->capturing());
     XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
     press(dpy, 1, true);
     press(dpy, 1, false);
-    ASSERT_TRUE(waitfor([&] { return !form->capturing(); }));
+    ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
     EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 20);
 }
@@ -113,25 +113,25 @@ TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     table[1].x = 820;
     table[1].y = 580;
     table[1].interval = 5;
-    form->showslot(1);
+    mainwindow->showslot(1);
 
     auto* get = find<QPushButton>("getbutton");
     auto* start = find<QPushButton>("startbutton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(form->capturing());
+    ASSERT_TRUE(mainwindow->capturing());
     start->setFocus(Qt::TabFocusReason);
-    form->activateWindow();
-    ASSERT_TRUE(waitfor([&] { return QApplication::activeWindow() == form.get(); }));
+    mainwindow->activateWindow();
+    ASSERT_TRUE(waitfor([&] { return QApplication::activeWindow() == mainwindow.get(); }));
     Display* dpy = other.display();
     // Space on the focused start button, as real keys.
     const KeyCode space = XKeysymToKeycode(dpy, XK_space);
     XTestFakeKeyEvent(dpy, space, True, CurrentTime);
     XTestFakeKeyEvent(dpy, space, False, CurrentTime);
     XFlush(dpy);
-    ASSERT_TRUE(waitfor([&] { return form->running(); }));
+    ASSERT_TRUE(waitfor([&] { return mainwindow->running(); }));
 
-    EXPECT_FALSE(form->capturing());
-    EXPECT_TRUE(get->isVisibleTo(form.get()));
+    EXPECT_FALSE(mainwindow->capturing());
+    EXPECT_TRUE(get->isVisibleTo(mainwindow.get()));
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started; Get was cancelled");
     // The first tick clicks in the other window; the capture would have swallowed it.
     auto pressed = [&] {
@@ -143,13 +143,13 @@ TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     const auto& seen = other.buttons();
     EXPECT_EQ(seen.front().rootx, 820);
     EXPECT_EQ(seen.front().rooty, 580);
-    form->dostop();
+    mainwindow->dostop();
     EXPECT_EQ(table[1].x, 820); // the click was no capture
 }
 
 // During a run Get cannot be armed, not even through its accessible press.
 TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
-    form->dorun();
+    mainwindow->dorun();
     auto* get = find<QPushButton>("getbutton");
     EXPECT_FALSE(get->isEnabled());
     QTest::mouseClick(get, Qt::LeftButton);
@@ -159,14 +159,14 @@ TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
     if (QAccessibleActionInterface* actions = a->actionInterface())
         actions->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(200);
-    EXPECT_FALSE(form->capturing());
+    EXPECT_FALSE(mainwindow->capturing());
     // The pointer is free: a press reaches the other window.
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 800, 560, CurrentTime);
     press(dpy, 1, true);
     press(dpy, 1, false);
     EXPECT_TRUE(waitfor([&] { return other.settle(0).size() >= 2; }));
-    form->dostop();
+    mainwindow->dostop();
 }
 
 } // namespace

@@ -100,10 +100,10 @@ struct StartupFile : WindowTest {
     // Opens the window with this command line; every message box it shows is written down
     // and closed.
     void start(const QStringList& arguments) {
-        form.reset();
-        form = std::make_unique<MainWindow>(
+        mainwindow.reset();
+        mainwindow = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, parsecommandline(arguments));
-        auto* watch = new QTimer(form.get());
+        auto* watch = new QTimer(mainwindow.get());
         QObject::connect(watch, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes.push_back((box->windowTitle() + u'|' + box->text()).toStdString());
@@ -111,8 +111,8 @@ struct StartupFile : WindowTest {
             }
         });
         watch->start(10);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainwindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
         QTest::qWait(300);
     }
 };
@@ -124,16 +124,16 @@ TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
     EXPECT_EQ(table[1].kind(), 11);
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "123");
     EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "2");
-    EXPECT_FALSE(form->running());
-    EXPECT_FALSE(form->autostart());
+    EXPECT_FALSE(mainwindow->running());
+    EXPECT_FALSE(mainwindow->autostart());
 
     start({QStringLiteral("--autostart"), name});
-    EXPECT_TRUE(form->autostart());
-    EXPECT_TRUE(form->running());
+    EXPECT_TRUE(mainwindow->autostart());
+    EXPECT_TRUE(mainwindow->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
     EXPECT_TRUE(waitfor([&] { return find<QLabel>("statuslabel")->text().startsWith("Doing"); }));
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Doing action :  1 : Right Click");
-    form->dostop();
+    mainwindow->dostop();
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.\n"
                         "The file does not exist.");
-    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(mainwindow->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0"); // the panel shows slot 1 as it stands
 }
@@ -151,58 +151,58 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
 using HotKey = WindowTest;
 
 TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
-    const std::string registered = "claimhotkey " + std::to_string(form->winId());
+    const std::string registered = "claimhotkey " + std::to_string(mainwindow->winId());
     EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), registered), 1);
-    EXPECT_TRUE(form->hotkeyheld());
+    EXPECT_TRUE(mainwindow->hotkeyheld());
     EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(),
               "Start or stop the run\nF6 starts and stops from any window");
 
     desktop.listener->hotkeypressed();
-    EXPECT_TRUE(form->running());
+    EXPECT_TRUE(mainwindow->running());
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
     desktop.listener->hotkeypressed();
-    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(mainwindow->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
 
     desktop.clear();
-    form.reset();
+    mainwindow.reset();
     EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "releasehotkey"), 1);
 }
 
 TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
     // A message box, the about window, the file dialog.
     const std::vector<std::function<void()>> openers = {
-        [&] { form->msgbox("Overwrite existing file?", 292); },
+        [&] { mainwindow->msgbox("Overwrite existing file?", 292); },
         [&] { find<QAction>("About")->trigger(); },
-        [&] { fileitem(*form, 1)->trigger(); },
+        [&] { fileitem(*mainwindow, 1)->trigger(); },
     };
     for (std::size_t i = 0; i < openers.size(); ++i) {
         bool tried = false;
-        auto* timer = new QTimer(form.get());
+        auto* timer = new QTimer(mainwindow.get());
         QObject::connect(timer, &QTimer::timeout, [&, timer] {
             if (!QApplication::activeModalWidget())
                 return;
             timer->stop();
             desktop.listener->hotkeypressed();
             tried = true;
-            EXPECT_FALSE(form->running()) << "opener " << i;
+            EXPECT_FALSE(mainwindow->running()) << "opener " << i;
             QApplication::activeModalWidget()->close();
         });
         timer->start(20);
         openers[i]();
         EXPECT_TRUE(tried) << "opener " << i;
-        EXPECT_FALSE(form->running()) << "opener " << i;
+        EXPECT_FALSE(mainwindow->running()) << "opener " << i;
         delete timer;
     }
 
     QTest::mouseClick(find<QPushButton>("getbutton"), Qt::LeftButton);
-    ASSERT_TRUE(form->capturing());
+    ASSERT_TRUE(mainwindow->capturing());
     desktop.listener->hotkeypressed();
-    EXPECT_FALSE(form->running());
-    form->capturedpress(MouseButton::Left);
+    EXPECT_FALSE(mainwindow->running());
+    mainwindow->capturedpress(MouseButton::Left);
     desktop.listener->hotkeypressed();
-    EXPECT_TRUE(form->running());
-    form->dostop();
+    EXPECT_TRUE(mainwindow->running());
+    mainwindow->dostop();
 }
 
 // Where F6 belongs to another program nothing in the window claims it, and the status line
@@ -213,14 +213,14 @@ TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
     desktop.hotkeyfails = true;
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
-    MainWindow form(
+    MainWindow mainwindow(
         table, engine, desktop, [] {}, QString());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_FALSE(form.hotkeyheld());
-    auto* start = child<QPushButton>(form, "startbutton");
+    mainwindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow));
+    EXPECT_FALSE(mainwindow.hotkeyheld());
+    auto* start = child<QPushButton>(mainwindow, "startbutton");
     EXPECT_FALSE(start->toolTip().contains("F6")) << start->toolTip().toStdString();
-    auto* status = child<QLabel>(form, "statuslabel");
+    auto* status = child<QLabel>(mainwindow, "statuslabel");
     EXPECT_EQ(status->text(), "F6 belongs to another program");
 
     QString about;
@@ -229,13 +229,13 @@ TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
             about += l->text() + u'\n';
         w.close();
     });
-    child<QAction>(form, "About")->trigger();
+    child<QAction>(mainwindow, "About")->trigger();
     EXPECT_FALSE(about.isEmpty());
     EXPECT_FALSE(about.contains("F6")) << about.toStdString();
 
     // Once: the next text replaces it and it does not come back.
-    form.dorun();
-    form.dostop();
+    mainwindow.dorun();
+    mainwindow.dostop();
     EXPECT_EQ(status->text(), "Automation stopped");
 }
 

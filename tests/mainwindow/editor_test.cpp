@@ -121,7 +121,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     const ActionTable before = table;
     clickarrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
     EXPECT_EQ(slotscroll->value(), 8);
-    EXPECT_EQ(form->selectedslot(), 2);
+    EXPECT_EQ(mainwindow->selectedslot(), 2);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "2");
     EXPECT_EQ(table[1].x, 123);
     EXPECT_EQ(table[1].kind(), kindleftclick);
@@ -131,7 +131,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
 
     type(xpos, "77");
     clickarrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
-    EXPECT_EQ(form->selectedslot(), 1);
+    EXPECT_EQ(mainwindow->selectedslot(), 1);
     EXPECT_EQ(xpos->text(), "123");
     EXPECT_EQ(table[2].x, 77); // leaving slot 2 stored it
 
@@ -139,7 +139,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     slotscroll->setFocus();
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(slotscroll, Qt::Key_Up);
-    EXPECT_EQ(form->selectedslot(), 9);
+    EXPECT_EQ(mainwindow->selectedslot(), 9);
     EXPECT_EQ(slotscroll->value(), 1);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
     // A greyed state from a file shows greyed; a click then flips to checked and never back
     // to greyed.
     table[1].active = checkgreyed;
-    form->showslot(1);
+    mainwindow->showslot(1);
     EXPECT_EQ(activecheck->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(table[1].active, checkgreyed); // showing writes nothing
     const std::int16_t expected[] = {checkchecked, checkunchecked, checkchecked, checkunchecked};
@@ -225,7 +225,7 @@ TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
         {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
     for (const auto& c : cases) {
         table[3].active = table[3].random = table[3].tremble = c.value;
-        form->showslot(3);
+        mainwindow->showslot(3);
         EXPECT_EQ(activecheck->checkState(), c.active) << c.value;
         EXPECT_EQ(randomcheck->checkState(), c.other) << c.value;
         EXPECT_EQ(tremblecheck->checkState(), c.other) << c.value;
@@ -309,22 +309,22 @@ TEST_F(Editor, TextFieldsHoldWhatAFileCarriesAndNoMore) {
     }
     table[2].text = std::string(32767, 'q');
     table[2].setkind("Write text");
-    form->showslot(2);
+    mainwindow->showslot(2);
     EXPECT_EQ(textfield->text().size(), 32767);
-    form->storeslot(2);
+    mainwindow->storeslot(2);
     EXPECT_EQ(table[2].text, std::string(32767, 'q'));
 }
 
 TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     const ActionTable before = table;
-    form->showslot(-1);
-    form->showslot(11);
+    mainwindow->showslot(-1);
+    mainwindow->showslot(11);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
-    form->storeslot(-1);
-    form->storeslot(11);
+    mainwindow->storeslot(-1);
+    mainwindow->storeslot(11);
     EXPECT_EQ(table, before);
     // Slot 10 can be shown and stored, as the run and the files address it.
-    form->showslot(10);
+    mainwindow->showslot(10);
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "10");
 }
 
@@ -334,14 +334,14 @@ TEST_F(Editor, ATypedCoordinateIsUsedByTheRunAndKept) {
     type(xpos, "555");
     EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    ASSERT_TRUE(form->running());
+    ASSERT_TRUE(mainwindow->running());
     desktop.clear();
-    form->dostep();
+    mainwindow->dostep();
     ASSERT_FALSE(desktop.effects().empty());
     EXPECT_EQ(desktop.effects().front(), "movepointer 555 0");
     EXPECT_EQ(xpos->text(), "555");
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(mainwindow->running());
     EXPECT_EQ(table[1].x, 555);
     EXPECT_EQ(xpos->text(), "555");
 }
@@ -386,7 +386,7 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
                  {"5", "500", "Doing action :  5 : Right Click"},
                  {"2", "200", "Doing action :  2 : Left Click"}};
     for (const auto& t : ticks) {
-        form->dostep();
+        mainwindow->dostep();
         EXPECT_EQ(number->text(), t.number);
         EXPECT_EQ(xpos->text(), t.x);
         EXPECT_EQ(status->text(), t.status);
@@ -397,7 +397,7 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     EXPECT_TRUE(waitfor([&] { return curpos->text() == "(640 , 480)"; }));
 
     QTest::mouseClick(start, Qt::LeftButton);
-    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(mainwindow->running());
     EXPECT_FALSE(runtimer->isActive());
     EXPECT_EQ(start->text(), "Start Automatic Movement");
     EXPECT_EQ(status->text(), "Automation stopped");
@@ -416,13 +416,13 @@ TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
     auto* status = find<QLabel>("statuslabel");
     EXPECT_TRUE(waitfor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
-    form->dostop();
+    mainwindow->dostop();
 }
 
 TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
     QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    form->dostep();
-    EXPECT_FALSE(form->running());
+    mainwindow->dostep();
+    EXPECT_FALSE(mainwindow->running());
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
 }
@@ -433,19 +433,19 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     desktop.clear();
     QTest::mouseClick(get, Qt::LeftButton);
     EXPECT_EQ(desktop.calls,
-              std::vector<std::string>{"capturenextpress " + std::to_string(form->winId())});
+              std::vector<std::string>{"capturenextpress " + std::to_string(mainwindow->winId())});
     EXPECT_EQ(status->text(), "Click left button to set coordinates");
     EXPECT_FALSE(get->isVisible());
-    EXPECT_TRUE(form->capturing());
+    EXPECT_TRUE(mainwindow->capturing());
 
     desktop.pointer = {300, 400};
-    ASSERT_EQ(desktop.listener, form.get());
+    ASSERT_EQ(desktop.listener, mainwindow.get());
     desktop.listener->capturedpress(MouseButton::Right);
     EXPECT_EQ(xpos->text(), "300");
     EXPECT_EQ(ypos->text(), "400");
     EXPECT_EQ(status->text(), "");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(form->capturing());
+    EXPECT_FALSE(mainwindow->capturing());
     EXPECT_EQ(activecheck->checkState(), Qt::Checked);
     EXPECT_EQ(table[1].x, 300);
     EXPECT_EQ(table[1].y, 400);
@@ -475,7 +475,7 @@ TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
     EXPECT_EQ(find<QLabel>("statuslabel")->text(),
               "The mouse is held by another program; press Get again");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(form->capturing());
+    EXPECT_FALSE(mainwindow->capturing());
     const ActionTable before = table;
     desktop.listener->capturedpress(MouseButton::Left);
     EXPECT_EQ(table, before);
@@ -484,8 +484,8 @@ TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
 TEST_F(Editor, StayOnTopAsksTheDesktopAndSwapsTheTwoItems) {
     auto* ontop = find<QAction>("ontop");
     auto* notontop = find<QAction>("notontop");
-    const std::string win = std::to_string(form->winId());
-    const QPoint where = form->pos();
+    const std::string win = std::to_string(mainwindow->winId());
+    const QPoint where = mainwindow->pos();
     desktop.clear();
     ontop->trigger();
     EXPECT_FALSE(ontop->isEnabled());
@@ -495,7 +495,7 @@ TEST_F(Editor, StayOnTopAsksTheDesktopAndSwapsTheTwoItems) {
     EXPECT_FALSE(notontop->isEnabled());
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"setstayontop " + win + " on",
                                                        "setstayontop " + win + " off"}));
-    EXPECT_EQ(form->pos(), where);
+    EXPECT_EQ(mainwindow->pos(), where);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
             else
                 box.button(c.press)->click();
         });
-        EXPECT_EQ(form->msgbox("Overwrite existing file?", c.code), c.answer) << c.code;
+        EXPECT_EQ(mainwindow->msgbox("Overwrite existing file?", c.code), c.answer) << c.code;
         EXPECT_EQ(text, "Overwrite existing file?");
         EXPECT_EQ(title, "Vantorello");
     }
@@ -170,11 +170,11 @@ struct FileMenu : WindowTest {
 
     void load(const QString& name) {
         const auto answer = answerdialog(name, QFileDialog::AcceptOpen);
-        fileitem(*form, 1)->trigger();
+        fileitem(*mainwindow, 1)->trigger();
     }
     void save(const QString& name) {
         const auto answer = answerdialog(name, QFileDialog::AcceptSave);
-        fileitem(*form, 2)->trigger();
+        fileitem(*mainwindow, 2)->trigger();
     }
 };
 
@@ -239,7 +239,7 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
 TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     // Save stores the panel first, so the slot is shown as the table holds it.
     table[1].x = 42;
-    form->showslot(1);
+    mainwindow->showslot(1);
     save(path("actions"));
     const std::string first = readbytes(path("actions"));
     EXPECT_FALSE(QFile::exists(path("actions.vtl")));
@@ -248,7 +248,7 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
 
     table[1].x = 43;
-    form->showslot(1);
+    mainwindow->showslot(1);
     QString text, title;
     {
         const auto answer = answerbox(&text, &title, QMessageBox::No);
@@ -272,8 +272,8 @@ TEST_F(FileMenu, ACancelledSaveWritesNothing) {
 
 TEST_F(FileMenu, ExitEndsAtOnce) {
     int exits = 0;
-    form->setexithandler([&] { ++exits; });
-    fileitem(*form, 4)->trigger();
+    mainwindow->setexithandler([&] { ++exits; });
+    fileitem(*mainwindow, 4)->trigger();
     EXPECT_EQ(exits, 1);
 }
 

@@ -46,7 +46,7 @@ QList<QWidget*> textcontrols(QWidget& window) {
 
 TEST_F(Fits, EveryTextControlGotTheExpectedFace) {
     const QString face = expectedface();
-    for (QWidget* w : textcontrols(*form))
+    for (QWidget* w : textcontrols(*mainwindow))
         EXPECT_EQ(facename(w->font()), face) << w->objectName().toStdString();
 }
 
@@ -97,9 +97,9 @@ TEST_F(Fits, CaptionsReadoutAndStatusShowTheirLongestTexts) {
         auto* box = find<QGroupBox>(name);
         fitsline(box, box->title(), box->width() - 16);
     }
-    auto* frame4 = find<QGroupBox>("Frame4");
+    auto* kindframe = find<QGroupBox>("Frame4");
     for (const char* title : {"What to do ? ", "What to do ?                    /         Text"})
-        fitsline(frame4, title, frame4->width() - 16);
+        fitsline(kindframe, title, kindframe->width() - 16);
     auto* start = find<QPushButton>("startbutton");
     for (const char* caption : {"Start Automatic Movement", "Stop Automatic Movement"})
         fitsline(start, caption, start->width() - 12);
@@ -142,7 +142,7 @@ TEST_F(Fits, FontsStayBetweenTheirSizeAndTheFloor) {
 // A control that grows keeps its place and grows right or down only, inside its frame and
 // clear of every neighbour.
 TEST_F(Fits, ControlsKeepTheirPlacesAndNeverOverlap) {
-    const double dx = form->logicalDpiX(), dy = form->logicalDpiY();
+    const double dx = mainwindow->logicalDpiX(), dy = mainwindow->logicalDpiY();
     for (const Place& p : designlayout) {
         auto* w = find<QWidget>(p.name);
         ASSERT_NE(w, nullptr);

@@ -51,7 +51,7 @@ TEST_F(Focus, EveryControlShowsThatItHoldsTheKeyboardFocus) {
     input.tap(XK_Tab, true);
     ASSERT_TRUE(
         waitfor([this] { return QApplication::focusWidget() == find<QWidget>("startbutton"); }));
-    QImage before = shown(*form);
+    QImage before = shown(*mainwindow);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
         const char* name = order[i % std::size(order)];
         const char* left = order[i - 1];
@@ -61,9 +61,10 @@ TEST_F(Focus, EveryControlShowsThatItHoldsTheKeyboardFocus) {
         ASSERT_TRUE(waitfor([control] { return QApplication::focusWidget() == control; }))
             << name << " has not the focus but "
             << QApplication::focusWidget()->objectName().toStdString();
-        const QImage after = shown(*form);
-        const QRect here(control->mapTo(form.get(), QPoint(-3, -3)), control->size() + QSize(6, 6));
-        const QRect there(previous->mapTo(form.get(), QPoint(-3, -3)),
+        const QImage after = shown(*mainwindow);
+        const QRect here(control->mapTo(mainwindow.get(), QPoint(-3, -3)),
+                         control->size() + QSize(6, 6));
+        const QRect there(previous->mapTo(mainwindow.get(), QPoint(-3, -3)),
                           previous->size() + QSize(6, 6));
         // An outline around the control changes at least half its border's pixels.
         const int outline = control->width() + control->height();

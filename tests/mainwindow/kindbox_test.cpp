@@ -71,14 +71,14 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
         {"a click on Start",
          [](KindBoxTest& t) {
              t.clickon(t.find<QPushButton>("startbutton"));
-             ASSERT_TRUE(waitfor([&] { return t.form->running(); }));
+             ASSERT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
          },
          true, true},
         {"F6",
          [](KindBoxTest& t) {
-             ASSERT_TRUE(t.form->hotkeyheld());
+             ASSERT_TRUE(t.mainwindow->hotkeyheld());
              t.input.tap(XK_F6);
-             ASSERT_TRUE(waitfor([&] { return t.form->running(); }));
+             ASSERT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
          },
          true, true},
     };
@@ -96,7 +96,7 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
             // A typed name never switches the layout, whether stored or not.
             EXPECT_FALSE(find<QLineEdit>("tekstveld")->isVisible());
             EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ? ");
-            EXPECT_EQ(form->running(), path.runs);
+            EXPECT_EQ(mainwindow->running(), path.runs);
             EXPECT_EQ(box()->currentText(), "Write text");
             if (path.stored) {
                 EXPECT_EQ(table[1].kindname(), "Write text");

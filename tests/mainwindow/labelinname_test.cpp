@@ -78,7 +78,7 @@ TEST_F(LabelInName, CaptionedControlsAreNamedByTheirCaptionAndExplainedBeside) {
 // Whatever caption a button or frame shows now, its name begins with it.
 TEST_F(LabelInName, EveryShownCaptionStartsItsControlsName) {
     auto check = [this] {
-        for (QWidget* w : form->findChildren<QWidget*>()) {
+        for (QWidget* w : mainwindow->findChildren<QWidget*>()) {
             QString caption;
             if (auto* b = qobject_cast<QAbstractButton*>(w))
                 caption = b->text();
@@ -92,9 +92,9 @@ TEST_F(LabelInName, EveryShownCaptionStartsItsControlsName) {
         }
     };
     check();
-    form->dorun();
+    mainwindow->dorun();
     check();
-    form->dostop();
+    mainwindow->dostop();
     pickfromlist(*find<QComboBox>("possibilities"), "Write text");
     check();
 }

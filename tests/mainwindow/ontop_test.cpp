@@ -208,19 +208,19 @@ TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
     ActionTable table;
     testsupport::FixedRandom random;
     RunEngine engine(table, desktop, random);
-    MainWindow form(
+    MainWindow mainwindow(
         table, engine, desktop, [] {}, QString());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, patience));
-    const WId window = form.winId();
+    mainwindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow, patience));
+    const WId window = mainwindow.winId();
     Settled settled{wm.dpy, window, {}, {}};
     ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
         << "openbox did not frame and place the window";
     const QRect before = settled.last;
     EXPECT_FALSE(above(wm.dpy, window));
 
-    auto* ontop = child<QAction>(form, "ontop");
-    auto* notontop = child<QAction>(form, "notontop");
+    auto* ontop = child<QAction>(mainwindow, "ontop");
+    auto* notontop = child<QAction>(mainwindow, "notontop");
     ontop->trigger();
     EXPECT_TRUE(waitfor([&] { return above(wm.dpy, window); }, patience))
         << netwmstate(wm.dpy, window);
@@ -307,7 +307,7 @@ struct DialogCase {
 // The dialog as a user meets it: a child of the window on top, drawn, above everything, and
 // closed by a real click on its button.
 // Sets done once it has come to the end.
-void clickthrough(WindowManager& wm, MainWindow& form, QWidget* dialog, const DialogCase& c,
+void clickthrough(WindowManager& wm, MainWindow& mainwindow, QWidget* dialog, const DialogCase& c,
                   bool& done) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, patience));
     const Window window = dialog->winId();
@@ -319,7 +319,7 @@ void clickthrough(WindowManager& wm, MainWindow& form, QWidget* dialog, const Di
         << "openbox did not frame and place it";
     Window transientfor = 0;
     EXPECT_TRUE(XGetTransientForHint(wm.dpy, window, &transientfor));
-    EXPECT_EQ(transientfor, form.winId());
+    EXPECT_EQ(transientfor, mainwindow.winId());
     // Drawn as it appears, not left black until something moves it.
     EXPECT_TRUE(waitfor([&] { return blackshare(wm.dpy, window) < 0.2; }, patience))
         << "black share " << blackshare(wm.dpy, window);
@@ -381,16 +381,16 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
     ActionTable table;
     testsupport::FixedRandom random;
     RunEngine engine(table, desktop, random);
-    MainWindow form(
+    MainWindow mainwindow(
         table, engine, desktop, [] {}, QString());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, patience));
-    Settled settled{wm.dpy, form.winId(), {}, {}};
+    mainwindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow, patience));
+    Settled settled{wm.dpy, mainwindow.winId(), {}, {}};
     ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
         << "openbox did not frame and place the window";
-    child<QAction>(form, "ontop")->trigger();
-    ASSERT_TRUE(waitfor([&] { return above(wm.dpy, form.winId()); }, patience))
-        << netwmstate(wm.dpy, form.winId());
+    child<QAction>(mainwindow, "ontop")->trigger();
+    ASSERT_TRUE(waitfor([&] { return above(wm.dpy, mainwindow.winId()); }, patience))
+        << netwmstate(wm.dpy, mainwindow.winId());
 
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -403,13 +403,13 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
         sweeper.setInterval(100);
         QObject::connect(&sweeper, &QTimer::timeout, [&] {
             if (over)
-                closedialogs(form);
+                closedialogs(mainwindow);
         });
         sweeper.start();
         QElapsedTimer clock;
         clock.start();
         std::function<void()> check = [&] {
-            QWidget* dialog = openwindowbesides(form);
+            QWidget* dialog = openwindowbesides(mainwindow);
             // Until the dialog is up (after a file dialog, the box that follows it).
             if (!dialog || (answered && dialog->inherits("QFileDialog"))) {
                 if (clock.elapsed() < patience) {
@@ -438,17 +438,17 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
                 static_cast<QDialog*>(files)->accept();
                 return;
             }
-            clickthrough(wm, form, dialog, c, checked);
+            clickthrough(wm, mainwindow, dialog, c, checked);
             over = true;
         };
         QTimer::singleShot(300, &sweeper, [&] { check(); });
         if (c.item)
-            child<QAction>(form, c.item)->trigger();
+            child<QAction>(mainwindow, c.item)->trigger();
         else
-            fileitem(form, c.fileitem)->trigger();
+            fileitem(mainwindow, c.fileitem)->trigger();
         EXPECT_TRUE(checked);
         over = true;
-        closedialogs(form);
+        closedialogs(mainwindow);
     }
 }
 

@@ -19,23 +19,23 @@ struct RealWindow : ::testing::Test {
     ActionTable table;
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainwindow;
     testsupport::RealInput input;
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ok()) << desktop.error();
         ASSERT_NE(input.display(), nullptr);
-        form = std::make_unique<MainWindow>(
+        mainwindow = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, QString());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        ASSERT_TRUE(waitfor([this] { return QApplication::activeWindow() == form.get(); }));
+        mainwindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
+        mainwindow->activateWindow();
+        ASSERT_TRUE(waitfor([this] { return QApplication::activeWindow() == mainwindow.get(); }));
     }
     void TearDown() override {
-        if (form && form->running())
-            form->dostop();
-        form.reset();
+        if (mainwindow && mainwindow->running())
+            mainwindow->dostop();
+        mainwindow.reset();
     }
     // A fresh table and window, for the next case of a table of cases.
     void reopen() {
@@ -44,7 +44,7 @@ struct RealWindow : ::testing::Test {
         SetUp();
     }
 
-    template <typename T> T* find(const char* name) { return child<T>(*form, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
 
     void clickon(QWidget* w) {
         const QPoint at = w->mapToGlobal(w->rect().center());

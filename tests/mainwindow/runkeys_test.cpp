@@ -22,8 +22,8 @@ struct RunKeys : WindowTest {
 };
 
 TEST_F(RunKeys, KeysDuringARunDoNothingAndWorkAgainAfterIt) {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    mainwindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainwindow.get()));
     QTest::mouseClick(startbutton, Qt::LeftButton);
     ASSERT_TRUE(engine.running());
     startbutton->setFocus();

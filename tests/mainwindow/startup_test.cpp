@@ -25,7 +25,7 @@ namespace {
 using Startup = WindowTest;
 
 TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
-    EXPECT_EQ(form->windowTitle(), "Vantorello");
+    EXPECT_EQ(mainwindow->windowTitle(), "Vantorello");
     EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Start Automatic Movement");
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
@@ -33,13 +33,13 @@ TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
     EXPECT_TRUE(find<QAction>("ontop")->isEnabled());
     EXPECT_FALSE(find<QLineEdit>("tekstveld")->isVisible());
     EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ? ");
-    EXPECT_EQ(form->focusWidget(), find<QPushButton>("startbutton"));
+    EXPECT_EQ(mainwindow->focusWidget(), find<QPushButton>("startbutton"));
 
-    EXPECT_EQ(form->selectedslot(), 1);
-    EXPECT_FALSE(form->capturing());
-    EXPECT_FALSE(form->filling());
-    EXPECT_FALSE(form->running());
-    EXPECT_FALSE(form->autostart());
+    EXPECT_EQ(mainwindow->selectedslot(), 1);
+    EXPECT_FALSE(mainwindow->capturing());
+    EXPECT_FALSE(mainwindow->filling());
+    EXPECT_FALSE(mainwindow->running());
+    EXPECT_FALSE(mainwindow->autostart());
     EXPECT_EQ(seeds, 1);
 
     auto* bar = find<QScrollBar>("VScroll1");
@@ -81,7 +81,7 @@ TEST_F(Startup, PointerReadoutShowsThePointerInPlainDecimal) {
 }
 
 TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
-    const double dx = form->logicalDpiX(), dy = form->logicalDpiY();
+    const double dx = mainwindow->logicalDpiX(), dy = mainwindow->logicalDpiY();
     for (const Place& p : designlayout) {
         auto* w = find<QWidget>(p.name);
         ASSERT_NE(w, nullptr);
@@ -93,9 +93,9 @@ TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
     auto* client = find<QWidget>("client");
     EXPECT_EQ(client->size(), QSize(twipstopixels(4950, dx), twipstopixels(6480, dy)));
     // The client area lies below the menu bar and the start button lies inside it.
-    EXPECT_GE(client->geometry().top(), form->menuBar()->geometry().bottom());
+    EXPECT_GE(client->geometry().top(), mainwindow->menuBar()->geometry().bottom());
     EXPECT_TRUE(client->rect().contains(find<QWidget>("startbutton")->geometry()));
-    EXPECT_TRUE(form->rect().contains(client->geometry()));
+    EXPECT_TRUE(mainwindow->rect().contains(client->geometry()));
     if (dx == 96 && dy == 96) {
         EXPECT_EQ(client->size(), QSize(330, 432));
         EXPECT_EQ(find<QWidget>("startbutton")->geometry(), QRect(24, 352, 281, 65));
@@ -138,10 +138,10 @@ TEST_F(Startup, TextsFitTheirControls) {
         auto* box = find<QGroupBox>(name);
         EXPECT_LT(box->fontMetrics().horizontalAdvance(box->title()), box->width() - 16) << name;
     }
-    auto* frame4 = find<QGroupBox>("Frame4");
-    EXPECT_LT(
-        frame4->fontMetrics().horizontalAdvance("What to do ?                    /         Text"),
-        frame4->width() - 16);
+    auto* kindframe = find<QGroupBox>("Frame4");
+    EXPECT_LT(kindframe->fontMetrics().horizontalAdvance(
+                  "What to do ?                    /         Text"),
+              kindframe->width() - 16);
     auto* start = find<QPushButton>("startbutton");
     for (const char* caption : {"Start Automatic Movement", "Stop Automatic Movement"})
         EXPECT_LT(start->fontMetrics().horizontalAdvance(caption), start->width() - 12);
@@ -184,7 +184,7 @@ TEST_F(Startup, TabOrderRunsFromTheStartButtonToTheScrollBar) {
 }
 
 TEST_F(Startup, MenusHoldTheirItemsInOrder) {
-    const auto menus = form->menuBar()->actions();
+    const auto menus = mainwindow->menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[1]->text(), "&Options");
@@ -224,23 +224,23 @@ TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {
     for (const auto& c : cases) {
         EXPECT_EQ(autostartswitch(QString::fromLatin1(c.text)), c.autostart) << c.text;
         open(QString::fromLatin1(c.text));
-        EXPECT_EQ(form->autostart(), c.autostart) << c.text;
-        if (form->running())
-            form->dostop();
+        EXPECT_EQ(mainwindow->autostart(), c.autostart) << c.text;
+        if (mainwindow->running())
+            mainwindow->dostop();
     }
 }
 
 TEST_F(Startup, TheSwitchStartsARunOnceTheWindowIsShown) {
-    form.reset();
-    form = std::make_unique<MainWindow>(
+    mainwindow.reset();
+    mainwindow = std::make_unique<MainWindow>(
         table, engine, desktop, [] {}, QStringLiteral("\\a"));
-    EXPECT_FALSE(form->running()); // nothing runs before the window is up
-    form->show();
-    EXPECT_TRUE(waitfor([&] { return form->running(); }));
+    EXPECT_FALSE(mainwindow->running()); // nothing runs before the window is up
+    mainwindow->show();
+    EXPECT_TRUE(waitfor([&] { return mainwindow->running(); }));
     EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
     EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
     EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
-    form->dostop();
+    mainwindow->dostop();
     EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
 }
 

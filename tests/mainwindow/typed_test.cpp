@@ -60,15 +60,15 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         {"a click on Start",
          [](Typed& t) {
              t.clickon(t.find<QPushButton>("startbutton"));
-             EXPECT_TRUE(waitfor([&] { return t.form->running(); }));
+             EXPECT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
              return t.table;
          },
          true},
         {"F6",
          [](Typed& t) {
-             EXPECT_TRUE(t.form->hotkeyheld());
+             EXPECT_TRUE(t.mainwindow->hotkeyheld());
              t.input.tap(XK_F6);
-             EXPECT_TRUE(waitfor([&] { return t.form->running(); }));
+             EXPECT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
              return t.table;
          },
          true},
@@ -96,10 +96,10 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         {"Get",
          [](Typed& t) {
              t.clickon(t.find<QPushButton>("getbutton"));
-             EXPECT_TRUE(waitfor([&] { return t.form->capturing(); }));
+             EXPECT_TRUE(waitfor([&] { return t.mainwindow->capturing(); }));
              ActionTable armed = t.table;
              t.input.click(5, 5); // ends the capture
-             EXPECT_TRUE(waitfor([&] { return !t.form->capturing(); }));
+             EXPECT_TRUE(waitfor([&] { return !t.mainwindow->capturing(); }));
              return armed;
          },
          true},

@@ -134,8 +134,8 @@ inline void choosefile(QFileDialog& dialog, const QString& path) {
     EXPECT_FALSE(dialog.isVisible()) << "the dialog did not take " << path.toStdString();
 }
 
-inline QAction* fileitem(MainWindow& form, int index) {
-    for (QAction* a : form.findChildren<QAction*>(QStringLiteral("mnuFileItem")))
+inline QAction* fileitem(MainWindow& mainwindow, int index) {
+    for (QAction* a : mainwindow.findChildren<QAction*>(QStringLiteral("mnuFileItem")))
         if (a->property("index").toInt() == index)
             return a;
     ADD_FAILURE() << "no mnuFileItem " << index;
@@ -148,20 +148,20 @@ struct WindowTest : ::testing::Test {
     testsupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     int seeds = 0;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainwindow;
 
     void SetUp() override { open(QString()); }
-    void TearDown() override { form.reset(); }
+    void TearDown() override { mainwindow.reset(); }
 
     void open(const QString& arguments) {
-        form.reset();
-        form = std::make_unique<MainWindow>(
+        mainwindow.reset();
+        mainwindow = std::make_unique<MainWindow>(
             table, engine, desktop, [this] { ++seeds; }, arguments);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainwindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
     }
 
-    template <typename T> T* find(const char* name) { return child<T>(*form, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
 };
 
 } // namespace vantorello::testsupport
