@@ -6,10 +6,6 @@
 
 namespace vantorello {
 
-RunEngine::~RunEngine() {
-    endtext();
-}
-
 void RunEngine::dorun() {
     state_.running = true;
     state_.waitleft = 0;
@@ -74,8 +70,7 @@ void RunEngine::dostep() {
             // The window keeps handling its events between the characters.
             if (view_ && view_->continuetext())
                 return;
-            while (!text_->finished())
-                text_->step();
+            text_->finish();
             text_.reset();
         }
     } else {
@@ -90,8 +85,7 @@ void RunEngine::typenextcharacter() {
     text_->step();
     if (!text_->finished() && view_ && view_->continuetext())
         return;
-    while (!text_->finished())
-        text_->step();
+    text_->finish();
     text_.reset();
     aftertext();
 }

@@ -46,8 +46,6 @@ class RunEngine {
   public:
     RunEngine(ActionTable& table, Desktop& desktop, RandomSource& random)
         : table_(table), desktop_(desktop), random_(random) {}
-    // A text still being typed is ended where it is.
-    ~RunEngine();
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
 

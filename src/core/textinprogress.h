@@ -25,6 +25,11 @@ class TextInProgress {
     // The next character, then its pause; after the last one the text is ended. While the
     // desktop cannot take the character yet, only the pause.
     void step();
+    // Every character left, without a break.
+    void finish() {
+        while (open_)
+            step();
+    }
     // Ends the text here; the rest is never typed.
     void abandon();
 

@@ -5,9 +5,7 @@
 namespace vantorello {
 
 void typetext(Desktop& desktop, const std::string& text) {
-    TextInProgress typing(desktop, text);
-    while (!typing.finished())
-        typing.step();
+    TextInProgress(desktop, text).finish();
 }
 
 } // namespace vantorello
