@@ -16,6 +16,7 @@
 #include "figures.h"
 #include "platform/wayland/childprocess.h"
 #include "platform/wayland/functionkey.h"
+#include "platform/wayland/receiverwindow.h"
 #include "platform/wayland/swaytree.h"
 #include "programoption.h"
 #include "support/actionsets.h"
@@ -35,21 +36,9 @@ std::string program = VANTORELLO_PROGRAM;
 
 // The receiver window, floating where the actions click.
 std::unique_ptr<ChildProcess> openreceiver() {
-    auto r = std::make_unique<ChildProcess>(
-        std::vector<std::string>{VANTORELLO_RECEIVER, "bench receiver", "#ff00ff", "--times"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
     SwayWindow w;
-    if (r->waitline("ready") < 0 ||
-        !vantorello::waylandtest::waitwindow(r->pid(), w, [](const SwayWindow&) { return true; }))
-        return nullptr;
-    const std::string target = "[pid=" + std::to_string(r->pid()) + "] ";
-    vantorello::waylandtest::swaycommand(target + "floating enable, resize set " +
-                                         std::to_string(obsw) + " " + std::to_string(obsh) +
-                                         ", move position " + std::to_string(obsx) + " " +
-                                         std::to_string(obsy));
-    if (!vantorello::waylandtest::waitwindow(r->pid(), w, [](const SwayWindow& s) {
-            return s.floating && s.rect.x == obsx && s.rect.y == obsy && s.rect.width == obsw;
-        }))
+    auto r = vantorello::waylandtest::startreceiver({"bench receiver", "#ff00ff", "--times"}, w);
+    if (!r || !vantorello::waylandtest::floatwindow(r->pid(), obsx, obsy, obsw, obsh))
         return nullptr;
     return r;
 }

@@ -10,6 +10,7 @@
 #include "childprocess.h"
 #include "functionkey.h"
 #include "platform/wayland/swaycontrol.h"
+#include "receiverwindow.h"
 #include "swaytree.h"
 
 namespace vantorello::waylandtest {
@@ -20,17 +21,6 @@ using wayland::SwayIpc;
 
 constexpr long blue = 0x0000ff;
 constexpr long magenta = 0xff00ff;
-
-std::unique_ptr<ChildProcess> openreceiver(const char* title, const char* colour,
-                                           SwayWindow& window) {
-    auto r =
-        std::make_unique<ChildProcess>(std::vector<std::string>{VANTORELLO_RECEIVER, title, colour},
-                                       std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
-    if (r->waitline("ready") < 0 ||
-        !waitwindow(r->pid(), window, [](const SwayWindow& w) { return w.rect.width > 0; }))
-        return nullptr;
-    return r;
-}
 
 // Reads the control's events until the count of presses reaches want.
 int waitpresses(SwayControl& control, int want, int ms = patience) {
@@ -54,7 +44,7 @@ TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
     FunctionKey key;
     ASSERT_TRUE(key.ok());
     SwayWindow window;
-    auto receiver = openreceiver("focused", "#ff00ff", window);
+    auto receiver = startreceiver({"focused", "#ff00ff"}, window);
     ASSERT_TRUE(receiver);
     ASSERT_TRUE(swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus"));
     ASSERT_GE(receiver->waitline("focus in"), 0);
@@ -83,9 +73,9 @@ TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
 
 TEST(SwayControl, StayOnTopKeepsTheWindowAboveAFocusedOneOnEveryWorkspace) {
     SwayWindow ours, other;
-    auto top = openreceiver("ours", "#0000ff", ours);
+    auto top = startreceiver({"ours", "#0000ff"}, ours);
     ASSERT_TRUE(top);
-    auto below = openreceiver("other", "#ff00ff", other);
+    auto below = startreceiver({"other", "#ff00ff"}, other);
     ASSERT_TRUE(below);
     const long long pid = top->pid();
 

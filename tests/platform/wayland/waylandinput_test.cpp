@@ -10,6 +10,7 @@
 #include "childprocess.h"
 #include "core/textcodec.h"
 #include "platform/wayland/waylandinput.h"
+#include "receiverwindow.h"
 #include "swaytree.h"
 
 namespace vantorello::waylandtest {
@@ -30,13 +31,8 @@ class WaylandInputTest : public ::testing::Test {
         // The devices first, as the program makes them at start-up: a window that comes
         // later takes up the seat's pointer and keyboard as it starts.
         ASSERT_TRUE(input.connect()) << input.error();
-        receiver = std::make_unique<ChildProcess>(
-            std::vector<std::string>{VANTORELLO_RECEIVER, "receiver"},
-            std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
-        ASSERT_TRUE(receiver->started());
-        ASSERT_GE(receiver->waitline("ready"), 0) << "the receiver window did not come up";
-        ASSERT_TRUE(waitwindow(receiver->pid(), window,
-                               [](const SwayWindow& w) { return w.rect.width > 0; }));
+        receiver = startreceiver({"receiver"}, window);
+        ASSERT_TRUE(receiver) << "the receiver window did not come up";
         input.movepointer(window.rect.x + window.rect.width / 2,
                           window.rect.y + window.rect.height / 2);
         ASSERT_GE(waitline("pointer in"), 0);

@@ -3,11 +3,9 @@
 // of the test's own, stops and starts the run through sway.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "actionfile/actionfile.h"
@@ -15,6 +13,7 @@
 #include "core/actiontable.h"
 #include "core/textcodec.h"
 #include "functionkey.h"
+#include "receiverwindow.h"
 #include "swaytree.h"
 
 namespace vantorello::waylandtest {
@@ -62,35 +61,9 @@ std::string writeset(const std::string& folder, const std::vector<Slot>& slots) 
 }
 
 std::unique_ptr<ChildProcess> openreceiver() {
-    auto r = std::make_unique<ChildProcess>(
-        std::vector<std::string>{VANTORELLO_RECEIVER, "receiver", "#ff00ff"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
     SwayWindow w;
-    if (r->waitline("ready") < 0 ||
-        !waitwindow(r->pid(), w, [](const SwayWindow&) { return true; }))
-        return nullptr;
-    const std::string place = "[pid=" + std::to_string(r->pid()) +
-                              "] floating enable, resize set " + std::to_string(boxw) + " " +
-                              std::to_string(boxh) + ", move position " + std::to_string(boxx) +
-                              " " + std::to_string(boxy);
-    // A frame the window drew at its tiled size can arrive after the resize and set the
-    // floating size back, so the placing is asked again until it holds.
-    auto asked = std::chrono::steady_clock::now();
-    swaycommand(place);
-    const auto again = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500)) {
-            swaycommand(place);
-            asked = std::chrono::steady_clock::now();
-        }
-    };
-    if (!waitwindow(
-            r->pid(), w,
-            [](const SwayWindow& s) {
-                return s.floating && s.rect.x == boxx && s.rect.y == boxy && s.rect.width == boxw &&
-                       s.rect.height == boxh;
-            },
-            patience, again))
+    auto r = startreceiver({"receiver", "#ff00ff"}, w);
+    if (!r || !floatwindow(r->pid(), boxx, boxy, boxw, boxh))
         return nullptr;
     return r;
 }

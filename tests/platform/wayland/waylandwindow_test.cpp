@@ -21,6 +21,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/wayland/waylanddesktop.h"
 #include "platform/wayland/waylandinput.h"
+#include "receiverwindow.h"
 #include "support/fixedrandom.h"
 #include "swaytree.h"
 
@@ -33,12 +34,8 @@ class WaylandWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(desktop.connect()) << desktop.error();
-        receiver = std::make_unique<ChildProcess>(
-            std::vector<std::string>{VANTORELLO_RECEIVER, "receiver", "#ff00ff"},
-            std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
-        ASSERT_GE(receiver->waitline("ready"), 0);
-        ASSERT_TRUE(waitwindow(receiver->pid(), receiverwindow,
-                               [](const SwayWindow& w) { return w.rect.width > 0; }));
+        receiver = startreceiver({"receiver", "#ff00ff"}, receiverwindow);
+        ASSERT_TRUE(receiver);
         window = std::make_unique<MainWindow>(table, engine, desktop, nullptr, QString());
         window->show();
         ASSERT_TRUE(waitwindow(
