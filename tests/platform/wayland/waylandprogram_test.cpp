@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "actionfile/actionfile.h"
 #include "childprocess.h"
-#include "core/actiontable.h"
 #include "core/textcodec.h"
 #include "functionkey.h"
 #include "receiverwindow.h"
+#include "support/actionsets.h"
 #include "swaytree.h"
 
 namespace vantorello::waylandtest {
@@ -21,44 +19,6 @@ namespace {
 
 // The receiver floats here, above the program's window.
 constexpr int boxx = 600, boxy = 100, boxw = 500, boxh = 400;
-
-struct Slot {
-    int slot;
-    const char* kind;
-    int x, y, interval;
-    std::string text;
-};
-
-class Folder {
-  public:
-    Folder() {
-        char name[] = "/tmp/vantorello-waylandprogram.XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~Folder() {
-        if (!path.empty())
-            std::system(("rm -rf '" + path + "'").c_str());
-    }
-    std::string path;
-};
-
-// An action set with just these slots active, written by the program's own save routine.
-std::string writeset(const std::string& folder, const std::vector<Slot>& slots) {
-    ActionTable t;
-    t.resettodefaults();
-    for (const Slot& s : slots) {
-        auto& slot = t[s.slot];
-        slot.active = checkchecked;
-        slot.setkind(s.kind);
-        slot.x = s.x;
-        slot.y = s.y;
-        slot.interval = s.interval;
-        slot.text = s.text;
-    }
-    const std::string name = folder + "/set.vtl";
-    saveactions(t, name, true);
-    return name;
-}
 
 std::unique_ptr<ChildProcess> openreceiver() {
     SwayWindow w;
@@ -82,14 +42,14 @@ bool endswith(const std::string& line, const std::string& tail) {
 TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
     auto receiver = openreceiver();
     ASSERT_TRUE(receiver);
-    Folder folder;
+    testsupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
     const std::string text = "café €5 żółw 日本 and ASCII: {Quick} (Brown) fox! #42 ~x_y";
     // The left click gives the window the keyboard, the text follows it.
-    const std::string set =
-        writeset(folder.path, {{1, "Left Click", boxx + 40, boxy + 30, 0, ""},
-                               {2, "Right Click", boxx + 321, boxy + 222, 0, ""},
-                               {3, "Middle Click", boxx + 499, boxy + 399, 0, ""},
-                               {4, "Write text", boxx + 250, boxy + 200, 0, text}});
+    testsupport::writeactionset(set, {{1, "Left Click", boxx + 40, boxy + 30, 0, ""},
+                                      {2, "Right Click", boxx + 321, boxy + 222, 0, ""},
+                                      {3, "Middle Click", boxx + 499, boxy + 399, 0, ""},
+                                      {4, "Write text", boxx + 250, boxy + 200, 0, text}});
     ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
     ASSERT_GE(
         program.waitline([](const std::string& l) { return endswith(l, "Automation started"); }),
@@ -125,8 +85,9 @@ TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
 TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
     auto receiver = openreceiver();
     ASSERT_TRUE(receiver);
-    Folder folder;
-    const std::string set = writeset(folder.path, {{1, "Left Click", boxx + 10, boxy + 10, 0, ""}});
+    testsupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testsupport::writeactionset(set, {{1, "Left Click", boxx + 10, boxy + 10, 0, ""}});
     ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
     const auto said = [](const char* what) {
         return [what](const std::string& l) { return endswith(l, what); };
