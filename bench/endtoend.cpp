@@ -23,6 +23,7 @@
 #include "benchtext.h"
 #include "core/textcodec.h"
 #include "figures.h"
+#include "periodfigures.h"
 #include "programoption.h"
 #include "support/actionsets.h"
 #include "support/program.h"
@@ -161,40 +162,23 @@ int ticks(Figures& figures, int interval, int tickcount) {
         return 1;
     }
     const auto p = leftpresses(s.obs);
-    const double expected = 1000.0 * each;
-    std::vector<double> periods;
-    double worst = 0;
-    for (std::size_t i = 1; i < presses; ++i) {
-        periods.push_back(static_cast<double>(p[i].time - p[i - 1].time));
-        worst = std::max(worst, std::fabs(periods.back() - expected));
-    }
-    // Which periods were off, for finding out why.
+    std::vector<double> times;
+    bool inplace = true;
+    for (std::size_t i = 0; i < presses; ++i)
+        times.push_back(static_cast<double>(p[i].time));
+    for (const auto& e : p)
+        inplace = inplace && e.rootx == clickx && e.rooty == clicky;
     std::vector<double> actions; // seconds since the run started, as the program wrote them
     for (const auto& [line, at] : s.app->lines())
         if (line.find("Doing action") != std::string::npos)
             actions.push_back(std::strtod(line.c_str(), nullptr));
-    for (std::size_t i = 0; i < periods.size(); ++i)
-        if (std::fabs(periods[i] - expected) > 2) {
-            std::printf("  period %zu: %.0f ms between the presses", i + 1, periods[i]);
-            if (i + 1 < actions.size())
-                std::printf(", %.0f ms between the program's status lines",
-                            (actions[i + 1] - actions[i]) * 1000);
-            std::printf("\n");
-        }
-    const double m = mean(periods);
-    const double drift = static_cast<double>(p[presses - 1].time - p[0].time) -
-                         expected * static_cast<double>(presses - 1);
-    bool inplace = true;
-    for (const auto& e : p)
-        inplace = inplace && e.rootx == clickx && e.rooty == clicky;
-    figures.show(label + "mean period", fixed(m, 2, "ms"),
-                 std::to_string(static_cast<int>(expected)) + " ± 1 ms",
-                 std::fabs(m - expected) <= 1.0);
-    figures.show(label + "worst period off by", fixed(worst, 0, "ms"), "<= 5 ms", worst <= 5.0);
-    figures.show(label + "drift after the last", fixed(drift, 0, "ms"), "< 5 ms",
-                 std::fabs(drift) < 5.0);
-    figures.show(label + "presses at the slot's place", inplace ? "all" : "not all", "all",
-                 inplace);
+    showperiods(figures, label, times, 1000.0 * each, inplace, [&](std::size_t i, double period) {
+        std::printf("  period %zu: %.0f ms between the presses", i + 1, period);
+        if (i + 1 < actions.size())
+            std::printf(", %.0f ms between the program's status lines",
+                        (actions[i + 1] - actions[i]) * 1000);
+        std::printf("\n");
+    });
     wakeups.note(figures);
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "benchtext.h"
 #include "figures.h"
+#include "periodfigures.h"
 #include "platform/wayland/childprocess.h"
 #include "platform/wayland/functionkey.h"
 #include "platform/wayland/receiverwindow.h"
@@ -79,38 +80,26 @@ int ticks(Figures& figures, int tickcount) {
                        std::to_string(at.size()) + " of " + std::to_string(presses) + " arrived");
         return 1;
     }
-    std::vector<double> periods, arrivals;
-    double worst = 0, worstarrival = 0;
+    std::vector<double> times, arrivals;
+    double worstarrival = 0;
     bool inplace = true;
     for (std::size_t k = 0; k < at.size(); ++k) {
         const std::string& line = receiver->lines()[at[k]];
         inplace = inplace && startswith(line, ("press left " + std::to_string(clickx - obsx) + " " +
                                                std::to_string(clicky - obsy) + " @")
                                                   .c_str());
+        times.push_back(eventtime(line));
         if (k == 0)
             continue;
-        periods.push_back(eventtime(line) - eventtime(receiver->lines()[at[k - 1]]));
-        worst = std::max(worst, std::fabs(periods.back() - 1000));
         arrivals.push_back(
             static_cast<double>(receiver->arrivals()[at[k]] - receiver->arrivals()[at[k - 1]]) /
             1000);
         worstarrival = std::max(worstarrival, std::fabs(arrivals.back() - 1000));
     }
-    // Which periods were off, for finding out why.
-    for (std::size_t i = 0; i < periods.size(); ++i)
-        if (std::fabs(periods[i] - 1000) > 2)
-            std::printf(
-                "  period %zu: %.0f ms between the presses, %.1f ms as the window read them\n",
-                i + 1, periods[i], arrivals[i]);
-    const double m = mean(periods);
-    const double drift = eventtime(receiver->lines()[at.back()]) -
-                         eventtime(receiver->lines()[at.front()]) - 1000.0 * tickcount;
-    figures.show(label + "mean period", fixed(m, 2, "ms"), "1000 ± 1 ms", std::fabs(m - 1000) <= 1);
-    figures.show(label + "worst period off by", fixed(worst, 0, "ms"), "<= 5 ms", worst <= 5);
-    figures.show(label + "drift after the last", fixed(drift, 0, "ms"), "< 5 ms",
-                 std::fabs(drift) < 5);
-    figures.show(label + "presses at the slot's place", inplace ? "all" : "not all", "all",
-                 inplace);
+    showperiods(figures, label, times, 1000, inplace, [&](std::size_t i, double period) {
+        std::printf("  period %zu: %.0f ms between the presses, %.1f ms as the window read them\n",
+                    i + 1, period, arrivals[i]);
+    });
     figures.note(label + "as read by the window, worst off by", fixed(worstarrival, 1, "ms"));
     return 0;
 }
