@@ -2,12 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 #include "actionfile/actionfile.h"
 #include "actionfile/actionformat.h"
+#include "actionfile/filehelpers.h"
 
 using namespace vantorello;
 
@@ -26,20 +25,6 @@ ActionTable benchtable() {
     }
     return t;
 }
-
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        char name[] = "/tmp/vantorello-bench.XXXXXX";
-        if (!mkdtemp(name))
-            throw std::runtime_error("no temporary folder");
-        path = name;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void BM_EncodeActions(benchmark::State& state) {
     const ActionTable table = benchtable();
@@ -65,8 +50,8 @@ void BM_DecodeActions(benchmark::State& state) {
 
 // With the flush to the disk that makes a save safe.
 void BM_SaveActionsToFile(benchmark::State& state) {
-    Folder folder;
-    const std::string name = (folder.path / "bench.vtl").string();
+    TempFolder folder;
+    const std::string name = (folder / "bench.vtl").string();
     const ActionTable table = benchtable();
     for (auto _ : state)
         if (saveactions(table, name, true) != SaveOutcome::saved)
@@ -74,8 +59,8 @@ void BM_SaveActionsToFile(benchmark::State& state) {
 }
 
 void BM_LoadActionsFromFile(benchmark::State& state) {
-    Folder folder;
-    const std::string name = (folder.path / "bench.vtl").string();
+    TempFolder folder;
+    const std::string name = (folder / "bench.vtl").string();
     saveactions(benchtable(), name, true);
     ActionTable table;
     for (auto _ : state)
@@ -85,8 +70,8 @@ void BM_LoadActionsFromFile(benchmark::State& state) {
 
 // A 2 GB sparse file named .vtl: refused by its size, never read.
 void BM_RefuseHugeSparseFile(benchmark::State& state) {
-    Folder folder;
-    const std::filesystem::path huge = folder.path / "huge.vtl";
+    TempFolder folder;
+    const std::filesystem::path huge = folder / "huge.vtl";
     {
         std::FILE* f = std::fopen(huge.c_str(), "w");
         std::fclose(f);
@@ -100,8 +85,8 @@ void BM_RefuseHugeSparseFile(benchmark::State& state) {
 
 // The largest file an action set can be, read whole.
 void BM_LoadLargestFile(benchmark::State& state) {
-    Folder folder;
-    const std::string name = (folder.path / "large.vtl").string();
+    TempFolder folder;
+    const std::string name = (folder / "large.vtl").string();
     ActionTable t;
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
         std::string euros;

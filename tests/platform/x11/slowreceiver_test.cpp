@@ -12,6 +12,7 @@
 
 #include "core/typing.h"
 #include "platform/x11/x11desktop.h"
+#include "support/actionsets.h"
 #include "support/receiverprocess.h"
 #include "support/xobserver.h"
 
@@ -33,8 +34,7 @@ struct Layout {
 } // namespace
 
 TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSeconds) {
-    char folder[] = "/tmp/vantorello-slow.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const testsupport::Scratch folder;
     // More different characters without a key than there are spare keycodes (19 on these
     // layouts), so that both places of a keycode, plain and with Shift, are in use.
     const Layout layouts[] = {
@@ -51,7 +51,7 @@ TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSecond
             for (int i = 0; i < 6; ++i)
                 text += layout.text;
             const auto keymap = testsupport::keyboardmapping();
-            const std::string place = std::string(folder) + "/" + std::to_string(++trial);
+            const std::string place = folder.path(std::to_string(++trial));
             ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
             Receiver receiver(place, kind);
             ASSERT_TRUE(receiver.ready()) << "no receiver";
@@ -70,5 +70,4 @@ TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSecond
             EXPECT_EQ(testsupport::keyboardmapping(), keymap);
         }
     setlayout("us");
-    std::system((std::string("rm -rf ") + folder).c_str());
 }
