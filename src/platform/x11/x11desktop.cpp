@@ -156,8 +156,15 @@ X11Desktop::X11Desktop(const char* display) : impl_(std::make_unique<Impl>()) {
     }
     int opcode, xkberror, xkbmajor = XkbMajorVersion, xkbminor = XkbMinorVersion;
     if (XkbQueryExtension(impl_->dpy, &opcode, &impl_->xkbevent, &xkberror, &xkbmajor, &xkbminor) ==
-        False)
+        False) {
         impl_->xkbevent = -1;
+    } else {
+        // Without them a new layout would go unnoticed: the core MappingNotify only comes
+        // once Xlib has loaded keysym tables of its own, which our typing never asks for.
+        constexpr unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(impl_->dpy, XkbUseCoreKbd, changes, changes);
+        XFlush(impl_->dpy);
+    }
     impl_->root = DefaultRootWindow(impl_->dpy);
 }
 

@@ -1,0 +1,52 @@
+// A desktop that never claimed its hot key still follows a layout switch: after setxkbmap de
+// the key for "y" is the one labelled Z on a US keyboard. Runs on an X server of its own (it
+// changes the layout).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/x11/x11desktop.h"
+#include "support/receiverprocess.h"
+
+using namespace vantorello;
+using namespace std::chrono_literals;
+
+namespace {
+
+void setlayout(const char* layout) {
+    const std::string command = std::string("setxkbmap ") + layout;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+} // namespace
+
+TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
+    char folder[] = "/tmp/vantorello-layout.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setlayout("us");
+    {
+        testsupport::ReceiverProcess receiver(folder);
+        ASSERT_TRUE(receiver.ready()) << "no receiver";
+        X11Desktop desktop;
+        ASSERT_TRUE(desktop.ok()) << desktop.error();
+        desktop.begintext();
+        desktop.typecharacter(U'y');
+        desktop.endtext();
+        EXPECT_EQ(receiver.typed(1, 5s), "y");
+        setlayout("de");
+        // As the program does: its events are read once the connection has something.
+        pollfd connection{desktop.eventsource(), POLLIN, 0};
+        poll(&connection, 1, 1000);
+        desktop.pumpevents();
+        desktop.begintext();
+        desktop.typecharacter(U'y');
+        desktop.endtext();
+        EXPECT_EQ(receiver.typed(2, 5s), "yy");
+    }
+    setlayout("us");
+    std::system((std::string("rm -rf ") + folder).c_str());
+}
