@@ -13,6 +13,7 @@
 #include "captureoverlay.h"
 #include "keyboardmap.h"
 #include "layershell.h"
+#include "platform/presscapture.h"
 #include "sharedfile.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -86,9 +87,7 @@ struct WaylandInput::State {
     double surfacex = 0, surfacey = 0;
 
     CaptureOverlay overlay;
-    enum class Capture { off, armed, waitingrelease } capture = Capture::off;
-    std::uint32_t pressedbutton = 0;
-    bool releaserequested = false;
+    PressCapture capture;
 
     wl_cursor_theme* cursortheme = nullptr;
     wl_surface* cursorsurface = nullptr;
@@ -195,25 +194,19 @@ struct WaylandInput::State {
     void hideoverlay() {
         overlay.hide();
         under = nullptr;
-        capture = Capture::off;
-        releaserequested = false;
         flush();
     }
 
     void button(std::uint32_t code, bool pressed) {
-        if (capture == Capture::armed && pressed && overlay.areaof(under)) {
+        if (capture.armed() && pressed && overlay.areaof(under)) {
             if (code != leftbutton && code != rightbutton && code != middlebutton)
                 return; // side buttons are no press for a capture
             notepointer();
-            capture = Capture::waitingrelease;
-            pressedbutton = code;
+            capture.pressed(code);
             if (owner->onpress)
                 owner->onpress(code);
-        } else if (capture == Capture::waitingrelease && !pressed && code == pressedbutton) {
-            if (releaserequested)
-                hideoverlay();
-            else
-                capture = Capture::armed; // the caller wants the next press too
+        } else if (!pressed && capture.released(code)) {
+            hideoverlay(); // unless the caller ended it, the capture waits for the next press
         }
     }
 };
@@ -487,7 +480,7 @@ bool WaylandInput::typecharacter(char32_t ch) {
 bool WaylandInput::pointerposition(std::int32_t& x, std::int32_t& y) const {
     x = s_->lastx;
     y = s_->lasty;
-    return s_->capture != State::Capture::off && s_->overlay.areaof(s_->under) != nullptr;
+    return s_->capture.active() && s_->overlay.areaof(s_->under) != nullptr;
 }
 
 bool WaylandInput::pointerknown() const {
@@ -498,28 +491,25 @@ bool WaylandInput::startcapture() {
     State& s = *s_;
     if (!s.usable())
         return false;
-    if (s.capture != State::Capture::off)
-        return s.capture == State::Capture::armed;
+    if (s.capture.active())
+        return s.capture.armed();
     std::vector<CaptureOverlay::Screen> screens;
     for (const auto& o : s.outputs)
         screens.push_back({o->output, o->area()});
     if (!s.overlay.show(s.display, s.compositor, s.shm, s.layershell, screens))
         return false;
-    s.capture = State::Capture::armed;
-    s.releaserequested = false;
+    s.capture.arm();
     return true;
 }
 
 void WaylandInput::endcapture() {
     State& s = *s_;
-    if (s.capture == State::Capture::waitingrelease)
-        s.releaserequested = true;
-    else if (s.capture == State::Capture::armed)
+    if (s.capture.end())
         s.hideoverlay();
 }
 
 bool WaylandInput::capturing() const {
-    return s_->capture != State::Capture::off;
+    return s_->capture.active();
 }
 
 std::vector<Area> WaylandInput::outputareas() const {

@@ -1,6 +1,7 @@
 #include "x11desktop.h"
 
 #include "platform/posix/openaddress.h"
+#include "platform/presscapture.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -77,11 +78,8 @@ struct X11Desktop::Impl {
     bool keymapstale = true;
     int xkbevent = -1;
 
-    // Capture: armed by capturenextpress; after the press, the grab stays until its release
-    // so that the window under the pointer sees neither.
-    enum class Capture { off, armed, waitingrelease } capture = Capture::off;
-    unsigned int pressedbutton = 0;
-    bool releaserequested = false;
+    // Armed by capturenextpress, through an active grab of the pointer.
+    PressCapture capture;
 
     // Spare keycodes lent to characters without a key.
     BorrowedKeys borrowed{lendinggrace};
@@ -110,8 +108,6 @@ struct X11Desktop::Impl {
     void ungrab() {
         XUngrabPointer(dpy, CurrentTime);
         XFlush(dpy);
-        capture = Capture::off;
-        releaserequested = false;
     }
 
     // Unbinds what comes back, unless a new layout has put a key of its own there.
@@ -174,7 +170,7 @@ X11Desktop::~X11Desktop() {
     impl_->restorecapslock();
     impl_->giveback(impl_->borrowed.takeall());
     releasehotkey();
-    if (impl_->capture != Impl::Capture::off)
+    if (impl_->capture.active())
         impl_->ungrab();
     XCloseDisplay(impl_->dpy);
 }
@@ -298,15 +294,15 @@ void X11Desktop::pause(std::uint32_t milliseconds) {
 bool X11Desktop::capturenextpress(WindowHandle) {
     if (!ok())
         return false;
-    if (impl_->capture != Impl::Capture::off)
-        return impl_->capture == Impl::Capture::armed;
+    if (impl_->capture.active())
+        return impl_->capture.armed();
     const int status =
         XGrabPointer(impl_->dpy, impl_->root, False, ButtonPressMask | ButtonReleaseMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     XFlush(impl_->dpy);
     if (status != GrabSuccess)
         return false;
-    impl_->capture = Impl::Capture::armed;
+    impl_->capture.arm();
     return true;
 }
 
@@ -314,9 +310,7 @@ void X11Desktop::endcapture() {
     if (!ok())
         return;
     // Right after the press the grab is kept until its release arrives.
-    if (impl_->capture == Impl::Capture::waitingrelease)
-        impl_->releaserequested = true;
-    else if (impl_->capture == Impl::Capture::armed)
+    if (impl_->capture.end())
         impl_->ungrab();
 }
 
@@ -401,25 +395,20 @@ void X11Desktop::pumpevents() {
             d.keymapstale = true;
             break;
         case ButtonPress:
-            if (d.capture == Impl::Capture::armed) {
+            if (d.capture.armed()) {
                 bool known;
                 const MouseButton b = buttonfromx(ev.xbutton.button, known);
                 if (!known)
                     break;
-                d.capture = Impl::Capture::waitingrelease;
-                d.pressedbutton = ev.xbutton.button;
+                d.capture.pressed(ev.xbutton.button);
                 if (listener_)
                     listener_->capturedpress(b);
             }
             break;
         case ButtonRelease:
-            if (d.capture == Impl::Capture::waitingrelease &&
-                ev.xbutton.button == d.pressedbutton) {
-                if (d.releaserequested)
-                    d.ungrab();
-                else
-                    d.capture = Impl::Capture::armed; // the listener kept the capture
-            }
+            // Unless the listener ended the capture, it stays armed for the next press.
+            if (d.capture.released(ev.xbutton.button))
+                d.ungrab();
             break;
         case KeyPress:
             if (d.hotkeycode && ev.xkey.keycode == d.hotkeycode) {
