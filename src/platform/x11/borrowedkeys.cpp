@@ -27,17 +27,9 @@ bool BorrowedKeys::lentout(KeyCode keycode) const {
 }
 
 bool BorrowedKeys::canlend(KeySym sym, Clock::time_point now) const {
-    for (const Lent& l : lent_)
-        for (const Place& p : l.places)
-            if (p.sym == sym)
-                return true;
-    if (std::any_of(spare_.begin(), spare_.end(), [&](KeyCode kc) { return !lentout(kc); }))
-        return true;
-    for (const Lent& l : lent_)
-        for (std::size_t i = 0; i < (shiftplaces_ ? 2u : 1u); ++i)
-            if (past(l.places[i], now))
-                return true;
-    return false;
+    // On a copy, so that the answer follows lend's rules whatever they become.
+    BorrowedKeys trial = *this;
+    return trial.lend(sym, now).has_value();
 }
 
 std::optional<BorrowedKeys::Lease> BorrowedKeys::lend(KeySym sym, Clock::time_point now) {
