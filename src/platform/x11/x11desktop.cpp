@@ -134,6 +134,17 @@ struct X11Desktop::Impl {
         XTestFakeKeyEvent(dpy, kc, press ? True : False, CurrentTime);
         XFlush(dpy);
     }
+
+    void strike(KeyCode kc, bool withshift) {
+        const KeyCode shift = withshift ? map().shiftkey() : 0;
+        if (shift)
+            key(shift, true);
+        key(kc, true);
+        // The press has typed the character; Shift need not wait for the key's release.
+        if (shift)
+            key(shift, false);
+        key(kc, false);
+    }
 };
 
 X11Desktop::X11Desktop(const char* display) : impl_(std::make_unique<Impl>()) {
@@ -248,14 +259,7 @@ void X11Desktop::typecharacter(char32_t character) {
     if (sym == NoSymbol)
         return;
     if (const auto k = d.map().keyfor(sym)) {
-        const KeyCode shift = k->shift ? d.map().shiftkey() : 0;
-        if (shift)
-            d.key(shift, true);
-        d.key(k->keycode, true);
-        // The press has typed the character; Shift need not wait for the key's release.
-        if (shift)
-            d.key(shift, false);
-        d.key(k->keycode, false);
+        d.strike(k->keycode, k->shift);
         return;
     }
     // No key of its own: a spare keycode lent to it. None is free while every one is still
@@ -268,13 +272,7 @@ void X11Desktop::typecharacter(char32_t character) {
         d.keymap.bind(d.dpy, lease->keycode, row.plain, row.shifted);
         XSync(d.dpy, False);
     }
-    const KeyCode shift = lease->shift ? d.map().shiftkey() : 0;
-    if (shift)
-        d.key(shift, true);
-    d.key(lease->keycode, true);
-    if (shift)
-        d.key(shift, false);
-    d.key(lease->keycode, false);
+    d.strike(lease->keycode, lease->shift);
 }
 
 void X11Desktop::endtext() {
