@@ -34,7 +34,6 @@ class CaptureOverlay {
     bool show(wl_display* display, wl_compositor* compositor, wl_shm* shm,
               zwlr_layer_shell_v1* shell, const std::vector<Screen>& screens);
     void hide();
-    bool shown() const { return !sheets_.empty(); }
 
     // The output area under this surface when it is one of the sheets, else nullptr.
     const Area* areaof(const wl_surface* surface) const;

@@ -34,7 +34,6 @@ constexpr std::uint32_t keyboardformat = WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1;
 } // namespace
 
 struct Output {
-    WaylandInput::State* owner = nullptr;
     std::uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* described = nullptr;
@@ -340,7 +339,6 @@ void globaladded(void* data, wl_registry* registry, std::uint32_t name, const ch
         wl_seat_add_listener(s->seat, &seatevents, s);
     } else if (i == wl_output_interface.name) {
         auto o = std::make_unique<Output>();
-        o->owner = s;
         o->name = name;
         o->output = bind<wl_output>(registry, name, &wl_output_interface, version, 3);
         wl_output_add_listener(o->output, &outputevents, o.get());

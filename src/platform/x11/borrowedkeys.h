@@ -27,7 +27,6 @@ class BorrowedKeys {
     // Off on a keyboard without Shift: one character a keycode.
     void useshiftplaces(bool use) { shiftplaces_ = use; }
 
-    Clock::duration grace() const { return grace_; }
     void setgrace(Clock::duration grace) { grace_ = grace; }
 
     // What a lent keycode carries: the plain character, and the one with Shift or nosymbol.
