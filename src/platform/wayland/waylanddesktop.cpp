@@ -132,7 +132,7 @@ void WaylandDesktop::pumpevents() {
     input_.dispatch();
     if (waylandfd_ >= 0 && !input_.connected()) {
         // The compositor is gone: its hung-up connection would wake the caller forever.
-        epoll_ctl(events_, EPOLL_CTL_DEL, waylandfd_, nullptr);
+        watch(waylandfd_, false);
         waylandfd_ = -1;
     }
     if (hotkeyfd_ < 0)
@@ -140,7 +140,7 @@ void WaylandDesktop::pumpevents() {
     const int presses = control_.takehotkeypresses();
     if (control_.eventsource() < 0) {
         // sway went away: the descriptor is closed and must leave the set.
-        epoll_ctl(events_, EPOLL_CTL_DEL, hotkeyfd_, nullptr);
+        watch(hotkeyfd_, false);
         hotkeyfd_ = -1;
     }
     for (int i = 0; i < presses; ++i)

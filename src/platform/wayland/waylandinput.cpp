@@ -101,22 +101,12 @@ struct WaylandInput::State {
 
     void disconnect() {
         overlay.hide();
-        if (cursorsurface)
-            wl_surface_destroy(cursorsurface);
-        if (cursortheme)
-            wl_cursor_theme_destroy(cursortheme);
-        cursorsurface = nullptr;
-        cursortheme = nullptr;
-        if (virtualkeyboard)
-            zwp_virtual_keyboard_v1_destroy(virtualkeyboard);
-        if (virtualpointer)
-            zwlr_virtual_pointer_v1_destroy(virtualpointer);
-        virtualkeyboard = nullptr;
-        virtualpointer = nullptr;
+        destroy(cursorsurface, wl_surface_destroy);
+        destroy(cursortheme, wl_cursor_theme_destroy);
+        destroy(virtualkeyboard, zwp_virtual_keyboard_v1_destroy);
+        destroy(virtualpointer, zwlr_virtual_pointer_v1_destroy);
         outputs.clear();
-        if (pointer)
-            wl_pointer_destroy(pointer);
-        pointer = nullptr;
+        destroy(pointer, wl_pointer_destroy);
         destroy(keyboardmanager, zwp_virtual_keyboard_manager_v1_destroy);
         destroy(pointermanager, zwlr_virtual_pointer_manager_v1_destroy);
         destroy(layershell, zwlr_layer_shell_v1_destroy);
