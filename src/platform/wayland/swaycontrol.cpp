@@ -100,6 +100,12 @@ bool commandsucceeded(const std::string& answer) {
     return true;
 }
 
+bool subscribed(const std::string& answer) {
+    const auto v = parsejson(answer);
+    const JsonValue* success = v ? v->member("success") : nullptr;
+    return success && success->istrue();
+}
+
 bool isbindingrun(const std::string& event, const std::string& command) {
     const auto v = parsejson(event);
     if (!v)
@@ -138,8 +144,7 @@ bool SwayControl::bindhotkey() {
     tag_ = "nop vantorello-hotkey-" + std::to_string(getpid());
     if (!events_.open(socket_))
         return false;
-    if (!events_.ask(SwayIpc::subscribe, "[\"binding\"]", answer) ||
-        answer.find("true") == std::string::npos) {
+    if (!events_.ask(SwayIpc::subscribe, "[\"binding\"]", answer) || !sway::subscribed(answer)) {
         events_.close();
         return false;
     }

@@ -59,6 +59,9 @@ WindowFound findwindow(const std::string& tree, long long pid);
 // Whether a RUN_COMMAND answer reports every command done.
 bool commandsucceeded(const std::string& answer);
 
+// Whether a SUBSCRIBE answer reports the subscription made.
+bool subscribed(const std::string& answer);
+
 // Whether a binding event is the run of that command.
 bool isbindingrun(const std::string& event, const std::string& command);
 

@@ -78,6 +78,9 @@ TEST(SwayAnswers, CommandsAndBindingEvents) {
         sway::commandsucceeded(R"([{"success": true}, {"success": false, "error": "x"}])"));
     EXPECT_FALSE(sway::commandsucceeded("[]"));
     EXPECT_FALSE(sway::commandsucceeded(""));
+    EXPECT_TRUE(sway::subscribed(R"({"success": true})"));
+    EXPECT_FALSE(sway::subscribed(R"({"success": false, "error": "true"})"));
+    EXPECT_FALSE(sway::subscribed("true"));
     const std::string run =
         R"({"change": "run", "binding": {"command": "nop vantorello-hotkey-5", "symbol": "F6"}})";
     EXPECT_TRUE(sway::isbindingrun(run, "nop vantorello-hotkey-5"));
