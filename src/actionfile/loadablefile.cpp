@@ -3,78 +3,40 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "filereason.h"
+#include "nativefiles.h"
 
 namespace vantorello {
 
+namespace nf = nativefiles;
+
 namespace {
 
-#ifdef _WIN32
-using Stat = struct _stat64;
-int statpath(const std::filesystem::path& p, Stat& st) {
-    return ::_wstat64(p.c_str(), &st);
+std::string toolarge(std::size_t maxsize) {
+    return "The file is larger than an action set can be (" + std::to_string(maxsize) +
+           " bytes at most).";
 }
-int openread(const std::filesystem::path& p) {
-    return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-}
-int statfd(int fd, Stat& st) {
-    return ::_fstat64(fd, &st);
-}
-int readsome(int fd, char* into, std::size_t size) {
-    return ::_read(fd, into, static_cast<unsigned>(size));
-}
-int closefd(int fd) {
-    return ::_close(fd);
-}
-#else
-using Stat = struct stat;
-int statpath(const std::filesystem::path& p, Stat& st) {
-    return ::stat(p.c_str(), &st);
-}
-// A FIFO opened without O_NONBLOCK waits for a writer; a serial line for its carrier.
-int openread(const std::filesystem::path& p) {
-    return ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-int statfd(int fd, Stat& st) {
-    return ::fstat(fd, &st);
-}
-ssize_t readsome(int fd, char* into, std::size_t size) {
-    return ::read(fd, into, size);
-}
-int closefd(int fd) {
-    return ::close(fd);
-}
-#endif
 
-// False with the reason when what the status describes cannot be an action set.
-bool canbeactionset(const Stat& st, std::size_t maxsize, std::string& reason) {
-    const auto mode = st.st_mode & S_IFMT;
-    if (mode == S_IFDIR) {
+// False with the reason when what the facts describe cannot be an action set.
+bool canbeactionset(const nf::FileFacts& facts, std::size_t maxsize, std::string& reason) {
+    switch (facts.type) {
+    case nf::FileType::regular:
+        break;
+    case nf::FileType::folder:
         reason = "This is a folder, not a file.";
         return false;
-    }
-    if (mode != S_IFREG) {
-#ifndef _WIN32
-        if (mode == S_IFIFO)
-            reason = "This is a named pipe, not a file.";
-        else if (mode == S_IFSOCK)
-            reason = "This is a socket, not a file.";
-        else
-#endif
-            reason = "This is a device, not a file.";
+    case nf::FileType::pipe:
+        reason = "This is a named pipe, not a file.";
+        return false;
+    case nf::FileType::socket:
+        reason = "This is a socket, not a file.";
+        return false;
+    case nf::FileType::device:
+        reason = "This is a device, not a file.";
         return false;
     }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxsize) {
-        reason = "The file is larger than an action set can be (" + std::to_string(maxsize) +
-                 " bytes at most).";
+    if (facts.size < 0 || static_cast<std::uint64_t>(facts.size) > maxsize) {
+        reason = toolarge(maxsize);
         return false;
     }
     return true;
@@ -85,31 +47,31 @@ bool canbeactionset(const Stat& st, std::size_t maxsize, std::string& reason) {
 bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::string& bytes,
                   std::string& reason) {
     // Looked at before it is opened: opening some devices does something by itself.
-    Stat st{};
-    if (statpath(path, st) != 0) {
+    nf::FileFacts facts;
+    if (!nf::describe(path, facts)) {
         reason = filereason(errno, FileUse::read);
         return false;
     }
-    if (!canbeactionset(st, maxsize, reason))
+    if (!canbeactionset(facts, maxsize, reason))
         return false;
-    const int fd = openread(path);
+    const int fd = nf::openforreading(path);
     if (fd < 0) {
         reason = filereason(errno, FileUse::read);
         return false;
     }
     // What was opened is what counts: the name may have been replaced in between.
-    bool ok = statfd(fd, st) == 0 && canbeactionset(st, maxsize, reason);
+    bool ok = nf::describe(fd, facts) && canbeactionset(facts, maxsize, reason);
     if (ok) {
         // Room for what the file holds and one byte more, which shows a file that grew since;
         // never beyond one byte past the bound.
         const std::size_t limit = maxsize + 1;
-        const auto size = static_cast<std::size_t>(st.st_size);
+        const auto size = static_cast<std::size_t>(facts.size);
         bytes.assign(size < maxsize ? size + 1 : limit, '\0');
         std::size_t have = 0;
         for (;;) {
             if (have == bytes.size())
                 bytes.resize(std::min(limit, bytes.size() * 2));
-            const auto n = readsome(fd, bytes.data() + have, bytes.size() - have);
+            const long n = nf::readsome(fd, bytes.data() + have, bytes.size() - have);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -121,8 +83,7 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
                 break;
             have += static_cast<std::size_t>(n);
             if (have > maxsize) {
-                reason = "The file is larger than an action set can be (" +
-                         std::to_string(maxsize) + " bytes at most).";
+                reason = toolarge(maxsize);
                 ok = false;
                 break;
             }
@@ -131,7 +92,7 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
     } else if (reason.empty()) {
         reason = filereason(errno, FileUse::read);
     }
-    closefd(fd);
+    nf::closefile(fd);
     return ok;
 }
 

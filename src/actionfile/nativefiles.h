@@ -1,8 +1,10 @@
-// The thin layer over the C runtime's file descriptors that a safe replace needs and
-// std::fstream does not expose; nativefiles_posix.cpp or nativefiles_win32.cpp is built.
+// The thin layer over the C runtime's file descriptors that a safe replace and a careful
+// load need and std::fstream does not expose; nativefiles_posix.cpp or nativefiles_win32.cpp
+// is built.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -13,11 +15,26 @@ namespace vantorello::nativefiles {
 // be UTF-8 at all.
 std::filesystem::path pathofname(const std::string& name);
 
+// What a name or an open file is, as far as loading it cares.
+enum class FileType { regular, folder, pipe, socket, device };
+struct FileFacts {
+    FileType type = FileType::regular;
+    std::int64_t size = 0; // in bytes; meaningful for a regular file
+};
+// False and errno when the system cannot tell.
+bool describe(const std::filesystem::path& p, FileFacts& facts);
+bool describe(int fd, FileFacts& facts);
+
 // Descriptors are not inherited by child processes. -1 and errno on failure.
 int openforwriting(const std::filesystem::path& p); // an existing file
 int createnew(const std::filesystem::path& p);      // fails with EEXIST when it is there
+// Never waits for a writer or a carrier, as a pipe or a serial line would have it do.
+int openforreading(const std::filesystem::path& p);
 // Some of the bytes, at least one unless it fails: the count, or -1 and errno.
 long writesome(int fd, const char* data, std::size_t size);
+// Some of the bytes, at least one unless it fails or the file ends (0): the count, or -1
+// and errno.
+long readsome(int fd, char* into, std::size_t size);
 bool flushtodisk(int fd);
 bool closefile(int fd);
 

@@ -10,10 +10,49 @@ namespace {
 int openfile(const std::filesystem::path& p, int flags) {
     return ::open(p.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
 }
+
+FileFacts factsof(const struct stat& st) {
+    FileFacts facts;
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG:
+        facts.type = FileType::regular;
+        break;
+    case S_IFDIR:
+        facts.type = FileType::folder;
+        break;
+    case S_IFIFO:
+        facts.type = FileType::pipe;
+        break;
+    case S_IFSOCK:
+        facts.type = FileType::socket;
+        break;
+    default:
+        facts.type = FileType::device;
+        break;
+    }
+    facts.size = st.st_size;
+    return facts;
+}
 } // namespace
 
 std::filesystem::path pathofname(const std::string& name) {
     return std::filesystem::path(name);
+}
+
+bool describe(const std::filesystem::path& p, FileFacts& facts) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return false;
+    facts = factsof(st);
+    return true;
+}
+
+bool describe(int fd, FileFacts& facts) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    facts = factsof(st);
+    return true;
 }
 
 int openforwriting(const std::filesystem::path& p) {
@@ -24,8 +63,17 @@ int createnew(const std::filesystem::path& p) {
     return openfile(p, O_WRONLY | O_CREAT | O_EXCL);
 }
 
+int openforreading(const std::filesystem::path& p) {
+    // A FIFO opened without O_NONBLOCK waits for a writer; a serial line for its carrier.
+    return openfile(p, O_RDONLY | O_NONBLOCK);
+}
+
 long writesome(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, size);
+}
+
+long readsome(int fd, char* into, std::size_t size) {
+    return ::read(fd, into, size);
 }
 
 bool flushtodisk(int fd) {

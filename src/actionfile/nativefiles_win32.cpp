@@ -10,10 +10,37 @@ namespace {
 int openfile(const std::filesystem::path& p, int flags) {
     return _wopen(p.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
+
+FileFacts factsof(const struct _stat64& st) {
+    FileFacts facts;
+    // Whatever is neither a file nor a folder (a console, a printer) is a device here.
+    const auto type = st.st_mode & _S_IFMT;
+    facts.type = type == _S_IFREG   ? FileType::regular
+                 : type == _S_IFDIR ? FileType::folder
+                                    : FileType::device;
+    facts.size = st.st_size;
+    return facts;
+}
 } // namespace
 
 std::filesystem::path pathofname(const std::string& name) {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+bool describe(const std::filesystem::path& p, FileFacts& facts) {
+    struct _stat64 st {};
+    if (_wstat64(p.c_str(), &st) != 0)
+        return false;
+    facts = factsof(st);
+    return true;
+}
+
+bool describe(int fd, FileFacts& facts) {
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0)
+        return false;
+    facts = factsof(st);
+    return true;
 }
 
 int openforwriting(const std::filesystem::path& p) {
@@ -24,9 +51,18 @@ int createnew(const std::filesystem::path& p) {
     return openfile(p, _O_WRONLY | _O_CREAT | _O_EXCL);
 }
 
+int openforreading(const std::filesystem::path& p) {
+    return openfile(p, _O_RDONLY);
+}
+
 long writesome(int fd, const char* data, std::size_t size) {
     const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
     return _write(fd, data, chunk);
+}
+
+long readsome(int fd, char* into, std::size_t size) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    return _read(fd, into, chunk);
 }
 
 bool flushtodisk(int fd) {
