@@ -18,7 +18,8 @@ fi
 
 mkdir -p "$build"
 # The libraries the readers rest on: plain C++ without Qt or a desktop.
-sources=$(ls "$root"/src/core/*.cpp "$root"/src/actionfile/*.cpp)
+sources=$(ls "$root"/src/core/*.cpp "$root"/src/actionfile/*.cpp \
+    "$root"/src/nativefiles/nativefiles.cpp "$root"/src/nativefiles/nativefiles_posix.cpp)
 status=0
 for target in "$here"/*_fuzz.cpp; do
     name=$(basename "$target" _fuzz.cpp)

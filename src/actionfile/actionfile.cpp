@@ -5,7 +5,7 @@
 
 #include "actionformat.h"
 #include "loadablefile.h"
-#include "nativefiles.h"
+#include "nativefiles/nativefiles.h"
 #include "replacefile.h"
 
 namespace vantorello {

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "filereason.h"
-#include "nativefiles.h"
+#include "nativefiles/nativefiles.h"
 
 namespace vantorello {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "filereason.h"
-#include "nativefiles.h"
+#include "nativefiles/nativefiles.h"
 
 namespace vantorello {
 
@@ -41,25 +41,6 @@ bool maybewritten(const fs::path& p, const fs::file_status& status) {
     if (fd < 0)
         return false;
     nf::closefile(fd);
-    return true;
-}
-
-bool writeall(int fd, std::string_view bytes) {
-    errno = 0;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const long n = nf::writesome(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0 && errno == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -123,7 +104,7 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
     }
     if (existed)
         nf::takeownerandmode(fd, *target);
-    bool ok = writeall(fd, bytes) && nf::flushtodisk(fd);
+    bool ok = nf::writeall(fd, bytes) && nf::flushtodisk(fd);
     int error = ok ? 0 : errno;
     if (!nf::closefile(fd) && ok) {
         ok = false;

@@ -24,17 +24,15 @@ std::string droppednotice(std::uint64_t lines) {
 }
 
 StatusLog::StatusLog(std::FILE* out) {
-    if (out) {
-        std::fflush(out);
-        out_ = std::make_unique<LineWriter>(fileno(out));
-    }
+    if (out)
+        out_ = std::make_unique<LineWriter>(out);
 }
 
 StatusLog::~StatusLog() {
     if (!out_)
         return;
     if (const std::uint64_t dropped = out_->finish(patience))
-        writewithin(fileno(stderr), droppednotice(dropped), patience);
+        writewithin(stderr, droppednotice(dropped), patience);
 }
 
 void StatusLog::shown(const std::string& text, bool running) {

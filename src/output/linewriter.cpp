@@ -1,40 +1,20 @@
 #include "output/linewriter.h"
 
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "nativefiles/nativefiles.h"
 
 namespace vantorello {
 
 namespace {
 
-// False once the output is gone for good (a reader that closed its end, say).
-bool writeall(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-#ifdef _WIN32
-        const int n =
-            ::_write(fd, data, static_cast<unsigned>(left > (1u << 30) ? 1u << 30 : left));
-#else
-        const ssize_t n = ::write(fd, data, left);
-#endif
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+// The stream's descriptor, with what the stream itself still holds written first.
+int flusheddescriptor(std::FILE* out) {
+    std::fflush(out);
+    return nativefiles::descriptorof(out);
 }
 
 } // namespace
@@ -64,7 +44,8 @@ struct LineWriter::Shared {
             queuedbytes -= line.size();
             writing = true;
             lock.unlock();
-            const bool ok = writeall(fd, line);
+            // False once the output is gone for good (a reader that closed its end, say).
+            const bool ok = nativefiles::writeall(fd, line);
             lock.lock();
             writing = false;
             if (!ok) {
@@ -87,6 +68,9 @@ LineWriter::LineWriter(int fd, std::size_t bound) : shared_(std::make_shared<Sha
     // returns, it outlives the writer and ends with the process.
     std::thread([s = shared_] { s->run(); }).detach();
 }
+
+LineWriter::LineWriter(std::FILE* out, std::size_t bound)
+    : LineWriter(flusheddescriptor(out), bound) {}
 
 LineWriter::~LineWriter() {
     if (!finished_)
@@ -131,6 +115,10 @@ void writewithin(int fd, std::string text, std::chrono::milliseconds patience) {
     LineWriter writer(fd);
     writer.write(std::move(text));
     writer.finish(patience);
+}
+
+void writewithin(std::FILE* out, std::string text, std::chrono::milliseconds patience) {
+    writewithin(flusheddescriptor(out), std::move(text), patience);
 }
 
 } // namespace vantorello

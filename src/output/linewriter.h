@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ class LineWriter {
   public:
     // fd stays the caller's; it is never closed here.
     explicit LineWriter(int fd, std::size_t bound = 64 * 1024);
+    // The stream's descriptor, once what the stream holds is flushed; out stays open too.
+    explicit LineWriter(std::FILE* out, std::size_t bound = 64 * 1024);
     // finish() with a short patience, when it was not called.
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
@@ -40,5 +43,6 @@ class LineWriter {
 // Writes the text to fd in the same way, waiting up to `patience`: for the few words said
 // while the program ends, on an output that may itself be stalled.
 void writewithin(int fd, std::string text, std::chrono::milliseconds patience);
+void writewithin(std::FILE* out, std::string text, std::chrono::milliseconds patience);
 
 } // namespace vantorello

@@ -154,6 +154,25 @@ TEST(LineWriter, AReaderThatWentAwayCostsNothing) {
     EXPECT_LT(secondssince(start), 0.5);
 }
 
+// A stream's own buffer is written before the first line, so nothing said on the stream
+// before the log began comes after it.
+TEST(LineWriter, OnAStreamWhatTheStreamHeldComesFirst) {
+    Pipe p;
+    std::FILE* out = fdopen(p.write, "w");
+    ASSERT_NE(out, nullptr);
+    p.write = -1;
+    std::setvbuf(out, nullptr, _IOFBF, 4096);
+    std::fputs("held by the stream\n", out);
+    {
+        LineWriter w(out);
+        w.write(line(1));
+        EXPECT_EQ(w.finish(std::chrono::milliseconds(2000)), 0u);
+    }
+    writewithin(out, line(2), std::chrono::milliseconds(2000));
+    std::fclose(out);
+    EXPECT_EQ(p.drain(), "held by the stream\n" + line(1) + line(2));
+}
+
 TEST(CheckedWrite, AFullDeviceAndAClosedOutputAreErrorsAPipeIsNot) {
     std::string reason;
     std::FILE* full = std::fopen("/dev/full", "w");

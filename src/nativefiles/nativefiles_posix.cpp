@@ -1,4 +1,4 @@
-#include "nativefiles.h"
+#include "nativefiles/nativefiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +74,10 @@ long writesome(int fd, const char* data, std::size_t size) {
 
 long readsome(int fd, char* into, std::size_t size) {
     return ::read(fd, into, size);
+}
+
+int descriptorof(std::FILE* stream) {
+    return fileno(stream);
 }
 
 bool flushtodisk(int fd) {

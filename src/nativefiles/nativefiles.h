@@ -1,12 +1,14 @@
-// The thin layer over the C runtime's file descriptors that a safe replace and a careful
-// load need and std::fstream does not expose; nativefiles_posix.cpp or nativefiles_win32.cpp
-// is built.
+// The thin layer over the C runtime's file descriptors that a safe replace, a careful load
+// and output that must not stall need, and std::fstream does not expose;
+// nativefiles_posix.cpp or nativefiles_win32.cpp is built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vantorello::nativefiles {
 
@@ -32,10 +34,15 @@ int createnew(const std::filesystem::path& p);      // fails with EEXIST when it
 int openforreading(const std::filesystem::path& p);
 // Some of the bytes, at least one unless it fails: the count, or -1 and errno.
 long writesome(int fd, const char* data, std::size_t size);
+// All of the bytes, again after an interrupted write; false and errno when they could not
+// all be written (ENOSPC when the system took none and gave no reason).
+bool writeall(int fd, std::string_view bytes);
 // Some of the bytes, at least one unless it fails or the file ends (0): the count, or -1
 // and errno.
 long readsome(int fd, char* into, std::size_t size);
 bool flushtodisk(int fd);
+// The descriptor a C stream writes to.
+int descriptorof(std::FILE* stream);
 bool closefile(int fd);
 
 // Whether the file system's own marks forbid writing before anyone opens the file: the

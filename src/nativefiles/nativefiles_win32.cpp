@@ -1,4 +1,4 @@
-#include "nativefiles.h"
+#include "nativefiles/nativefiles.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -63,6 +63,10 @@ long writesome(int fd, const char* data, std::size_t size) {
 long readsome(int fd, char* into, std::size_t size) {
     const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
     return _read(fd, into, chunk);
+}
+
+int descriptorof(std::FILE* stream) {
+    return _fileno(stream);
 }
 
 bool flushtodisk(int fd) {
