@@ -7,9 +7,9 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/x11/x11desktop.h"
+#include "support/actionsets.h"
 #include "support/receiverprocess.h"
 
 using namespace vantorello;
@@ -25,11 +25,12 @@ void setlayout(const char* layout) {
 } // namespace
 
 TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
-    char folder[] = "/tmp/vantorello-layout.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const testsupport::Scratch folder;
+    const std::string place = folder.path("receiver");
+    ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
     setlayout("us");
     {
-        testsupport::ReceiverProcess receiver(folder);
+        testsupport::ReceiverProcess receiver(place);
         ASSERT_TRUE(receiver.ready()) << "no receiver";
         X11Desktop desktop;
         ASSERT_TRUE(desktop.ok()) << desktop.error();
@@ -48,5 +49,4 @@ TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
         EXPECT_EQ(receiver.typed(2, 5s), "yy");
     }
     setlayout("us");
-    std::system((std::string("rm -rf ") + folder).c_str());
 }
