@@ -6,12 +6,25 @@
 
 namespace vantorello {
 
+std::string doingtext(std::int16_t nb, std::string_view kindname) {
+    std::string text = "Doing action : " + signedtext(nb) + " : ";
+    text += kindname;
+    return text;
+}
+
+std::string waitingtext(std::int16_t seconds) {
+    std::string text = "Waiting for " + signedtext(seconds) + " second";
+    if (seconds > 1)
+        text += "s";
+    return text;
+}
+
 void RunEngine::dorun() {
     state_.running = true;
     state_.waitleft = 0;
     if (view_) {
         view_->setstartcaption(stopcaption);
-        view_->setstatus("Automation started");
+        view_->setstatus(startedtext);
     }
     state_.nextslot = 1;
     if (view_) {
@@ -26,7 +39,7 @@ void RunEngine::dostop() {
     if (!view_)
         return;
     view_->setstartcaption(startcaption);
-    view_->setstatus("Automation stopped");
+    view_->setstatus(stoppedtext);
     view_->setruntimer(0);
     view_->showslot(view_->selectedslot());
     view_->seteditingenabled(true);
@@ -110,7 +123,7 @@ void RunEngine::performaction() {
     const std::int16_t nb = state_.nextslot;
     const Slot& slot = table_[nb];
     if (view_) {
-        view_->setstatus("Doing action : " + signedtext(nb) + " : " + slot.kindname());
+        view_->setstatus(doingtext(nb, slot.kindname()));
         view_->showslot(nb);
     }
     desktop_.movepointer({slot.x, slot.y});
@@ -152,9 +165,7 @@ void RunEngine::performaction() {
 }
 
 void RunEngine::countdown() {
-    std::string message = "Waiting for " + signedtext(state_.waitleft) + " second";
-    if (state_.waitleft > 1)
-        message += "s";
+    const std::string message = waitingtext(state_.waitleft);
     --state_.waitleft;
     if (view_)
         view_->setstatus(message);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "actiontable.h"
 #include "platform/desktop.h"
@@ -41,6 +42,13 @@ struct RunState {
 
 inline constexpr const char* startcaption = "Start Automatic Movement";
 inline constexpr const char* stopcaption = "Stop Automatic Movement";
+
+// What the status line says during a run; the window sizes the line for them too.
+inline constexpr const char* startedtext = "Automation started";
+inline constexpr const char* stoppedtext = "Automation stopped";
+std::string doingtext(std::int16_t nb, std::string_view kindname);
+// seconds: what is still to wait, this second included.
+std::string waitingtext(std::int16_t seconds);
 
 class RunEngine {
   public:

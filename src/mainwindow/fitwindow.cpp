@@ -1,11 +1,12 @@
 #include "fitwindow.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <QWidget>
 
 #include "core/actiontable.h"
-#include "core/numbers.h"
 #include "core/runengine.h"
 #include "statustexts.h"
 #include "windowkit/textfit.h"
@@ -26,18 +27,15 @@ void holds(QWidget& window, const char* name, const QStringList& texts) {
 } // namespace
 
 void fitmainwindow(QWidget& window) {
-    // The run's messages at their longest: the longest kind name, the longest wait.
-    QString longestkind;
+    // The run's messages at their widest: each kind at the highest slot a run shows (the
+    // last slot is never active), and the longest wait.
+    QStringList status;
     for (const auto name : kindnames)
-        if (static_cast<QString::size_type>(name.size()) > longestkind.size())
-            longestkind =
-                QString::fromLatin1(name.data(), static_cast<QString::size_type>(name.size()));
-    holds(window, "statuslabel",
-          {QStringLiteral("Doing action : ") + qtext(signedtext(9)) + QStringLiteral(" : ") +
-               longestkind,
-           QStringLiteral("Waiting for ") + qtext(signedtext(32767)) + QStringLiteral(" seconds"),
-           QStringLiteral("Automation started"), QStringLiteral("Automation stopped"),
-           QString::fromLatin1(capturehint), QString::fromLatin1(capturebusy)});
+        status << qtext(doingtext(nbactions - 1, name));
+    status << qtext(waitingtext(std::numeric_limits<std::int16_t>::max()))
+           << QString::fromLatin1(startedtext) << QString::fromLatin1(stoppedtext)
+           << QString::fromLatin1(capturehint) << QString::fromLatin1(capturebusy);
+    holds(window, "statuslabel", status);
     holds(window, "startbutton",
           {QString::fromLatin1(startcaption), QString::fromLatin1(stopcaption)});
     // Four-digit positions, negative ones on a screen left of or above the first; digits are
