@@ -18,7 +18,6 @@
 #include "accessible/describe.h"
 #include "commandline.h"
 #include "core/numbers.h"
-#include "fitwindow.h"
 #include "helpwindow/helpabout.h"
 #include "keysduringrun.h"
 #include "messageboxes.h"
@@ -58,7 +57,7 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
     desktop_.setlistener(this);
     new KeysDuringRun([this] { return running(); }, this);
     prepare(commandline.argumenttext);
-    fitmainwindow(*this);
+    fitcontrols();
     if (commandline.autostart)
         autostart_ = true;
 }

@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     void buildcontrols();
     void buildmenus();
     void connectsignals();
+    // Tells each control the widest texts it will show and fits them all; once, after the
+    // start-up has filled the controls.
+    void fitcontrols();
     void prepare(const QString& argumenttext);
     void aftershow();
     // What File→Load does with the chosen name; false when nothing was read.

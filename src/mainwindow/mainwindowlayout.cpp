@@ -1,4 +1,7 @@
-// The main window's controls and menus, placed in twips.
+// The main window's controls and menus, placed in twips and fitted to their texts.
+#include <cstdint>
+#include <limits>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,12 +17,15 @@
 
 #include "accessible/describe.h"
 #include "actionfile/actionformat.h"
+#include "core/runengine.h"
 #include "firstline.h"
 #include "focusscrollbar.h"
 #include "kindbox.h"
 #include "mainwindow.h"
 #include "statecheckbox.h"
+#include "statustexts.h"
 #include "windowkit/fonts.h"
+#include "windowkit/textfit.h"
 #include "windowkit/twips.h"
 
 namespace vantorello {
@@ -158,6 +164,29 @@ void MainWindow::buildcontrols() {
     QWidget::setTabOrder(randomcheck, getbutton);
     QWidget::setTabOrder(getbutton, slotscroll);
     startbutton->setFocus();
+}
+
+void MainWindow::fitcontrols() {
+    // The run's messages at their widest: each kind at the highest slot a run shows (the
+    // last slot is never active), and the longest wait.
+    QStringList status;
+    for (const auto name : kindnames)
+        status << QString::fromStdString(doingtext(nbactions - 1, name));
+    status << QString::fromStdString(waitingtext(std::numeric_limits<std::int16_t>::max()))
+           << QString::fromLatin1(startedtext) << QString::fromLatin1(stoppedtext)
+           << QString::fromLatin1(capturehint) << QString::fromLatin1(capturebusy);
+    mustshow(*statuslabel, status);
+    mustshow(*startbutton, {QString::fromLatin1(startcaption), QString::fromLatin1(stopcaption)});
+    // Four-digit positions, negative ones on a screen left of or above the first; digits are
+    // all as wide as each other in these faces, eights are the widest where they are not.
+    mustshow(*pointerlabel, {QStringLiteral("(-1920 , -1080)"), QStringLiteral("(-8888 , -8888)")});
+    for (QLineEdit* field : {xpos, ypos})
+        mustshow(*field, {QStringLiteral("-1920"), QStringLiteral("-8888")});
+    mustshow(*intervalfield, {QStringLiteral("32767")});
+    mustshow(*actionnumber, {QStringLiteral("10")});
+    mustshow(*getbutton, {QStringLiteral("Get")});
+    mustshow(*kindframe, {writeframetitle, plainframetitle});
+    fittexts(*this);
 }
 
 void MainWindow::cascade(int index) {
