@@ -293,7 +293,11 @@ void MainWindow::storeslot(std::int16_t nb) {
 void MainWindow::showtextfield() {
     const bool write = kindbox->currentText() == writetext;
     textfield->setVisible(write);
-    kindframe->setTitle(write ? writeframetitle : plainframetitle);
+    // Every action of a run comes here: a screen reader hears of the name only when it changes.
+    const QString& title = write ? writeframetitle : plainframetitle;
+    if (kindframe->title() == title)
+        return;
+    kindframe->setTitle(title);
     nameaftertitle(*kindframe);
 }
 

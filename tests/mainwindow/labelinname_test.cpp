@@ -131,4 +131,40 @@ TEST_F(LabelInName, TheStartButtonsNameFollowsItsCaptionAndTheChangeIsAnnounced)
               (std::vector<QString>{"Stop Automatic Movement", "Start Automatic Movement"}));
 }
 
+// A run shows every action it performs; a screen reader hears of the kind frame's name only
+// when its title changes, not once per action.
+TEST_F(LabelInName, TheKindFramesNameIsAnnouncedOnlyWhenItsTitleChanges) {
+    ASSERT_TRUE(waitfor([] { return QAccessible::isActive(); }, 10000))
+        << "accessibility did not come up; run under with-accessibility-bus.sh";
+    auto* kindframe = find<QGroupBox>("Frame4");
+    std::vector<std::pair<QObject*, QString>> seen;
+    namechanges = &seen;
+    const auto previous = QAccessible::installUpdateHandler(recordnames);
+    auto announced = [&] {
+        std::vector<QString> names;
+        for (const auto& [object, name] : seen)
+            if (object == kindframe)
+                names.push_back(shown(name));
+        seen.clear();
+        return names;
+    };
+    auto showagain = [&] {
+        for (int i = 0; i < 3; ++i)
+            mainwindow->showslot(mainwindow->selectedslot());
+    };
+    showagain();
+    const std::vector<QString> sameplain = announced();
+    pickfromlist(*find<QComboBox>("possibilities"), "Write text");
+    const std::vector<QString> picked = announced();
+    showagain();
+    const std::vector<QString> samewrite = announced();
+    QAccessible::installUpdateHandler(previous);
+    namechanges = nullptr;
+
+    EXPECT_TRUE(sameplain.empty()) << sameplain.size();
+    ASSERT_FALSE(picked.empty());
+    EXPECT_EQ(picked.back(), "What to do ? / Text");
+    EXPECT_TRUE(samewrite.empty()) << samewrite.size();
+}
+
 } // namespace
