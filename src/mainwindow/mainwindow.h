@@ -1,5 +1,5 @@
 // The main window: the action editor, the start/stop button, the pointer readout, the
-// status line and the File, Options and helpmenu menus. The run itself lives in the engine; the
+// status line and the File, Options and Help menus. The run itself lives in the engine; the
 // window shows it through RunView and reports the capture's mouse press through the desktop.
 #pragma once
 
