@@ -32,7 +32,6 @@ const char* const helplines[] = {
 
 const char* const programname = "Vantorello";
 const char* const version = VANTORELLO_VERSION;
-const char* const stopkeyline = "F6 starts and stops from any window";
 // Where F6 belongs to another program.
 const char* const buttononlyline = "Start and stop a run with the button";
 
@@ -74,7 +73,7 @@ void showabout(Desktop& desktop, QWidget* parent, bool hotkeyheld) {
         QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteaddress));
     helpwindow->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
                                       QString::fromLatin1(version));
-    helpwindow->notelabel->setText(QString::fromLatin1(hotkeyheld ? stopkeyline : buttononlyline));
+    helpwindow->notelabel->setText(QString::fromLatin1(hotkeyheld ? hotkeyline : buttononlyline));
     showmodal(helpwindow);
 }
 

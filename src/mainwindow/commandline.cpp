@@ -11,6 +11,10 @@ QStringList programarguments(int argc, char** argv) {
     return out;
 }
 
+std::string filesystemname(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
 bool isactionfile(const QString& argument) {
     return !argument.startsWith(u'-') && !argument.startsWith(u'\\') &&
            argument.endsWith(QStringLiteral(".vtl"), Qt::CaseInsensitive);
@@ -36,7 +40,7 @@ CommandLine parsecommandline(const QStringList& arguments, const std::vector<std
             c.file = a; // the first one; a desktop passes a single file
             c.filename = static_cast<std::size_t>(arguments.size()) == bytes.size()
                              ? bytes[static_cast<std::size_t>(i)]
-                             : QFile::encodeName(a).toStdString();
+                             : filesystemname(a);
         }
         // Anything else was always ignored without a word.
     }

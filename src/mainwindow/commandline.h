@@ -41,6 +41,9 @@ QStringList programarguments(int argc, char** argv);
 CommandLine parsecommandline(const QStringList& arguments,
                              const std::vector<std::string>& bytes = {});
 
+// The name in the locale's encoding, as the file system takes it.
+std::string filesystemname(const QString& name);
+
 // An argument that names an action set: not an option or a switch, ends in ".vtl".
 bool isactionfile(const QString& argument);
 

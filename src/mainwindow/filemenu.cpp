@@ -1,17 +1,10 @@
 // The File menu's commands.
-#include <QFile>
-
+#include "commandline.h"
 #include "filecommands.h"
 #include "filedialog.h"
 #include "mainwindow.h"
 
 namespace vantorello {
-
-namespace {
-std::string filename(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-} // namespace
 
 bool MainWindow::loadfile(const std::string& name) {
     const bool read = loadwithmessage(table_, *this, name);
@@ -23,13 +16,13 @@ bool MainWindow::loadfile(const std::string& name) {
 void MainWindow::filemenuclick(int index) {
     switch (index) {
     case 1:
-        loadfile(filename(askfilename(this, FileDialogMode::open)));
+        loadfile(filesystemname(askfilename(this, FileDialogMode::open)));
         break;
     case 2:
         // What was typed and not yet stored is saved too, as if the user had clicked into
         // another field first.
         storeslot(selectedslot_);
-        savewithquestion(table_, *this, filename(askfilename(this, FileDialogMode::save)));
+        savewithquestion(table_, *this, filesystemname(askfilename(this, FileDialogMode::save)));
         break;
     case 4:
         exithandler_();

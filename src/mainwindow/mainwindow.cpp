@@ -39,7 +39,6 @@ QString decimal(std::int64_t value) {
 }
 
 const QString writetext = QStringLiteral("Write text");
-const QString hotkeytip = QStringLiteral("F6 starts and stops from any window");
 
 } // namespace
 
@@ -141,7 +140,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The window has its native handle now, which some desktops tie the key to.
     hotkeyheld_ = desktop_.claimhotkey(winId());
     // Only a key that is ours is offered; where another program has it, the user hears so once.
-    startbutton->setToolTip(hotkeyheld_ ? QStringLiteral("Start or stop the run\n") + hotkeytip
+    startbutton->setToolTip(hotkeyheld_ ? QStringLiteral("Start or stop the run\n") +
+                                              QString::fromLatin1(hotkeyline)
                                         : QStringLiteral("Start or stop the run"));
     if (!hotkeyheld_)
         setstatus("F6 belongs to another program");
@@ -365,10 +365,12 @@ void MainWindow::pointerreadout() {
                                 : QStringLiteral("(? , ?)"));
     if (live != readoutlive_) {
         readoutlive_ = live;
-        pointerlabel->setToolTip(live ? QStringLiteral("Pointer position")
-                                      : QStringLiteral("Pointer position*: the last one set or "
-                                                       "captured; this desktop tells no program "
-                                                       "where it is"));
+        pointerlabel->setToolTip(live
+                                     ? QString::fromLatin1(pointername)
+                                     : QString::fromLatin1(pointername) +
+                                           QStringLiteral("*: the last one set or "
+                                                          "captured; this desktop tells no program "
+                                                          "where it is"));
     }
     desktop_.pumpevents(); // after this read and any other desktop call since the last pump
 }

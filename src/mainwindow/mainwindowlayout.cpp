@@ -131,7 +131,7 @@ void MainWindow::buildcontrols() {
         frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);
     addexplanation(*statusframe, "Pointer position and status");
     pointerlabel = make(new QLabel(statusframe), "curpos", 240, 360, 1000, 315);
-    explain(*pointerlabel, "Pointer position");
+    explain(*pointerlabel, pointername);
     statuslabel = make(new QLabel(statusframe), "statuslabel", 1560, 360, 2415, 495);
     describe(*statuslabel, "Status");
     statuslabel->setFont(mssansserif(8.25, true));

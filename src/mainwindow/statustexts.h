@@ -1,4 +1,4 @@
-// Texts of the main window that the fitting of its controls needs to know as well.
+// Texts of the main window that more than one of its parts uses.
 #pragma once
 
 #include <QString>
@@ -7,6 +7,7 @@ namespace vantorello {
 
 inline constexpr const char* capturehint = "Click left button to set coordinates";
 inline constexpr const char* capturebusy = "The mouse is held by another program; press Get again";
+inline constexpr const char* pointername = "Pointer position";
 
 // The action frame's title, with and without the text field beside the kinds.
 inline const QString plainframetitle = QStringLiteral("What to do ? ");
