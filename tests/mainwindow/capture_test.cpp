@@ -11,6 +11,7 @@
 
 // Xlib's macros clash with Qt's names: after every Qt header.
 #include "support/xobserver.h"
+#include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -21,11 +22,6 @@ using namespace vantorello::testsupport;
 using testsupport::XObserver;
 
 namespace {
-
-void press(Display* dpy, unsigned int button, bool down) {
-    XTestFakeButtonEvent(dpy, button, down, CurrentTime);
-    XFlush(dpy);
-}
 
 struct RealCapture : ::testing::Test {
     X11Desktop desktop;
@@ -55,9 +51,9 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
-    press(dpy, 3, true);
+    testsupport::button(dpy, 3, true);
     ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
-    press(dpy, 3, false);
+    testsupport::button(dpy, 3, false);
     QTest::qWait(150);
 
     EXPECT_EQ(find<QLineEdit>("xpos")->text(), "777");
@@ -71,8 +67,8 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     EXPECT_TRUE(other.settle(200).empty());
 
     // Afterwards presses reach the window again, so it would have seen the first one.
-    press(dpy, 1, true);
-    press(dpy, 1, false);
+    testsupport::button(dpy, 1, true);
+    testsupport::button(dpy, 1, false);
     EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
     QTest::qWait(100);
     EXPECT_EQ(table[1].x, 777);
@@ -97,8 +93,8 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     QTest::mouseClick(get, Qt::LeftButton);
     EXPECT_TRUE(mainwindow->capturing());
     XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
-    press(dpy, 1, true);
-    press(dpy, 1, false);
+    testsupport::button(dpy, 1, true);
+    testsupport::button(dpy, 1, false);
     ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
     EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 20);
@@ -163,8 +159,8 @@ TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
     // The pointer is free: a press reaches the other window.
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 800, 560, CurrentTime);
-    press(dpy, 1, true);
-    press(dpy, 1, false);
+    testsupport::button(dpy, 1, true);
+    testsupport::button(dpy, 1, false);
     EXPECT_TRUE(waitfor([&] { return other.settle(0).size() >= 2; }));
     mainwindow->dostop();
 }

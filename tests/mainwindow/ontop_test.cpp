@@ -19,10 +19,10 @@
 #include "windowfixture.h"
 
 // Xlib's macros clash with Qt's names: after every Qt header.
+#include "support/xwindow.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
@@ -339,10 +339,7 @@ void clickthrough(WindowManager& wm, MainWindow& mainwindow, QWidget* dialog, co
         << c.button << " at " << at.x() << ", " << at.y() << " is covered by window "
         << toplevelat(wm.dpy, at.x(), at.y()) << ", not the dialog's "
         << toplevelof(wm.dpy, window);
-    XTestFakeMotionEvent(wm.dpy, -1, at.x(), at.y(), CurrentTime);
-    XTestFakeButtonEvent(wm.dpy, 1, True, CurrentTime);
-    XTestFakeButtonEvent(wm.dpy, 1, False, CurrentTime);
-    XFlush(wm.dpy);
+    testsupport::click(wm.dpy, at.x(), at.y());
     QPointer<QWidget> guard(dialog);
     EXPECT_TRUE(waitfor([&] { return !guard || !guard->isVisible(); }, patience))
         << c.button << " took no click";

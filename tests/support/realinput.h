@@ -54,11 +54,11 @@ class RealInput {
         }
     }
 
-    // A press and release of the button at a place on the root window.
-    void click(int x, int y, unsigned int button = 1) {
+    // A press and release of the left button at a place on the root window.
+    void click(int x, int y) {
         XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
-        XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
         XFlush(dpy_);
     }
 

@@ -136,6 +136,11 @@ void key(Display* dpy, const char* keysym, bool press) {
     XFlush(dpy);
 }
 
+void button(Display* dpy, unsigned int button, bool down) {
+    XTestFakeButtonEvent(dpy, button, down, CurrentTime);
+    XFlush(dpy);
+}
+
 unsigned long long windowpicture(Display* dpy, const TopLevel& w) {
     XImage* image = XGetImage(dpy, w.id, 0, 0, static_cast<unsigned>(w.width),
                               static_cast<unsigned>(w.height), AllPlanes, ZPixmap);

@@ -47,6 +47,8 @@ void click(Display* dpy, int x, int y);
 void clickstartbutton(Display* dpy, const TopLevel& mainwindow);
 // A key by its keysym's name ("F6", "Return").
 void key(Display* dpy, const char* keysym, bool press);
+// A press or a release of the button alone, which a click never is.
+void button(Display* dpy, unsigned int button, bool down);
 // A hash of what the window shows now.
 unsigned long long windowpicture(Display* dpy, const TopLevel& w);
 

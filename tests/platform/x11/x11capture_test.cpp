@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -8,6 +7,7 @@
 
 #include "platform/x11/x11desktop.h"
 #include "support/xobserver.h"
+#include "support/xwindow.h"
 
 using namespace vantorello;
 using testsupport::XObserver;
@@ -34,17 +34,6 @@ void pumpfor(Desktop& d, int ms) {
     }
 }
 
-void key(Display* dpy, KeySym sym, bool press) {
-    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), press, CurrentTime);
-    XFlush(dpy);
-}
-
-// A press or a release alone, which a click never is.
-void button(Display* dpy, unsigned int xbutton, bool press) {
-    XTestFakeButtonEvent(dpy, xbutton, press, CurrentTime);
-    XFlush(dpy);
-}
-
 } // namespace
 
 TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
@@ -57,9 +46,9 @@ TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
 
     ASSERT_TRUE(app.capturenextpress(1));
     injector.movepointer({260, 250});
-    button(dpy, Button3, true);
+    testsupport::button(dpy, Button3, true);
     pumpfor(app, 150);
-    button(dpy, Button3, false);
+    testsupport::button(dpy, Button3, false);
     pumpfor(app, 150);
 
     ASSERT_EQ(listener.presses.size(), 1u);
@@ -98,26 +87,26 @@ TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     focused.focus();
     Display* dpy = focused.display();
 
-    key(dpy, XK_F6, true);
-    key(dpy, XK_F6, false);
+    testsupport::key(dpy, "F6", true);
+    testsupport::key(dpy, "F6", false);
     pumpfor(app, 150);
     EXPECT_EQ(listener.hotkeys, 1);
-    key(dpy, XK_F6, true);
-    key(dpy, XK_F6, false);
+    testsupport::key(dpy, "F6", true);
+    testsupport::key(dpy, "F6", false);
     pumpfor(app, 150);
     EXPECT_EQ(listener.hotkeys, 2);
     EXPECT_TRUE(focused.settle(50).empty());
 
     // Held long enough to repeat, it still counts once.
-    key(dpy, XK_F6, true);
+    testsupport::key(dpy, "F6", true);
     pumpfor(app, 1200);
-    key(dpy, XK_F6, false);
+    testsupport::key(dpy, "F6", false);
     pumpfor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
 
     app.releasehotkey();
-    key(dpy, XK_F6, true);
-    key(dpy, XK_F6, false);
+    testsupport::key(dpy, "F6", true);
+    testsupport::key(dpy, "F6", false);
     pumpfor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
     EXPECT_FALSE(focused.settle(100).empty()); // the key goes to the focused window again
