@@ -17,8 +17,7 @@ const char* buttonname(MouseButton button) {
 } // namespace
 
 void RecordingDesktop::note(std::string call) {
-    if (keepcalls)
-        calls.push_back(std::move(call));
+    calls.push_back(std::move(call));
 }
 
 std::vector<std::string> RecordingDesktop::effects() const {

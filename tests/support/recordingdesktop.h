@@ -52,6 +52,7 @@ class RecordingDesktop : public Desktop {
     void setlistener(DesktopListener* l) override { listener = l; }
 
   private:
+    // Only when keepcalls is set, which each caller checks before it builds the text.
     void note(std::string call);
 };
 
