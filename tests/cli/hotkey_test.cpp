@@ -29,12 +29,6 @@ void f6(Display* dpy, bool press) {
     key(dpy, "F6", press);
 }
 
-int count(const Program& p, const std::string& text) {
-    return static_cast<int>(std::count_if(p.lines().begin(), p.lines().end(), [&](const Line& l) {
-        return l.text.find(text) != std::string::npos;
-    }));
-}
-
 struct HotKey : ::testing::Test {
     QTemporaryDir dir;
     XObserver other{700, 500, 240, 160};
@@ -83,8 +77,8 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
         tostop.push_back(msbetween(again, p.lines()[static_cast<std::size_t>(stopped)].readus));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    EXPECT_EQ(count(p, "Automation started"), 5);
-    EXPECT_EQ(count(p, "Automation stopped"), 5);
+    EXPECT_EQ(p.countlines("Automation started"), 5);
+    EXPECT_EQ(p.countlines("Automation stopped"), 5);
 
     auto report = [this](const char* what, std::vector<double> ms) {
         std::sort(ms.begin(), ms.end());
@@ -115,12 +109,12 @@ TEST_F(HotKey, HeldDownItTogglesOnce) {
     p.pump(1500); // long enough for the key to repeat many times
     f6(dpy, false);
     p.pump(400);
-    EXPECT_EQ(count(p, "Automation started"), 1);
-    EXPECT_EQ(count(p, "Automation stopped"), 0);
+    EXPECT_EQ(p.countlines("Automation started"), 1);
+    EXPECT_EQ(p.countlines("Automation stopped"), 0);
     f6(dpy, true);
     f6(dpy, false);
     ASSERT_GE(p.waitline("Automation stopped", 2000), 0);
-    EXPECT_EQ(count(p, "Automation started"), 1);
+    EXPECT_EQ(p.countlines("Automation started"), 1);
 }
 
 TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
@@ -148,7 +142,7 @@ TEST_F(HotKey, TakenByAnotherClientTheProgramSaysSoOnceAndRunsFromItsButton) {
     f6(dpy, true);
     f6(dpy, false);
     p.pump(300);
-    EXPECT_EQ(count(p, "Automation stopped"), 0);
+    EXPECT_EQ(p.countlines("Automation stopped"), 0);
     clickstartbutton(dpy, w);
     EXPECT_GE(p.waitline("Automation stopped", 2000), 0);
     XUngrabKey(dpy, f6code, 0, DefaultRootWindow(dpy));

@@ -9,9 +9,7 @@
 
 #include "theprogram.h"
 
-// After the Qt headers: Xlib's macros clash with Qt's names.
 #include "support/xwindow.h"
-#include <X11/Xlib.h>
 
 using namespace vantorello::testsupport;
 
@@ -20,16 +18,10 @@ namespace {
 const char* const takenline = "vantorello: F6 is in use by another program";
 const char* const takenstatus = "F6 belongs to another program";
 
-int count(const Program& p, const std::string& text) {
-    int n = 0;
-    for (const Line& l : p.lines())
-        n += l.text.find(text) != std::string::npos;
-    return n;
-}
-
 TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    Display* dpy = x.dpy;
     std::vector<std::unique_ptr<Program>> programs;
     std::vector<TopLevel> windows;
     for (int i = 0; i < 3; ++i) {
@@ -47,10 +39,10 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     EXPECT_EQ(windows[2].y - windows[1].y, dy);
 
     EXPECT_EQ(programs[0]->errors().find(takenline), std::string::npos);
-    EXPECT_EQ(count(*programs[0], takenstatus), 0);
+    EXPECT_EQ(programs[0]->countlines(takenstatus), 0);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_NE(programs[i]->errors().find(takenline), std::string::npos) << i;
-        EXPECT_EQ(count(*programs[i], takenstatus), 1) << i;
+        EXPECT_EQ(programs[i]->countlines(takenstatus), 1) << i;
     }
 
     // The first one's place is free again once it has gone.
@@ -61,7 +53,6 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     ASSERT_NE(w.id, 0u) << next.errors();
     EXPECT_EQ(w.x, windows[0].x);
     EXPECT_EQ(w.y, windows[0].y);
-    XCloseDisplay(dpy);
 }
 
 } // namespace

@@ -85,8 +85,9 @@ class SecondServer {
 } // namespace
 
 TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    Display* dpy = x.dpy;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     const std::string names[] = {"caf\xe9.vtl", "\xff\xfe.vtl", "na\xefve \xe9t\xe9.vtl"};
@@ -101,12 +102,12 @@ TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
         ::kill(p.pid(), SIGTERM);
         EXPECT_NE(p.wait(5000), -1);
     }
-    XCloseDisplay(dpy);
 }
 
 TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
-    Display* own = XOpenDisplay(nullptr);
-    ASSERT_NE(own, nullptr);
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    Display* own = x.dpy;
     SecondServer other;
     ASSERT_NE(other.display(), nullptr) << "no second X server";
     QTemporaryDir dir;
@@ -126,5 +127,4 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     EXPECT_EQ(switches(other.display(), 2200), 0) << "F6 on the window's display did nothing";
     ::kill(p.pid(), SIGTERM);
     EXPECT_NE(p.wait(5000), -1);
-    XCloseDisplay(own);
 }

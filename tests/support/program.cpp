@@ -152,6 +152,13 @@ int Program::waitline(const std::function<bool(const std::string&)>& test, int m
     }
 }
 
+int Program::countlines(const std::string& text) const {
+    int n = 0;
+    for (const Line& l : lines_)
+        n += l.text.find(text) != std::string::npos;
+    return n;
+}
+
 void Program::reap(int status) {
     running_ = false;
     exitstatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

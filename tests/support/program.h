@@ -56,6 +56,8 @@ class Program {
     int waitexit(int ms = 5000);
 
     const std::vector<Line>& lines() const { return lines_; }
+    // How many of the lines read so far hold the text.
+    int countlines(const std::string& text) const;
     const std::string& errors() const { return errors_; }
 
     bool alive();
