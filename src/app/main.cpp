@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include "app/desktopchoice.h"
 #include "app/platformstart.h"
 #include "app/program.h"
 #include "app/signalexit.h"

@@ -2,10 +2,14 @@
 // platformstart_x11.cpp or platformstart_win32.cpp.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QStringList>
+
+#include "platform/desktop.h"
 
 namespace vantorello {
 
@@ -26,5 +30,21 @@ void survivelostreader();
 // The X display the window will be on, -display included; nullptr for the default, and
 // always on Windows.
 const char* windowdisplay(int argc, char** argv);
+
+// The desktop backend for this session, picked at start-up: on a Wayland session the
+// compositor's own virtual pointer and keyboard when it offers them (and when the program
+// was built with them), else the X11 one through XWayland; on Windows user32.
+struct ChosenDesktop {
+    std::unique_ptr<Desktop> desktop; // nullptr when none could be opened
+    std::string error;                // why not
+    std::string notice;               // once on the status line at start-up, if any (short:
+                                      // the line has room for two lines of the label)
+    std::string nohotkey;             // why F6 cannot be had here, when the desktop has no way
+};
+
+// Reads the environment and sets the Qt platform to match: must run before the
+// QApplication is created. The line about XWayland goes to err. x11display is the X display
+// the toolkit will open (nullptr: $DISPLAY).
+ChosenDesktop opendesktop(std::FILE* err = stderr, const char* x11display = nullptr);
 
 } // namespace vantorello

@@ -1,6 +1,7 @@
 #include "app/platformstart.h"
 
 #include "platform/win32/processstart.h"
+#include "platform/win32/win32desktop.h"
 
 namespace vantorello {
 
@@ -23,6 +24,12 @@ void survivelostreader() {
 
 const char* windowdisplay(int, char**) {
     return nullptr;
+}
+
+ChosenDesktop opendesktop(std::FILE*, const char*) {
+    ChosenDesktop chosen;
+    chosen.desktop = std::make_unique<Win32Desktop>();
+    return chosen;
 }
 
 } // namespace vantorello

@@ -39,12 +39,6 @@ SessionChoice choosesession(const char* waylanddisplay, const char* sessiontype,
 }
 
 SessionChoice preparesession(std::FILE* err, bool waylandinput, const std::string& why) {
-#ifdef _WIN32
-    (void)err;
-    (void)waylandinput;
-    (void)why;
-    return {};
-#else
     const SessionChoice choice =
         choosesession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
                       std::getenv("QT_QPA_PLATFORM"), waylandinput);
@@ -57,7 +51,6 @@ SessionChoice preparesession(std::FILE* err, bool waylandinput, const std::strin
         std::fflush(err);
     }
     return choice;
-#endif
 }
 
 } // namespace vantorello
