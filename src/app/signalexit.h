@@ -19,8 +19,6 @@ class SignalExit {
     int readfd() const { return readfd_; }
     // Takes what the pipe holds; the signal that asks the program to end, or 0.
     int take();
-    // The signal that asked the program to end, 0 when none did.
-    static int received();
     // Once everything is torn down: ends the process by that signal with its default
     // action, so the sender sees it ended the program. Returns when there was none.
     static void endbysignal();

@@ -6,13 +6,11 @@
 namespace vantorello {
 
 struct StandardDescriptors {
-    bool inputclosed = false;
-    bool outputclosed = false;
-    bool errorclosed = false;
+    bool outputclosed = false; // --help and --version then fail instead of writing nowhere
 };
 
-// Opens each of descriptors 0, 1 and 2 that is closed on the null device, and tells which
-// were. Call it first, before anything opens a file, a socket or a display.
+// Opens each of descriptors 0, 1 and 2 that is closed on the null device, and tells whether
+// standard output was. Call it first, before anything opens a file, a socket or a display.
 StandardDescriptors openclosedstandarddescriptors();
 
 } // namespace vantorello

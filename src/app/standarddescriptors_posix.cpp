@@ -1,19 +1,12 @@
 #include "app/standarddescriptors.h"
 
-#ifndef _WIN32
 #include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace vantorello {
 
-#ifdef _WIN32
-// A windowed program finds its console, or none, by its own rules.
-StandardDescriptors openclosedstandarddescriptors() {
-    return {};
-}
-#else
 namespace {
 
 bool isclosed(int fd) {
@@ -34,14 +27,14 @@ void opennull(int fd) {
 
 StandardDescriptors openclosedstandarddescriptors() {
     StandardDescriptors closed;
-    bool* flags[] = {&closed.inputclosed, &closed.outputclosed, &closed.errorclosed};
     for (int fd = 0; fd <= 2; ++fd) {
-        *flags[fd] = isclosed(fd);
-        if (*flags[fd])
+        const bool wasclosed = isclosed(fd);
+        if (wasclosed)
             opennull(fd);
+        if (fd == 1)
+            closed.outputclosed = wasclosed;
     }
     return closed;
 }
-#endif
 
 } // namespace vantorello

@@ -1,26 +1,13 @@
 #include "app/signalexit.h"
 
-#ifndef _WIN32
 #include <cerrno>
 #include <csignal>
+
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace vantorello {
 
-#ifdef _WIN32
-// A windowed Windows program gets none of these signals; closing it goes through its window.
-SignalExit::SignalExit() = default;
-SignalExit::~SignalExit() = default;
-int SignalExit::take() {
-    return 0;
-}
-int SignalExit::received() {
-    return 0;
-}
-void SignalExit::endbysignal() {}
-#else
 namespace {
 
 constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
@@ -80,10 +67,6 @@ int SignalExit::take() {
     return pending;
 }
 
-int SignalExit::received() {
-    return pending;
-}
-
 void SignalExit::endbysignal() {
     const int signo = pending;
     if (signo == 0)
@@ -95,6 +78,5 @@ void SignalExit::endbysignal() {
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(signo);
 }
-#endif
 
 } // namespace vantorello

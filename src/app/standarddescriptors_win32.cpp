@@ -1,0 +1,10 @@
+#include "app/standarddescriptors.h"
+
+namespace vantorello {
+
+// A windowed program finds its console, or none, by its own rules.
+StandardDescriptors openclosedstandarddescriptors() {
+    return {};
+}
+
+} // namespace vantorello
