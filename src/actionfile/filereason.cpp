@@ -28,10 +28,8 @@ std::string filereason(int error, FileUse use) {
         return "The file is larger than the system allows here.";
     case ENAMETOOLONG:
         return "The name is too long for the file system.";
-#ifdef ELOOP
     case ELOOP:
         return "The name leads round a loop of symbolic links.";
-#endif
     case EMFILE:
     case ENFILE:
         return "Too many files are open.";

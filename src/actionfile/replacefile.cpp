@@ -124,9 +124,4 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
     return true;
 }
 
-bool replacefile(const fs::path& link, std::string_view bytes) {
-    std::string reason;
-    return replacefile(link, bytes, reason);
-}
-
 } // namespace vantorello

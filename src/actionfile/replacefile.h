@@ -13,6 +13,5 @@ namespace vantorello {
 // its permissions, and one that may not be written is refused, as a plain overwrite would.
 // The reason, in words, when it fails.
 bool replacefile(const std::filesystem::path& target, std::string_view bytes, std::string& reason);
-bool replacefile(const std::filesystem::path& target, std::string_view bytes);
 
 } // namespace vantorello
