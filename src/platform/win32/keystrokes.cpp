@@ -5,6 +5,8 @@
 #endif
 #include <windows.h>
 
+#include "core/textcodec.h"
+
 namespace vantorello::win32 {
 
 namespace {
@@ -62,20 +64,10 @@ void KeyboardCalls::unicodeinput(char32_t character) {
     }
 }
 
-int windows1252byte(char32_t character) {
-    if (character > 0xFFFF)
-        return -1;
-    const auto wide = static_cast<wchar_t>(character);
-    char byte = 0;
-    BOOL lossy = FALSE;
-    if (WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &wide, 1, &byte, 1, nullptr, &lossy) != 1 ||
-        lossy)
-        return -1;
-    return static_cast<unsigned char>(byte);
-}
-
 void typecharacter(KeyboardCalls& calls, char32_t character) {
-    if (windows1252byte(character) < 0) {
+    // The texts the program types are Windows-1252 ones, whatever the system's ANSI code
+    // page is; a character beyond them goes as itself.
+    if (cp1252fromunicode(character) < 0) {
         calls.unicodeinput(character);
         return;
     }

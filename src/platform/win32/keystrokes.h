@@ -23,10 +23,6 @@ class KeyboardCalls {
     virtual void unicodeinput(char32_t character);
 };
 
-// The Windows-1252 byte of the character, or -1 when the code page has none: the texts
-// the program types are Windows-1252 ones, whatever the system's ANSI code page is.
-int windows1252byte(char32_t character);
-
 void typecharacter(KeyboardCalls& calls, char32_t character);
 
 } // namespace vantorello::win32

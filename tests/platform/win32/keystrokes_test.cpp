@@ -101,14 +101,3 @@ TEST(Win32Keystrokes, Windows1252BeyondAsciiGoesAsUnicode) {
             << code;
     }
 }
-
-// The test of whether a character is a Windows-1252 one agrees with the program's own codec
-// on every character of the basic plane.
-TEST(Win32Keystrokes, Windows1252AsTheCodecHasIt) {
-    int differences = 0;
-    for (char32_t c = 0; c < 0x10000; ++c)
-        if (win32::windows1252byte(c) != cp1252fromunicode(c) && differences++ < 5)
-            ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c) << ": "
-                          << win32::windows1252byte(c) << " vs " << cp1252fromunicode(c);
-    EXPECT_EQ(win32::windows1252byte(0x1F600), -1);
-}
