@@ -34,8 +34,9 @@ struct TopLevel {
 
 // The viewable top-level windows of the process.
 std::vector<TopLevel> windowsof(Display* dpy, long pid);
-// Waits until the process shows a window of that name; its state, or id 0.
-TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms = 10000);
+// Waits until the process shows a window of that name; its state, or id 0. The default is
+// generous: a program built with the sanitizers on a loaded machine can take 10 s to start.
+TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms = 30000);
 // The window's top-left corner on the root window.
 std::pair<int, int> rootposition(Display* dpy, Window window);
 // Sends WM_DELETE_WINDOW, as a window manager does when its close box is pressed.
