@@ -19,6 +19,10 @@ namespace vantorello {
 namespace {
 
 const char* const textsproperty = "vantorello_mustshow";
+// The smallest font a control steps down to, as a share of the size it was given (taken
+// down to a whole step).
+constexpr double smallestshare = 0.85;
+constexpr double fontstep = 0.25;
 // Free pixels kept between a grown control and its neighbours, and from its container's edge.
 constexpr int neighbourgap = 3;
 constexpr int edgegap = 6;
@@ -221,10 +225,12 @@ void mustshow(QWidget& control, const QStringList& texts) {
 
 void fittexts(QWidget& top) {
     fit(top);
+    // A combo box's own line edit follows the box.
+    if (qobject_cast<QComboBox*>(&top))
+        return;
     for (QObject* object : top.children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        // A combo box's own line edit follows the box.
-        if (child && !child->isWindow() && !qobject_cast<QComboBox*>(&top))
+        if (child && !child->isWindow())
             fittexts(*child);
     }
 }

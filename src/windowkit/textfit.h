@@ -10,11 +10,6 @@ class QWidget;
 
 namespace vantorello {
 
-// The smallest font a control steps down to, as a share of the size it was given (taken
-// down to a whole step).
-inline constexpr double smallestshare = 0.85;
-inline constexpr double fontstep = 0.25;
-
 // Texts the control must show whole besides the one it holds now: its other captions, its
 // widest values, its longest messages.
 void mustshow(QWidget& control, const QStringList& texts);
