@@ -1,7 +1,9 @@
 #include "kindbox.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace vantorello {
@@ -11,6 +13,8 @@ KindBox::KindBox(QWidget* parent) : QComboBox(parent) {
     // Typed text is never added to the list nor completed.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this,
             [this](const QString& text) { followtext(text); });
 }
@@ -20,6 +24,30 @@ void KindBox::followtext(const QString& text) {
     // An entry with the very text leaves the edit part as it is, cursor and all.
     if (named >= 0 && named != currentIndex())
         setCurrentIndex(named);
+}
+
+bool KindBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this || watched == lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool alt = key->modifiers() & Qt::AltModifier;
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return !alt;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::Wheel) {
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void KindBox::showPopup() {

@@ -14,6 +14,11 @@ class KindBox : public QComboBox {
     // Opens the list with the entry shown highlighted, or none when the text names no entry.
     void showPopup() override;
 
+  protected:
+    // Return in the edit part picks nothing, and stepping through the list from the edit
+    // part, by key or wheel, is no pick either: only a choice from the open list is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // Keeps the box's own entry on the one its text names. Qt compares the two when the edit
     // part loses the focus and, where they differ, picks the named entry as if chosen from

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,8 +78,6 @@ void MainWindow::connectsignals() {
     for (StateCheckBox* box : {activecheck, randomcheck, tremblecheck})
         connect(box, &QCheckBox::stateChanged, this, [this] { storeslot(selectedslot_); });
     connect(kindbox, &QComboBox::activated, this, [this] { kindpicked(); });
-    kindbox->installEventFilter(this);
-    kindbox->lineEdit()->installEventFilter(this);
     connect(slotscroll, &QScrollBar::valueChanged, this, [this] { slotchanged(); });
     connect(getbutton, &QPushButton::clicked, this, [this] { getbuttonclick(); });
     connect(startbutton, &QPushButton::clicked, this, [this] { startorstop(); });
@@ -184,28 +181,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         (watched == xpos || watched == ypos || watched == textfield)) {
         storeslot(selectedslot_);
         return false;
-    }
-    if (watched == kindbox || watched == kindbox->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            // Return in the edit part picks nothing, and stepping through the list from the
-            // edit part is no pick either: only a choice from the open list is.
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool alt = key->modifiers() & Qt::AltModifier;
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-                return !alt;
-            default:
-                break;
-            }
-        } else if (event->type() == QEvent::Wheel) {
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
