@@ -178,8 +178,10 @@ void MainWindow::fitcontrols() {
     mustshow(*statuslabel, status);
     mustshow(*startbutton, {QString::fromLatin1(startcaption), QString::fromLatin1(stopcaption)});
     // Four-digit positions, negative ones on a screen left of or above the first; digits are
-    // all as wide as each other in these faces, eights are the widest where they are not.
-    mustshow(*pointerlabel, {QStringLiteral("(-1920 , -1080)"), QStringLiteral("(-8888 , -8888)")});
+    // all as wide as each other in these faces, eights are the widest where they are not. The
+    // star marks a remembered position, where the desktop does not tell where the pointer is.
+    mustshow(*pointerlabel, {QStringLiteral("(-1920 , -1080)"), QStringLiteral("(-8888 , -8888)"),
+                             QStringLiteral("(-8888 , -8888)*")});
     for (QLineEdit* field : {xpos, ypos})
         mustshow(*field, {QStringLiteral("-1920"), QStringLiteral("-8888")});
     mustshow(*intervalfield, {QStringLiteral("32767")});

@@ -106,7 +106,8 @@ TEST_F(Fits, CaptionsReadoutAndStatusShowTheirLongestTexts) {
     auto* get = find<QPushButton>("getbutton");
     fitsline(get, "Get", get->width() - 4);
     auto* curpos = find<QLabel>("curpos");
-    for (const char* readout : {"(-1920 , -1080)", "(-8888 , -8888)", "(1919 , 1079)"})
+    for (const char* readout :
+         {"(-1920 , -1080)", "(-8888 , -8888)", "(1919 , 1079)", "(-8888 , -8888)*"})
         fitsline(curpos, readout, curpos->width());
 
     auto* status = find<QLabel>("statuslabel");
