@@ -12,14 +12,14 @@ using namespace vantorello;
 
 namespace {
 
-ActionTable benchtable() {
+ActionTable benchTable() {
     ActionTable t;
-    t.resettodefaults();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+    t.resetToDefaults();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         t[i].x = static_cast<std::int32_t>(i * 123);
         t[i].y = -static_cast<std::int32_t>(i * 45);
         t[i].active = static_cast<std::int16_t>(i % 3);
-        t[i].setkind(std::string(kindnames[i % kindnames.size()]));
+        t[i].setKind(std::string(kindNames[i % kindNames.size()]));
         t[i].text = i % 2 ? "Hello, World! caf\xC3\xA9" : "";
         t[i].interval = static_cast<std::int32_t>(i);
     }
@@ -27,10 +27,10 @@ ActionTable benchtable() {
 }
 
 void BM_EncodeActions(benchmark::State& state) {
-    const ActionTable table = benchtable();
+    const ActionTable table = benchTable();
     std::string bytes;
     for (auto _ : state) {
-        encodeactions(table, bytes);
+        encodeActions(table, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -38,12 +38,12 @@ void BM_EncodeActions(benchmark::State& state) {
 
 void BM_DecodeActions(benchmark::State& state) {
     std::string bytes;
-    encodeactions(benchtable(), bytes);
+    encodeActions(benchTable(), bytes);
     ActionTable table;
     for (auto _ : state) {
-        if (!decodeactions(bytes, table))
+        if (!decodeActions(bytes, table))
             state.SkipWithError("the file did not read");
-        benchmark::DoNotOptimize(table.allslots.data());
+        benchmark::DoNotOptimize(table.allSlots.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
@@ -52,19 +52,19 @@ void BM_DecodeActions(benchmark::State& state) {
 void BM_SaveActionsToFile(benchmark::State& state) {
     TempFolder folder;
     const std::string name = (folder / "bench.vtl").string();
-    const ActionTable table = benchtable();
+    const ActionTable table = benchTable();
     for (auto _ : state)
-        if (saveactions(table, name, true) != SaveOutcome::saved)
+        if (saveActions(table, name, true) != SaveOutcome::Saved)
             state.SkipWithError("the save failed");
 }
 
 void BM_LoadActionsFromFile(benchmark::State& state) {
     TempFolder folder;
     const std::string name = (folder / "bench.vtl").string();
-    saveactions(benchtable(), name, true);
+    saveActions(benchTable(), name, true);
     ActionTable table;
     for (auto _ : state)
-        if (loadactions(table, name) != LoadOutcome::loaded)
+        if (loadActions(table, name) != LoadOutcome::Loaded)
             state.SkipWithError("the load failed");
 }
 
@@ -79,7 +79,7 @@ void BM_RefuseHugeSparseFile(benchmark::State& state) {
     std::filesystem::resize_file(huge, 2ull * 1024 * 1024 * 1024);
     ActionTable table;
     for (auto _ : state)
-        if (loadactions(table, huge.string()) == LoadOutcome::loaded)
+        if (loadActions(table, huge.string()) == LoadOutcome::Loaded)
             state.SkipWithError("the huge file was loaded");
 }
 
@@ -88,18 +88,18 @@ void BM_LoadLargestFile(benchmark::State& state) {
     TempFolder folder;
     const std::string name = (folder / "large.vtl").string();
     ActionTable t;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         std::string euros;
-        for (std::size_t n = 0; n < textlimit; ++n)
+        for (std::size_t n = 0; n < textLimit; ++n)
             euros += "\u20ac";
-        t[i].setkind(euros);
+        t[i].setKind(euros);
         t[i].text = euros;
     }
-    if (saveactions(t, name, true) != SaveOutcome::saved)
+    if (saveActions(t, name, true) != SaveOutcome::Saved)
         state.SkipWithError("the largest file did not save");
     ActionTable table;
     for (auto _ : state)
-        if (loadactions(table, name) != LoadOutcome::loaded)
+        if (loadActions(table, name) != LoadOutcome::Loaded)
             state.SkipWithError("the load failed");
 }
 

@@ -4,7 +4,7 @@
 //   vantorello_endtoend ticks [INTERVAL] | typing | stall | latency | resources
 //                       [--program PATH]
 // and for the long run under valgrind (bench/endurance-valgrind.sh):
-//   vantorello_endtoend writeset endurance FILE.vtl | receive SECONDS
+//   vantorello_endtoend writeSet endurance FILE.vtl | receive SECONDS
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -31,23 +31,23 @@
 #include "support/xobserver.h"
 
 using namespace vantorello::bench;
-using vantorello::testsupport::nowus;
-using vantorello::testsupport::Program;
-using vantorello::testsupport::Scratch;
-using vantorello::testsupport::writeactionset;
-using vantorello::testsupport::XInput;
-using vantorello::testsupport::XObserver;
+using vantorello::testSupport::nowUs;
+using vantorello::testSupport::Program;
+using vantorello::testSupport::Scratch;
+using vantorello::testSupport::writeActionSet;
+using vantorello::testSupport::XInput;
+using vantorello::testSupport::XObserver;
 
 namespace {
 
 // The observer sits right of the program's window; the actions click and type inside it.
-constexpr int obsx = 700, obsy = 100, obsw = 400, obsh = 300;
-constexpr int clickx = 900, clicky = 250;
+constexpr int obsX = 700, obsY = 100, obsW = 400, obsH = 300;
+constexpr int clickX = 900, clickY = 250;
 
 std::string program = VANTORELLO_PROGRAM;
 
 struct Session {
-    XObserver obs{obsx, obsy, obsw, obsh, XObserver::mapping};
+    XObserver obs{obsX, obsY, obsW, obsH, XObserver::Mapping};
     std::unique_ptr<Program> app;
 
     void start(const std::vector<std::string>& args) {
@@ -55,18 +55,18 @@ struct Session {
     }
 
     // Reads input and the program's output until done() holds or the time is up.
-    bool until(const std::function<bool()>& done, int timeoutms) {
-        const std::int64_t end = nowus() + static_cast<std::int64_t>(timeoutms) * 1000;
+    bool until(const std::function<bool()>& done, int timeoutMs) {
+        const std::int64_t end = nowUs() + static_cast<std::int64_t>(timeoutMs) * 1000;
         for (;;) {
             obs.drain();
             if (app)
-                app->readoutput();
+                app->readOutput();
             if (done())
                 return true;
-            const std::int64_t left = (end - nowus()) / 1000;
+            const std::int64_t left = (end - nowUs()) / 1000;
             if (left <= 0)
                 return false;
-            obs.wait(static_cast<int>(std::min<std::int64_t>(left, 100)), app ? app->outfd() : -1);
+            obs.wait(static_cast<int>(std::min<std::int64_t>(left, 100)), app ? app->outFd() : -1);
         }
     }
     void pause(int ms) {
@@ -74,18 +74,18 @@ struct Session {
     }
 
     // The moment the program's main window was mapped, as this process saw it; 0 if never.
-    std::int64_t mainwindowmapped(int timeoutms) {
+    std::int64_t mainWindowMapped(int timeoutMs) {
         std::int64_t at = 0;
         until(
             [&] {
                 for (const auto& m : obs.mapped())
-                    if (obs.windowname(m.window) == "Vantorello") {
-                        at = m.readus;
+                    if (obs.windowName(m.window) == "Vantorello") {
+                        at = m.readUs;
                         return true;
                     }
                 return false;
             },
-            timeoutms);
+            timeoutMs);
         return at;
     }
 };
@@ -95,33 +95,33 @@ struct Session {
 class WakeupWatch {
   public:
     WakeupWatch()
-        : thread_([this] {
-              while (!stop_) {
-                  const std::int64_t before = nowus();
+        : m_thread([this] {
+              while (!m_stop) {
+                  const std::int64_t before = nowUs();
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                  const std::int64_t late = nowus() - before - 1000;
-                  worst_ = std::max<std::int64_t>(worst_, late);
-                  over2_ += late > 2000;
+                  const std::int64_t late = nowUs() - before - 1000;
+                  m_worst = std::max<std::int64_t>(m_worst, late);
+                  m_over2 += late > 2000;
               }
           }) {}
     ~WakeupWatch() { finish(); }
     void finish() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
     }
     void note(Figures& figures) {
         finish();
         figures.note("meanwhile, a 1 ms sleep here woke late by up to",
-                     fixed(static_cast<double>(worst_) / 1000, 1, "ms"));
-        figures.note("meanwhile, 1 ms sleeps woken over 2 ms late", std::to_string(over2_));
+                     fixed(static_cast<double>(m_worst) / 1000, 1, "ms"));
+        figures.note("meanwhile, 1 ms sleeps woken over 2 ms late", std::to_string(m_over2));
     }
 
   private:
-    std::atomic<bool> stop_{false};
-    std::int64_t worst_ = 0;
-    int over2_ = 0;
-    std::thread thread_;
+    std::atomic<bool> m_stop{false};
+    std::int64_t m_worst = 0;
+    int m_over2 = 0;
+    std::thread m_thread;
 };
 
 double median(std::vector<double> v) {
@@ -132,7 +132,7 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::vector<XInput> leftpresses(const XObserver& obs) {
+std::vector<XInput> leftPresses(const XObserver& obs) {
     std::vector<XInput> out;
     for (const auto& e : obs.of(ButtonPress))
         if (e.button == Button1)
@@ -143,36 +143,36 @@ std::vector<XInput> leftpresses(const XObserver& obs) {
 int usage();
 
 // Ticks: one active "Left Click" slot; the presses' server times give the run's periods.
-int ticks(Figures& figures, int interval, int tickcount) {
+int ticks(Figures& figures, int interval, int tickCount) {
     Scratch scratch;
     const std::string file = scratch.path("ticks.vtl");
-    writeactionset(file, {{1, "Left Click", clickx, clicky, interval, ""}});
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, interval, ""}});
     Session s;
     // --verbose: the program's own time of each action, to tell a late tick from a late
     // X server when a period is off.
     s.start({"--verbose", "--autostart", file});
     WakeupWatch wakeups;
     const int each = interval + 1;
-    const std::size_t presses = static_cast<std::size_t>(tickcount / each + 1);
+    const std::size_t presses = static_cast<std::size_t>(tickCount / each + 1);
     const std::string label =
-        "interval " + std::to_string(interval) + ", " + std::to_string(tickcount) + " ticks: ";
-    if (!s.until([&] { return leftpresses(s.obs).size() >= presses; }, (tickcount + 10) * 1000)) {
-        figures.failed(label + "presses", std::to_string(leftpresses(s.obs).size()) + " of " +
+        "interval " + std::to_string(interval) + ", " + std::to_string(tickCount) + " ticks: ";
+    if (!s.until([&] { return leftPresses(s.obs).size() >= presses; }, (tickCount + 10) * 1000)) {
+        figures.failed(label + "presses", std::to_string(leftPresses(s.obs).size()) + " of " +
                                               std::to_string(presses) + " arrived");
         return 1;
     }
-    const auto p = leftpresses(s.obs);
+    const auto p = leftPresses(s.obs);
     std::vector<double> times;
     bool inplace = true;
     for (std::size_t i = 0; i < presses; ++i)
         times.push_back(static_cast<double>(p[i].time));
     for (const auto& e : p)
-        inplace = inplace && e.rootx == clickx && e.rooty == clicky;
+        inplace = inplace && e.rootX == clickX && e.rootY == clickY;
     std::vector<double> actions; // seconds since the run started, as the program wrote them
     for (const auto& [line, at] : s.app->lines())
         if (line.find("Doing action") != std::string::npos)
             actions.push_back(std::strtod(line.c_str(), nullptr));
-    showperiods(figures, label, times, 1000.0 * each, inplace, [&](std::size_t i, double period) {
+    showPeriods(figures, label, times, 1000.0 * each, inplace, [&](std::size_t i, double period) {
         std::printf("  period %zu: %.0f ms between the presses", i + 1, period);
         if (i + 1 < actions.size())
             std::printf(", %.0f ms between the program's status lines",
@@ -186,18 +186,18 @@ int ticks(Figures& figures, int interval, int tickcount) {
 // Latency: from the start of a tick to the moment its press reaches the observer. The
 // probe is the program's own window, engine and desktop with a note of each tick's start
 // on the monotonic clock; the observer stamps each press on the same clock as it reads it.
-int latency(Figures& figures, int tickcount) {
+int latency(Figures& figures, int tickCount) {
     Scratch scratch;
     const std::string file = scratch.path("latency.vtl");
-    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, 0, ""}});
     Session s;
     s.app = std::make_unique<Program>(VANTORELLO_LATENCYPROBE, std::vector<std::string>{file});
     WakeupWatch wakeups;
-    const auto presses = [&] { return leftpresses(s.obs); };
-    if (!s.until([&] { return presses().size() >= static_cast<std::size_t>(tickcount); },
-                 (tickcount + 10) * 1000)) {
+    const auto presses = [&] { return leftPresses(s.obs); };
+    if (!s.until([&] { return presses().size() >= static_cast<std::size_t>(tickCount); },
+                 (tickCount + 10) * 1000)) {
         figures.failed("latency", std::to_string(presses().size()) + " of " +
-                                      std::to_string(tickcount) + " presses arrived");
+                                      std::to_string(tickCount) + " presses arrived");
         return 1;
     }
     std::vector<std::int64_t> starts, sent;
@@ -209,10 +209,10 @@ int latency(Figures& figures, int tickcount) {
     }
     std::vector<double> ms;
     for (const auto& p : presses()) {
-        const auto it = std::upper_bound(starts.begin(), starts.end(), p.readus);
+        const auto it = std::upper_bound(starts.begin(), starts.end(), p.readUs);
         if (it == starts.begin())
             continue;
-        ms.push_back(static_cast<double>(p.readus - *(it - 1)) / 1000);
+        ms.push_back(static_cast<double>(p.readUs - *(it - 1)) / 1000);
         // A slow one: was the click late leaving the program, late in the X server (its stamp
         // is whole milliseconds of the same clock) or only read late?
         if (ms.back() > 1.0) {
@@ -225,7 +225,7 @@ int latency(Figures& figures, int tickcount) {
                         static_cast<double>(p.time) + 1 - start, ms.back());
         }
     }
-    if (ms.size() < static_cast<std::size_t>(tickcount)) {
+    if (ms.size() < static_cast<std::size_t>(tickCount)) {
         figures.failed("latency", "presses without a tick start before them");
         return 1;
     }
@@ -255,10 +255,10 @@ int typing(Figures& figures, int repeats) {
     Scratch scratch;
     const std::string file = scratch.path("typing.vtl");
     // Interval 1: one text every other tick, so no text runs into the next tick.
-    writeactionset(file, {{1, "Write text", clickx, clicky, 1, hundred}});
+    writeActionSet(file, {{1, "Write text", clickX, clickY, 1, hundred}});
     Session s;
     s.start({"--autostart", file});
-    if (!s.mainwindowmapped(5000)) {
+    if (!s.mainWindowMapped(5000)) {
         figures.failed("typing", "the program's window did not appear");
         return 1;
     }
@@ -271,29 +271,29 @@ int typing(Figures& figures, int repeats) {
     for (const auto& e : s.obs.events()) {
         if (e.type != KeyPress && e.type != KeyRelease)
             continue;
-        if (texts.empty() || e.readus - texts.back().back().readus > 500000)
+        if (texts.empty() || e.readUs - texts.back().back().readUs > 500000)
             texts.emplace_back();
         texts.back().push_back(e);
     }
-    bool inorder = texts.size() >= static_cast<std::size_t>(repeats);
+    bool inOrder = texts.size() >= static_cast<std::size_t>(repeats);
     double worst = 0;
     for (std::size_t t = 0; t < texts.size() && t < static_cast<std::size_t>(repeats); ++t) {
         std::string got;
         for (const auto& e : texts[t])
             got += e.text;
-        inorder = inorder && got == hundred;
+        inOrder = inOrder && got == hundred;
         if (got != hundred)
             std::printf("  text %zu arrived as \"%s\"\n", t + 1, got.c_str());
         // First key event to last, and the pause after the last character that the tick
         // also spends.
         const double ms =
-            static_cast<double>(texts[t].back().readus - texts[t].front().readus) / 1000 + 10;
+            static_cast<double>(texts[t].back().readUs - texts[t].front().readUs) / 1000 + 10;
         worst = std::max(worst, ms);
     }
-    figures.show("typing 100 characters: all arrive in order", inorder ? "yes" : "no", "yes",
-                 inorder);
+    figures.show("typing 100 characters: all arrive in order", inOrder ? "yes" : "no", "yes",
+                 inOrder);
     figures.show("typing 100 characters: time, slowest of " + std::to_string(repeats),
-                 fixed(worst, 1, "ms"), "<= 1050 ms", inorder && worst <= 1050);
+                 fixed(worst, 1, "ms"), "<= 1050 ms", inOrder && worst <= 1050);
     return 0;
 }
 
@@ -307,12 +307,12 @@ int stall(Figures& figures) {
         text += "日本語 café €5 żółw ☺ ";
     const double stalls[] = {1, 2, 3, 4, 4.5, 5, 5.5, 6, 7};
     double limit = 0, lost = 0;
-    const auto keymap = vantorello::testsupport::keyboardmapping();
+    const auto keymap = vantorello::testSupport::keyboardMapping();
     for (const double seconds : stalls) {
         Scratch scratch;
         const std::string file = scratch.path("stall.vtl");
-        writeactionset(file, {{1, "Write text", clickx, clicky, 300, text}});
-        vantorello::testsupport::ReceiverProcess xterm(scratch.path(""));
+        writeActionSet(file, {{1, "Write text", clickX, clickY, 300, text}});
+        vantorello::testSupport::ReceiverProcess xterm(scratch.path(""));
         if (!xterm.ready()) {
             figures.failed("stall", "no xterm");
             return 1;
@@ -344,7 +344,7 @@ int stall(Figures& figures) {
             return 1;
         }
         // Every lent keycode comes back once its grace is over; the next program starts clean.
-        if (!s.until([&] { return vantorello::testsupport::keyboardmapping() == keymap; }, 10000)) {
+        if (!s.until([&] { return vantorello::testSupport::keyboardMapping() == keymap; }, 10000)) {
             figures.failed("stall", "lent keycodes were not given back");
             return 1;
         }
@@ -363,21 +363,21 @@ int stall(Figures& figures) {
     std::u32string many;
     for (char32_t ch = 0x4E00; ch < 0x4E00 + 160; ++ch)
         many.push_back(ch);
-    const std::string cjk = vantorello::encodeutf8(many);
+    const std::string cjk = vantorello::encodeUtf8(many);
     Scratch scratch;
     const std::string file = scratch.path("many.vtl");
-    writeactionset(file, {{1, "Write text", clickx, clicky, 300, cjk}});
-    vantorello::testsupport::ReceiverProcess xterm(scratch.path(""));
+    writeActionSet(file, {{1, "Write text", clickX, clickY, 300, cjk}});
+    vantorello::testSupport::ReceiverProcess xterm(scratch.path(""));
     Session s;
     s.start({"--autostart", file});
     xterm.focus();
-    const std::int64_t start = nowus();
+    const std::int64_t start = nowUs();
     std::string got;
     s.until([&] { return (got = xterm.typed()).size() >= cjk.size(); }, 120000);
     figures.show("160 different characters without a key: exact", got == cjk ? "yes" : "no", "yes",
                  got == cjk);
     figures.note("the same: time from the run's start",
-                 fixed(static_cast<double>(nowus() - start) / 1e6, 1, "s"));
+                 fixed(static_cast<double>(nowUs() - start) / 1e6, 1, "s"));
     return 0;
 }
 
@@ -387,41 +387,41 @@ int resources(Figures& figures, int seconds) {
     {
         Session s;
         s.start({});
-        const std::int64_t mapped = s.mainwindowmapped(5000);
+        const std::int64_t mapped = s.mainWindowMapped(5000);
         if (!mapped) {
             figures.failed("resources", "the program's window did not appear");
             return 1;
         }
-        const double mapms = static_cast<double>(mapped - s.app->startedus()) / 1000;
-        figures.show("window mapped after the process start", fixed(mapms, 0, "ms"), "<= 300 ms",
-                     mapms <= 300);
+        const double mapMs = static_cast<double>(mapped - s.app->startedUs()) / 1000;
+        figures.show("window mapped after the process start", fixed(mapMs, 0, "ms"), "<= 300 ms",
+                     mapMs <= 300);
         s.pause(2000);
-        const double mb = static_cast<double>(s.app->residentkb()) / 1024;
+        const double mb = static_cast<double>(s.app->residentKb()) / 1024;
         figures.show("resident memory after start-up", fixed(mb, 1, "MB"), "< 40 MB", mb < 40);
-        const double before = s.app->cpuseconds();
-        const std::int64_t from = nowus();
+        const double before = s.app->cpuSeconds();
+        const std::int64_t from = nowUs();
         s.pause(seconds * 1000);
         const double share =
-            (s.app->cpuseconds() - before) / (static_cast<double>(nowus() - from) / 1e6) * 100;
+            (s.app->cpuSeconds() - before) / (static_cast<double>(nowUs() - from) / 1e6) * 100;
         figures.show("processor while idle, " + std::to_string(seconds) + " s",
                      fixed(share, 3, "%"), "< 0.5 %", share < 0.5);
     }
     Scratch scratch;
     const std::string file = scratch.path("interval5.vtl");
-    writeactionset(file, {{1, "Left Click", clickx, clicky, 5, ""}});
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, 5, ""}});
     Session s;
     s.start({"--autostart", file});
     // Past the first action, so the run is under way.
-    if (!s.until([&] { return !leftpresses(s.obs).empty(); }, 5000)) {
+    if (!s.until([&] { return !leftPresses(s.obs).empty(); }, 5000)) {
         figures.failed("resources", "the run at interval 5 performed nothing");
         return 1;
     }
-    const double before = s.app->cpuseconds();
-    const std::int64_t from = nowus();
+    const double before = s.app->cpuSeconds();
+    const std::int64_t from = nowUs();
     s.pause(seconds * 1000);
     const double share =
-        (s.app->cpuseconds() - before) / (static_cast<double>(nowus() - from) / 1e6) * 100;
-    const std::size_t presses = leftpresses(s.obs).size();
+        (s.app->cpuSeconds() - before) / (static_cast<double>(nowUs() - from) / 1e6) * 100;
+    const std::size_t presses = leftPresses(s.obs).size();
     figures.show("processor during a run at interval 5, " + std::to_string(seconds) + " s",
                  fixed(share, 3, "%"), "< 0.5 %", share < 0.5 && presses > 1);
     return 0;
@@ -431,19 +431,19 @@ int resources(Figures& figures, int seconds) {
 // both at interval 0, in the observer's window.
 const std::string fifty = "Fifty characters, typed: 0123456789 ABC xyz (!?)..";
 
-int writeset(const std::string& name, const std::string& file) {
+int writeSet(const std::string& name, const std::string& file) {
     if (name != "endurance" || fifty.size() != 50)
         return usage();
-    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""},
-                          {2, "Write text", clickx, clicky, 0, fifty}});
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, 0, ""},
+                          {2, "Write text", clickX, clickY, 0, fifty}});
     return 0;
 }
 
 // The receiving window of the long run: counts what arrives and reports it every minute.
 int receive(int seconds) {
-    XObserver obs{obsx, obsy, obsw, obsh};
-    const std::int64_t end = nowus() + static_cast<std::int64_t>(seconds) * 1000000;
-    std::int64_t report = nowus() + 60000000;
+    XObserver obs{obsX, obsY, obsW, obsH};
+    const std::int64_t end = nowUs() + static_cast<std::int64_t>(seconds) * 1000000;
+    std::int64_t report = nowUs() + 60000000;
     std::int64_t refocus = 0;
     std::size_t presses = 0, texts = 0, wrong = 0;
     std::string line;
@@ -462,7 +462,7 @@ int receive(int seconds) {
             (text == fifty ? texts : wrong) += 1;
             line.erase(0, at + 2);
         }
-        const std::int64_t now = nowus();
+        const std::int64_t now = nowUs();
         if (now >= report || now >= end) {
             std::printf("received: %zu presses, %zu whole texts, %zu damaged texts\n", presses,
                         texts, wrong);
@@ -489,12 +489,12 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    takeprogramoption(args, program);
+    takeProgramOption(args, program);
     if (args.empty())
         return usage();
-    if (args[0] == "writeset" && args.size() == 3) {
+    if (args[0] == "writeSet" && args.size() == 3) {
         try {
-            return writeset(args[1], args[2]);
+            return writeSet(args[1], args[2]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "vantorello_endtoend: %s\n", e.what());
             return 1;
@@ -528,5 +528,5 @@ int main(int argc, char** argv) {
         figures.failed(args[0], e.what());
         return 1;
     }
-    return rc != 0 || !figures.allmet() ? 1 : 0;
+    return rc != 0 || !figures.allMet() ? 1 : 0;
 }

@@ -15,7 +15,7 @@ class Figures {
         std::printf("%-48s %14s   target %-20s %s\n", what.c_str(), figure.c_str(), target.c_str(),
                     met ? "met" : "MISSED");
         std::fflush(stdout);
-        allmet_ = allmet_ && met;
+        m_allMet = m_allMet && met;
     }
     // A figure shown for the record, with no target of its own.
     void note(const std::string& what, const std::string& figure) {
@@ -25,12 +25,12 @@ class Figures {
     void failed(const std::string& what, const std::string& why) {
         std::printf("%-48s %14s   %s\n", what.c_str(), "FAILED", why.c_str());
         std::fflush(stdout);
-        allmet_ = false;
+        m_allMet = false;
     }
-    bool allmet() const { return allmet_; }
+    bool allMet() const { return m_allMet; }
 
   private:
-    bool allmet_ = true;
+    bool m_allMet = true;
 };
 
 inline std::string fixed(double value, int decimals, const char* unit) {

@@ -70,18 +70,18 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     // As --autostart: the run starts once the window is shown, with the table loaded here.
-    CommandLine commandline;
-    commandline.autostart = true;
-    Program program(desktop, commandline);
-    if (loadactions(program.table, argv[1]) != LoadOutcome::loaded)
+    CommandLine commandLine;
+    commandLine.autostart = true;
+    Program program(desktop, commandLine);
+    if (loadActions(program.table, argv[1]) != LoadOutcome::Loaded)
         return 1;
-    auto* timer = program.window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = program.window.findChild<QTimer*>(QStringLiteral("runTimer"));
     if (!timer) {
         std::fprintf(stderr, "vantorello_latencyprobe: the window has no run timer\n");
         return 1;
     }
-    TickStart tickstart;
-    timer->installEventFilter(&tickstart);
+    TickStart tickStart;
+    timer->installEventFilter(&tickStart);
     program.window.show();
     return app.exec();
 }

@@ -14,11 +14,11 @@
 
 namespace vantorello::bench {
 
-// offperiod is told each period more than 2 ms off (its index from 0 and its length) before
+// offPeriod is told each period more than 2 ms off (its index from 0 and its length) before
 // the figures show, for finding out why.
-inline void showperiods(Figures& figures, const std::string& label,
+inline void showPeriods(Figures& figures, const std::string& label,
                         const std::vector<double>& times, double expected, bool inplace,
-                        const std::function<void(std::size_t, double)>& offperiod) {
+                        const std::function<void(std::size_t, double)>& offPeriod) {
     std::vector<double> periods;
     double worst = 0;
     for (std::size_t i = 1; i < times.size(); ++i) {
@@ -27,7 +27,7 @@ inline void showperiods(Figures& figures, const std::string& label,
     }
     for (std::size_t i = 0; i < periods.size(); ++i)
         if (std::fabs(periods[i] - expected) > 2)
-            offperiod(i, periods[i]);
+            offPeriod(i, periods[i]);
     const double m = mean(periods);
     const double drift = times.empty() ? 0
                                        : times.back() - times.front() -

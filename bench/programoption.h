@@ -8,7 +8,7 @@
 namespace vantorello::bench {
 
 // Takes the option out of args; PATH replaces program.
-inline void takeprogramoption(std::vector<std::string>& args, std::string& program) {
+inline void takeProgramOption(std::vector<std::string>& args, std::string& program) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--program") {
             program = args[i + 1];

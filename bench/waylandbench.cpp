@@ -23,84 +23,84 @@
 #include "support/actionsets.h"
 
 using namespace vantorello::bench;
-using vantorello::testsupport::Scratch;
-using vantorello::testsupport::writeactionset;
-using vantorello::waylandtest::ChildProcess;
-using vantorello::waylandtest::SwayWindow;
+using vantorello::testSupport::Scratch;
+using vantorello::testSupport::writeActionSet;
+using vantorello::waylandTest::ChildProcess;
+using vantorello::waylandTest::SwayWindow;
 
 namespace {
 
-constexpr int obsx = 700, obsy = 100, obsw = 400, obsh = 300;
-constexpr int clickx = 900, clicky = 250;
+constexpr int obsX = 700, obsY = 100, obsW = 400, obsH = 300;
+constexpr int clickX = 900, clickY = 250;
 
 std::string program = VANTORELLO_PROGRAM;
 
 // The receiver window, floating where the actions click.
-std::unique_ptr<ChildProcess> openreceiver() {
+std::unique_ptr<ChildProcess> openReceiver() {
     SwayWindow w;
-    auto r = vantorello::waylandtest::startreceiver({"bench receiver", "#ff00ff", "--times"}, w);
-    if (!r || !vantorello::waylandtest::floatwindow(r->pid(), obsx, obsy, obsw, obsh))
+    auto r = vantorello::waylandTest::startReceiver({"bench receiver", "#ff00ff", "--times"}, w);
+    if (!r || !vantorello::waylandTest::floatWindow(r->pid(), obsX, obsY, obsW, obsH))
         return nullptr;
     return r;
 }
 
 // The event time at the end of a receiver line (" @T"), in milliseconds.
-double eventtime(const std::string& line) {
+double eventTime(const std::string& line) {
     const auto at = line.rfind(" @");
     return at == std::string::npos ? 0 : std::strtod(line.c_str() + at + 2, nullptr);
 }
 
-bool startswith(const std::string& line, const char* prefix) {
+bool startsWith(const std::string& line, const char* prefix) {
     return line.rfind(prefix, 0) == 0;
 }
 
-int ticks(Figures& figures, int tickcount) {
-    auto receiver = openreceiver();
+int ticks(Figures& figures, int tickCount) {
+    auto receiver = openReceiver();
     if (!receiver) {
         figures.failed("wayland ticks", "the receiver window did not come up");
         return 1;
     }
     Scratch scratch;
     const std::string file = scratch.path("ticks.vtl");
-    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, 0, ""}});
     ChildProcess app({program, "--autostart", file});
-    const std::size_t presses = static_cast<std::size_t>(tickcount + 1);
+    const std::size_t presses = static_cast<std::size_t>(tickCount + 1);
     std::vector<std::size_t> at;
     for (std::size_t from = 0; at.size() < presses;) {
-        const int i = receiver->waitline(
-            [](const std::string& l) { return startswith(l, "press left"); }, 10000, from);
+        const int i = receiver->waitLine(
+            [](const std::string& l) { return startsWith(l, "press left"); }, 10000, from);
         if (i < 0)
             break;
         at.push_back(static_cast<std::size_t>(i));
         from = static_cast<std::size_t>(i) + 1;
     }
-    const std::string label = "wayland, interval 0, " + std::to_string(tickcount) + " ticks: ";
+    const std::string label = "wayland, interval 0, " + std::to_string(tickCount) + " ticks: ";
     if (at.size() < presses) {
         figures.failed(label + "presses",
                        std::to_string(at.size()) + " of " + std::to_string(presses) + " arrived");
         return 1;
     }
     std::vector<double> times, arrivals;
-    double worstarrival = 0;
+    double worstArrival = 0;
     bool inplace = true;
     for (std::size_t k = 0; k < at.size(); ++k) {
         const std::string& line = receiver->lines()[at[k]];
-        inplace = inplace && startswith(line, ("press left " + std::to_string(clickx - obsx) + " " +
-                                               std::to_string(clicky - obsy) + " @")
+        inplace = inplace && startsWith(line, ("press left " + std::to_string(clickX - obsX) + " " +
+                                               std::to_string(clickY - obsY) + " @")
                                                   .c_str());
-        times.push_back(eventtime(line));
+        times.push_back(eventTime(line));
         if (k == 0)
             continue;
         arrivals.push_back(
             static_cast<double>(receiver->arrivals()[at[k]] - receiver->arrivals()[at[k - 1]]) /
             1000);
-        worstarrival = std::max(worstarrival, std::fabs(arrivals.back() - 1000));
+        worstArrival = std::max(worstArrival, std::fabs(arrivals.back() - 1000));
     }
-    showperiods(figures, label, times, 1000, inplace, [&](std::size_t i, double period) {
+    showPeriods(figures, label, times, 1000, inplace, [&](std::size_t i, double period) {
         std::printf("  period %zu: %.0f ms between the presses, %.1f ms as the window read them\n",
                     i + 1, period, arrivals[i]);
     });
-    figures.note(label + "as read by the window, worst off by", fixed(worstarrival, 1, "ms"));
+    figures.note(label + "as read by the window, worst off by", fixed(worstArrival, 1, "ms"));
     return 0;
 }
 
@@ -109,8 +109,8 @@ int ticks(Figures& figures, int tickcount) {
 int hotkey(Figures& figures, int presses) {
     Scratch scratch;
     const std::string file = scratch.path("hotkey.vtl");
-    writeactionset(file, {{1, "Left Click", clickx, clicky, 0, ""}});
-    vantorello::waylandtest::FunctionKey f6;
+    writeActionSet(file, {{1, "Left Click", clickX, clickY, 0, ""}});
+    vantorello::waylandTest::FunctionKey f6;
     ChildProcess app({program, "--autostart", "--verbose", file});
     const auto said = [](const char* what) {
         return [what](const std::string& l) {
@@ -118,7 +118,7 @@ int hotkey(Figures& figures, int presses) {
                    l.compare(l.size() - std::strlen(what), std::strlen(what), what) == 0;
         };
     };
-    int at = app.waitline(said("Automation started"));
+    int at = app.waitLine(said("Automation started"));
     if (at < 0 || !f6.ok()) {
         figures.failed("wayland F6", "the program's run or the benchmark's keyboard did not start");
         return 1;
@@ -128,7 +128,7 @@ int hotkey(Figures& figures, int presses) {
         const bool stopping = i % 2 == 0;
         const auto before = std::chrono::steady_clock::now();
         f6.press();
-        at = app.waitline(said(stopping ? "Automation stopped" : "Automation started"), 10000,
+        at = app.waitLine(said(stopping ? "Automation stopped" : "Automation started"), 10000,
                           static_cast<std::size_t>(at) + 1);
         if (at < 0) {
             figures.failed("wayland F6", "press " + std::to_string(i + 1) + " changed nothing");
@@ -150,7 +150,7 @@ int hotkey(Figures& figures, int presses) {
 }
 
 int typing(Figures& figures, int repeats) {
-    auto receiver = openreceiver();
+    auto receiver = openReceiver();
     if (!receiver) {
         figures.failed("wayland typing", "the receiver window did not come up");
         return 1;
@@ -158,23 +158,23 @@ int typing(Figures& figures, int repeats) {
     Scratch scratch;
     const std::string file = scratch.path("typing.vtl");
     // Interval 1: one text every other tick, so no text runs into the next tick.
-    writeactionset(file, {{1, "Write text", clickx, clicky, 1, hundred}});
+    writeActionSet(file, {{1, "Write text", clickX, clickY, 1, hundred}});
     ChildProcess app({program, "--autostart", file});
     // The program's window takes the focus when it comes up; the text goes to ours.
     SwayWindow w;
-    if (!vantorello::waylandtest::waitwindow(app.pid(), w,
+    if (!vantorello::waylandTest::waitWindow(app.pid(), w,
                                              [](const SwayWindow&) { return true; })) {
         figures.failed("wayland typing", "the program's window did not appear");
         return 1;
     }
-    vantorello::waylandtest::swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus");
+    vantorello::waylandTest::swayCommand("[pid=" + std::to_string(receiver->pid()) + "] focus");
     std::vector<std::vector<std::string>> texts;
     std::size_t from = 0;
-    const auto iskey = [](const std::string& l) { return startswith(l, "key U+"); };
+    const auto isKey = [](const std::string& l) { return startsWith(l, "key U+"); };
     for (int t = 0; t < repeats + 1; ++t) {
         std::vector<std::string> keys;
         while (keys.size() < hundred.size()) {
-            const int i = receiver->waitline(iskey, 10000, from);
+            const int i = receiver->waitLine(isKey, 10000, from);
             if (i < 0)
                 break;
             from = static_cast<std::size_t>(i) + 1;
@@ -184,24 +184,24 @@ int typing(Figures& figures, int repeats) {
     }
     // The first text may have begun before the focus came: it is not counted.
     texts.erase(texts.begin());
-    bool inorder = true;
+    bool inOrder = true;
     double slowest = 0;
     for (std::size_t t = 0; t < texts.size(); ++t) {
         std::string got;
         for (const std::string& key : texts[t])
             got += static_cast<char>(std::strtol(key.c_str() + 6, nullptr, 16));
         if (got != hundred) {
-            inorder = false;
+            inOrder = false;
             std::printf("  text %zu arrived as \"%s\"\n", t + 1, got.c_str());
             continue;
         }
-        const double ms = eventtime(texts[t].back()) - eventtime(texts[t].front()) + 10;
+        const double ms = eventTime(texts[t].back()) - eventTime(texts[t].front()) + 10;
         slowest = std::max(slowest, ms);
     }
-    figures.show("wayland, typing 100 characters: all arrive in order", inorder ? "yes" : "no",
-                 "yes", inorder);
+    figures.show("wayland, typing 100 characters: all arrive in order", inOrder ? "yes" : "no",
+                 "yes", inOrder);
     figures.show("wayland, typing 100 characters: slowest of " + std::to_string(repeats),
-                 fixed(slowest, 1, "ms"), "<= 1050 ms", inorder && slowest <= 1050);
+                 fixed(slowest, 1, "ms"), "<= 1050 ms", inOrder && slowest <= 1050);
     return 0;
 }
 
@@ -215,7 +215,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    takeprogramoption(args, program);
+    takeProgramOption(args, program);
     if (args.empty())
         return usage();
     if (!std::getenv("WAYLAND_DISPLAY") || !std::getenv("SWAYSOCK")) {
@@ -238,5 +238,5 @@ int main(int argc, char** argv) {
         figures.failed(args[0], e.what());
         return 1;
     }
-    return rc != 0 || !figures.allmet() ? 1 : 0;
+    return rc != 0 || !figures.allMet() ? 1 : 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Every existing example is replaced; a failure is printed.
 bool save(const ActionTable& table, const std::string& name) {
-    if (saveactions(table, name, true) == SaveOutcome::saved)
+    if (saveActions(table, name, true) == SaveOutcome::Saved)
         return true;
     std::fprintf(stderr, "generate-examples: cannot save %s\n", name.c_str());
     return false;
@@ -20,20 +20,20 @@ bool save(const ActionTable& table, const std::string& name) {
 
 ActionTable defaults() {
     ActionTable t;
-    t.resettodefaults();
+    t.resetToDefaults();
     return t;
 }
 
 void set(ActionTable& t, int nb, const char* kind, int x, int y, int interval,
          const char* text = "", bool random = false, bool tremble = false) {
-    t[nb].active = checkchecked;
-    t[nb].setkind(kind);
+    t[nb].active = checkChecked;
+    t[nb].setKind(kind);
     t[nb].x = x;
     t[nb].y = y;
     t[nb].interval = interval;
     t[nb].text = text;
-    t[nb].random = random ? checkchecked : checkunchecked;
-    t[nb].tremble = tremble ? checkchecked : checkunchecked;
+    t[nb].random = random ? checkChecked : checkUnchecked;
+    t[nb].tremble = tremble ? checkChecked : checkUnchecked;
 }
 
 } // namespace

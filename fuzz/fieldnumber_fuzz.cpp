@@ -32,7 +32,7 @@ bool same(const FieldNumber& a, const FieldNumber& b) {
 }
 
 // The text is an optional sign and 1..15 decimal digits, nothing else.
-bool plaininteger(std::string_view s, std::int64_t& out) {
+bool plainInteger(std::string_view s, std::int64_t& out) {
     std::size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0;
     const std::size_t digits = s.size() - i;
     if (digits == 0 || digits > 15)
@@ -48,7 +48,7 @@ bool plaininteger(std::string_view s, std::int64_t& out) {
     return true;
 }
 
-template <typename T> void checkrounding(double v, T r, std::string_view text) {
+template <typename T> void checkRounding(double v, T r, std::string_view text) {
     constexpr double lo = std::numeric_limits<T>::min();
     constexpr double hi = std::numeric_limits<T>::max();
     if (std::isnan(v)) {
@@ -73,29 +73,29 @@ template <typename T> void checkrounding(double v, T r, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const FieldNumber n = readnumber(text);
+    const FieldNumber n = readNumber(text);
 
     if (!n.found)
-        require(n.value == 0 && fieldvalue32(text) == 0, "no number did not read 0", text);
+        require(n.value == 0 && fieldValue32(text) == 0, "no number did not read 0", text);
 
     std::string squeezed;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n')
             squeezed.push_back(c);
-    require(same(readnumber(squeezed), n), "blanks changed the number", text);
+    require(same(readNumber(squeezed), n), "blanks changed the number", text);
     // No number of any kind (decimal, &H, &O, exponent) goes on with an x.
-    require(same(readnumber(std::string(text) + "x"), n), "a trailing x changed the number", text);
+    require(same(readNumber(std::string(text) + "x"), n), "a trailing x changed the number", text);
 
     std::int64_t plain = 0;
-    if (plaininteger(squeezed, plain))
+    if (plainInteger(squeezed, plain))
         require(n.found && n.value == static_cast<double>(plain),
                 "a plain integer read as something else", text);
 
-    checkrounding<std::int32_t>(n.value, roundto32(n.value), text);
-    checkrounding<std::int16_t>(n.value, roundto16(n.value), text);
-    require(fieldvalue32(text) == roundto32(n.value), "fieldvalue32 is not the rounded number",
+    checkRounding<std::int32_t>(n.value, roundTo32(n.value), text);
+    checkRounding<std::int16_t>(n.value, roundTo16(n.value), text);
+    require(fieldValue32(text) == roundTo32(n.value), "fieldValue32 is not the rounded number",
             text);
-    require(roundto16(n.value) == clampto16(roundto32(n.value)),
+    require(roundTo16(n.value) == clampTo16(roundTo32(n.value)),
             "16-bit rounding differs from the 32-bit one clamped", text);
     return 0;
 }

@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vantorello::X11Desktop desktop;
     if (argc > 1 && std::strcmp(argv[1], "about") == 0)
-        vantorello::showabout(desktop);
+        vantorello::showAbout(desktop);
     else
-        vantorello::showhelp(desktop);
+        vantorello::showHelp(desktop);
     return 0;
 }

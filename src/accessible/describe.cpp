@@ -8,7 +8,7 @@
 namespace vantorello {
 
 void describe(QWidget& control, const char* name) {
-    keepaccessiblename(control);
+    keepAccessibleName(control);
     control.setAccessibleName(QString::fromUtf8(name));
 }
 
@@ -17,14 +17,14 @@ void explain(QWidget& control, const char* text) {
     control.setToolTip(QString::fromUtf8(text));
 }
 
-void nameaftertitle(QGroupBox& frame) {
+void nameAfterTitle(QGroupBox& frame) {
     frame.setAccessibleName(frame.title());
 }
 
-void addexplanation(QWidget& control, const char* explanation) {
+void addExplanation(QWidget& control, const char* explanation) {
     // A frame inside a frame would take the outer one's title as its name.
     if (auto* frame = qobject_cast<QGroupBox*>(&control))
-        nameaftertitle(*frame);
+        nameAfterTitle(*frame);
     else
         control.setAccessibleName(QString());
     control.setAccessibleDescription(QString::fromUtf8(explanation));

@@ -15,9 +15,9 @@ void explain(QWidget& control, const char* text);
 
 // For a control that its own caption names, as the screen shows it and speech input calls
 // it: what it does, as its description and on hover.
-void addexplanation(QWidget& control, const char* explanation);
+void addExplanation(QWidget& control, const char* explanation);
 
 // A frame's name is its title; after each change of the title.
-void nameaftertitle(QGroupBox& frame);
+void nameAfterTitle(QGroupBox& frame);
 
 } // namespace vantorello

@@ -12,7 +12,7 @@ namespace {
 
 const char* const marker = "vantorello_keepname";
 
-QAccessibleInterface* namedfactory(const QString&, QObject* object) {
+QAccessibleInterface* namedFactory(const QString&, QObject* object) {
     if (!object || !object->property(marker).toBool())
         return nullptr;
     if (auto* label = qobject_cast<QLabel*>(object))
@@ -24,11 +24,11 @@ QAccessibleInterface* namedfactory(const QString&, QObject* object) {
 
 } // namespace
 
-void keepaccessiblename(QWidget& control) {
+void keepAccessibleName(QWidget& control) {
     if (!qobject_cast<QLabel*>(&control) && !qobject_cast<QComboBox*>(&control))
         return;
     static const bool installed = [] {
-        QAccessible::installFactory(namedfactory);
+        QAccessible::installFactory(namedFactory);
         return true;
     }();
     (void)installed;

@@ -13,7 +13,7 @@ namespace vantorello {
 
 // Gives a label or combo box the interface below, in place of one Qt may have made already.
 // Other widgets are left alone.
-void keepaccessiblename(QWidget& control);
+void keepAccessibleName(QWidget& control);
 
 // A label with a fixed name whose shown text, read only, is its value and readable text.
 class NamedLabel : public QAccessibleWidget, public QAccessibleTextInterface {

@@ -12,36 +12,36 @@ namespace vantorello {
 
 namespace fs = std::filesystem;
 
-SaveOutcome saveactions(const ActionTable& table, const std::string& name, bool replace,
+SaveOutcome saveActions(const ActionTable& table, const std::string& name, bool replace,
                         std::string& reason) {
     if (name.empty())
-        return SaveOutcome::failed;
+        return SaveOutcome::Failed;
     try {
-        const fs::path path = nativefiles::pathofname(name);
+        const fs::path path = nativeFiles::pathOfName(name);
         std::error_code ec;
         if (!replace && fs::exists(path, ec))
-            return SaveOutcome::exists;
+            return SaveOutcome::Exists;
         std::string bytes;
-        if (encodeactions(table, bytes, reason) && replacefile(path, bytes, reason))
-            return SaveOutcome::saved;
+        if (encodeActions(table, bytes, reason) && replaceFile(path, bytes, reason))
+            return SaveOutcome::Saved;
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    return SaveOutcome::failed;
+    return SaveOutcome::Failed;
 }
 
-LoadOutcome loadactions(ActionTable& table, const std::string& name, std::string& reason) {
+LoadOutcome loadActions(ActionTable& table, const std::string& name, std::string& reason) {
     if (name.empty())
-        return LoadOutcome::failed;
+        return LoadOutcome::Failed;
     try {
         std::string bytes;
-        if (readloadable(nativefiles::pathofname(name), maxfilesize, bytes, reason) &&
-            decodeactions(bytes, table, reason))
-            return LoadOutcome::loaded;
+        if (readLoadable(nativeFiles::pathOfName(name), maxFileSize, bytes, reason) &&
+            decodeActions(bytes, table, reason))
+            return LoadOutcome::Loaded;
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    return LoadOutcome::failed;
+    return LoadOutcome::Failed;
 }
 
 } // namespace vantorello

@@ -12,43 +12,43 @@ namespace vantorello {
 namespace {
 
 constexpr std::string_view marker = "sep";
-constexpr std::string_view lineend = "\r\n";
+constexpr std::string_view lineEnd = "\r\n";
 
-void addnumber(std::string& out, std::int64_t value) {
-    out += signedtext(value);
+void addNumber(std::string& out, std::int64_t value) {
+    out += signedText(value);
     out += ' ';
-    out += lineend;
+    out += lineEnd;
 }
 
-void addline(std::string& out, std::string_view text) {
+void addLine(std::string& out, std::string_view text) {
     out += text;
-    out += lineend;
+    out += lineEnd;
 }
 
 // The whole file with every text passed through `convert`; false when one cannot be.
 template <typename Convert> bool assemble(const ActionTable& t, Convert convert, std::string& out) {
     out.clear();
     std::string text;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
-        addline(out, marker);
-        addnumber(out, static_cast<std::int64_t>(i));
-        addnumber(out, t[i].x);
-        addnumber(out, t[i].y);
-        addnumber(out, t[i].active);
-        if (!convert(t[i].kindname(), text))
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
+        addLine(out, marker);
+        addNumber(out, static_cast<std::int64_t>(i));
+        addNumber(out, t[i].x);
+        addNumber(out, t[i].y);
+        addNumber(out, t[i].active);
+        if (!convert(t[i].kindName(), text))
             return false;
-        addline(out, text);
+        addLine(out, text);
         if (!convert(t[i].text, text))
             return false;
-        addline(out, text);
-        addnumber(out, t[i].interval);
-        addnumber(out, t[i].random);
-        addnumber(out, t[i].tremble);
+        addLine(out, text);
+        addNumber(out, t[i].interval);
+        addNumber(out, t[i].random);
+        addNumber(out, t[i].tremble);
     }
     return true;
 }
 
-bool hasnonascii(std::string_view s) {
+bool hasNonAscii(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80)
             return true;
@@ -59,19 +59,19 @@ bool hasnonascii(std::string_view s) {
 // CR LF files, LF files and a last line without an end all read alike.
 class LineReader {
   public:
-    explicit LineReader(std::string_view data) : rest_(data) {}
+    explicit LineReader(std::string_view data) : m_rest(data) {}
 
     bool next(std::string_view& line) {
-        if (rest_.empty())
+        if (m_rest.empty())
             return false;
-        ++number_;
-        const std::size_t lf = rest_.find('\n');
+        ++m_number;
+        const std::size_t lf = m_rest.find('\n');
         if (lf == std::string_view::npos) {
-            line = rest_;
-            rest_ = {};
+            line = m_rest;
+            m_rest = {};
         } else {
-            line = rest_.substr(0, lf);
-            rest_.remove_prefix(lf + 1);
+            line = m_rest.substr(0, lf);
+            m_rest.remove_prefix(lf + 1);
         }
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -79,11 +79,11 @@ class LineReader {
     }
 
     // The number of the line last read, from 1.
-    int number() const { return number_; }
+    int number() const { return m_number; }
 
   private:
-    std::string_view rest_;
-    int number_ = 0;
+    std::string_view m_rest;
+    int m_number = 0;
 };
 
 bool blank(char c) {
@@ -91,7 +91,7 @@ bool blank(char c) {
 }
 
 // A whole line holding one decimal integer of T's width, blanks around it allowed.
-template <typename T> bool numberfrom(std::string_view line, T& out) {
+template <typename T> bool numberFrom(std::string_view line, T& out) {
     while (!line.empty() && blank(line.front()))
         line.remove_prefix(1);
     while (!line.empty() && blank(line.back()))
@@ -110,7 +110,7 @@ template <typename T> bool numberfrom(std::string_view line, T& out) {
 }
 
 // The code units the text takes in UTF-16, as the editor's fields count them.
-std::size_t utf16length(std::string_view utf8) {
+std::size_t utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
@@ -122,13 +122,13 @@ std::size_t utf16length(std::string_view utf8) {
     return units;
 }
 
-std::string slotfield(const char* field, std::size_t slot) {
+std::string slotField(const char* field, std::size_t slot) {
     return std::string("The ") + field + " of slot " + std::to_string(slot) + " ";
 }
 
 } // namespace
 
-bool textfits(std::string_view utf8, std::string& reason) {
+bool textFits(std::string_view utf8, std::string& reason) {
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
@@ -137,51 +137,51 @@ bool textfits(std::string_view utf8, std::string& reason) {
             return false;
         }
     }
-    const std::size_t units = utf16length(utf8);
-    if (units > textlimit) {
+    const std::size_t units = utf16Length(utf8);
+    if (units > textLimit) {
         reason = "is " + std::to_string(units) + " characters long; an action text holds at most " +
-                 std::to_string(textlimit);
+                 std::to_string(textLimit);
         return false;
     }
     return true;
 }
 
-bool encodeactions(const ActionTable& table, std::string& bytes, std::string& reason) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+bool encodeActions(const ActionTable& table, std::string& bytes, std::string& reason) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         std::string why;
-        if (!textfits(table[i].kindname(), why)) {
-            reason = slotfield("kind name", i) + why + ".";
+        if (!textFits(table[i].kindName(), why)) {
+            reason = slotField("kind name", i) + why + ".";
             return false;
         }
-        if (!textfits(table[i].text, why)) {
-            reason = slotfield("text", i) + why + ".";
+        if (!textFits(table[i].text, why)) {
+            reason = slotField("text", i) + why + ".";
             return false;
         }
     }
     const auto legacy = [](const std::string& text, std::string& out) {
-        return tocp1252(text, out);
+        return toCp1252(text, out);
     };
     // A Windows-1252 file that happens to be valid UTF-8 ("Ã©") would read back as UTF-8
     // and change its texts, so such a table is written in UTF-8 instead.
-    if (assemble(table, legacy, bytes) && !(hasnonascii(bytes) && validutf8(bytes)))
+    if (assemble(table, legacy, bytes) && !(hasNonAscii(bytes) && validUtf8(bytes)))
         return true;
 
-    const auto asheld = [](const std::string& text, std::string& out) {
+    const auto asHeld = [](const std::string& text, std::string& out) {
         out = text;
         return true;
     };
-    return assemble(table, asheld, bytes);
+    return assemble(table, asHeld, bytes);
 }
 
-bool encodeactions(const ActionTable& table, std::string& bytes) {
+bool encodeActions(const ActionTable& table, std::string& bytes) {
     std::string reason;
-    return encodeactions(table, bytes, reason);
+    return encodeActions(table, bytes, reason);
 }
 
-bool decodeactions(std::string_view bytes, ActionTable& table, std::string& reason) {
-    const bool utf8 = validutf8(bytes);
+bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reason) {
+    const bool utf8 = validUtf8(bytes);
     const auto text = [utf8](std::string_view line) {
-        return utf8 ? std::string(line) : fromcp1252(line);
+        return utf8 ? std::string(line) : fromCp1252(line);
     };
 
     ActionTable work = table;
@@ -194,19 +194,19 @@ bool decodeactions(std::string_view bytes, ActionTable& table, std::string& reas
                            ", before its last record.";
         return false;
     };
-    const auto notnumber = [&](const char* range) {
+    const auto notNumber = [&](const char* range) {
         reason =
             "Line " + std::to_string(lines.number()) + " holds no whole number from " + range + ".";
         return false;
     };
     constexpr const char* range32 = "-2147483648 to 2147483647";
     constexpr const char* range16 = "-32768 to 32767";
-    const auto textline = [&](std::string& into) {
+    const auto textLine = [&](std::string& into) {
         if (!lines.next(line))
             return ended();
         std::string held = text(line);
         std::string why;
-        if (!textfits(held, why)) {
+        if (!textFits(held, why)) {
             reason = "Line " + std::to_string(lines.number()) + " " + why + ".";
             return false;
         }
@@ -214,45 +214,45 @@ bool decodeactions(std::string_view bytes, ActionTable& table, std::string& reas
         return true;
     };
     const auto number32 = [&](std::int32_t& into) {
-        return !lines.next(line) ? ended() : numberfrom(line, into) || notnumber(range32);
+        return !lines.next(line) ? ended() : numberFrom(line, into) || notNumber(range32);
     };
     const auto number16 = [&](std::int16_t& into) {
-        return !lines.next(line) ? ended() : numberfrom(line, into) || notnumber(range16);
+        return !lines.next(line) ? ended() : numberFrom(line, into) || notNumber(range16);
     };
 
     int i = 0;
-    while (i <= nbactions - 1) {
+    while (i <= nbActions - 1) {
         std::int16_t nb = 0;
         if (!lines.next(line) || !lines.next(line))
             return ended();
-        // Slot nbactions is never shown by the editor nor saved: a file that fills it would
+        // Slot nbActions is never shown by the editor nor saved: a file that fills it would
         // run an action nobody sees.
-        if (!numberfrom(line, nb) || nb < 0 || nb > nbactions - 1) {
+        if (!numberFrom(line, nb) || nb < 0 || nb > nbActions - 1) {
             reason = "Line " + std::to_string(lines.number()) + " holds no slot number from 0 to " +
-                     std::to_string(nbactions - 1) + ".";
+                     std::to_string(nbActions - 1) + ".";
             return false;
         }
         i = nb;
         const auto slot = static_cast<std::size_t>(i);
         Slot& s = work[slot];
         std::string kind;
-        if (!number32(s.x) || !number32(s.y) || !number16(s.active) || !textline(kind))
+        if (!number32(s.x) || !number32(s.y) || !number16(s.active) || !textLine(kind))
             return false;
-        s.setkind(kind);
-        if (!textline(s.text) || !number32(s.interval) || !number16(s.random) ||
+        s.setKind(kind);
+        if (!textLine(s.text) || !number32(s.interval) || !number16(s.random) ||
             !number16(s.tremble))
             return false;
         ++i;
     }
     // As at start-up: whatever an older version let a file put there is gone.
-    work[static_cast<std::size_t>(nbactions)] = Slot{};
+    work[static_cast<std::size_t>(nbActions)] = Slot{};
     table = std::move(work);
     return true;
 }
 
-bool decodeactions(std::string_view bytes, ActionTable& table) {
+bool decodeActions(std::string_view bytes, ActionTable& table) {
     std::string reason;
-    return decodeactions(bytes, table, reason);
+    return decodeActions(bytes, table, reason);
 }
 
 } // namespace vantorello

@@ -13,33 +13,33 @@ namespace vantorello {
 // The longest text (kind name or text to type) a file carries, in UTF-16 code units: what
 // the editor's fields hold, so every text the editor shows is saved whole and every text a
 // file holds fits the editor.
-inline constexpr std::size_t textlimit = 32767;
+inline constexpr std::size_t textLimit = 32767;
 
 // The largest file that can be an action set: per record the marker, the slot number, three
-// 32-bit and three 16-bit numbers, each with its blanks, and two texts of textlimit units at
+// 32-bit and three 16-bit numbers, each with its blanks, and two texts of textLimit units at
 // three UTF-8 bytes each (a character that takes four bytes takes two units), every line
 // ended by CR LF. 1,966,850 bytes; a larger file is refused before it is read.
-inline constexpr std::size_t maxfilesize =
-    static_cast<std::size_t>(nbactions) *
-    ((3 + 2) + (3 + 2) + 3 * (12 + 2) + 3 * (7 + 2) + 2 * (3 * textlimit + 2));
-static_assert(maxfilesize == 1966850);
+inline constexpr std::size_t maxFileSize =
+    static_cast<std::size_t>(nbActions) *
+    ((3 + 2) + (3 + 2) + 3 * (12 + 2) + 3 * (7 + 2) + 2 * (3 * textLimit + 2));
+static_assert(maxFileSize == 1966850);
 
-// Whether a text can be held by the editor and carried by a file: within textlimit and free
+// Whether a text can be held by the editor and carried by a file: within textLimit and free
 // of control characters other than Tab (a line break would split its line; a file must not
 // type a key the user never saw). The reason in words when not.
-bool textfits(std::string_view utf8, std::string& reason);
+bool textFits(std::string_view utf8, std::string& reason);
 
 // Windows-1252, the encoding of .vtl files, when every text has a byte there; UTF-8
 // otherwise. False, with the reason, when a text of slots 0..nbactions-1 does not fit.
-bool encodeactions(const ActionTable& table, std::string& bytes, std::string& reason);
-bool encodeactions(const ActionTable& table, std::string& bytes);
+bool encodeActions(const ActionTable& table, std::string& bytes, std::string& reason);
+bool encodeActions(const ActionTable& table, std::string& bytes);
 
 // Each record fills the slot its own number names, 0..nbactions-1; reading ends once that
-// number is nbactions-1. On any failure (too few lines, a slot number out of range, a
+// number is nbActions-1. On any failure (too few lines, a slot number out of range, a
 // number line that is not a number of its width, a text that does not fit) the table is
-// left as it was and the reason names the line. After a good read slot nbactions, which no
+// left as it was and the reason names the line. After a good read slot nbActions, which no
 // file addresses, is back in its start-up state.
-bool decodeactions(std::string_view bytes, ActionTable& table, std::string& reason);
-bool decodeactions(std::string_view bytes, ActionTable& table);
+bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reason);
+bool decodeActions(std::string_view bytes, ActionTable& table);
 
 } // namespace vantorello

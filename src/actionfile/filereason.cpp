@@ -5,8 +5,8 @@
 
 namespace vantorello {
 
-std::string filereason(int error, FileUse use) {
-    const bool read = use == FileUse::read;
+std::string fileReason(int error, FileUse use) {
+    const bool read = use == FileUse::Read;
     switch (error) {
     case ENOENT:
         return read ? "The file does not exist." : "The folder does not exist.";

@@ -6,9 +6,9 @@
 
 namespace vantorello {
 
-enum class FileUse { read, write };
+enum class FileUse { Read, Write };
 
 // A sentence for the system's error number as reading or writing a file met it.
-std::string filereason(int error, FileUse use);
+std::string fileReason(int error, FileUse use);
 
 } // namespace vantorello

@@ -8,35 +8,35 @@
 
 namespace vantorello {
 
-namespace nf = nativefiles;
+namespace nf = nativeFiles;
 
 namespace {
 
-std::string toolarge(std::size_t maxsize) {
+std::string tooLarge(std::size_t maxsize) {
     return "The file is larger than an action set can be (" + std::to_string(maxsize) +
            " bytes at most).";
 }
 
 // False with the reason when what the facts describe cannot be an action set.
-bool canbeactionset(const nf::FileFacts& facts, std::size_t maxsize, std::string& reason) {
+bool canBeActionSet(const nf::FileFacts& facts, std::size_t maxsize, std::string& reason) {
     switch (facts.type) {
-    case nf::FileType::regular:
+    case nf::FileType::Regular:
         break;
-    case nf::FileType::folder:
+    case nf::FileType::Folder:
         reason = "This is a folder, not a file.";
         return false;
-    case nf::FileType::pipe:
+    case nf::FileType::Pipe:
         reason = "This is a named pipe, not a file.";
         return false;
-    case nf::FileType::socket:
+    case nf::FileType::Socket:
         reason = "This is a socket, not a file.";
         return false;
-    case nf::FileType::device:
+    case nf::FileType::Device:
         reason = "This is a device, not a file.";
         return false;
     }
     if (facts.size < 0 || static_cast<std::uint64_t>(facts.size) > maxsize) {
-        reason = toolarge(maxsize);
+        reason = tooLarge(maxsize);
         return false;
     }
     return true;
@@ -44,23 +44,23 @@ bool canbeactionset(const nf::FileFacts& facts, std::size_t maxsize, std::string
 
 } // namespace
 
-bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::string& bytes,
+bool readLoadable(const std::filesystem::path& path, std::size_t maxsize, std::string& bytes,
                   std::string& reason) {
     // Looked at before it is opened: opening some devices does something by itself.
     nf::FileFacts facts;
     if (!nf::describe(path, facts)) {
-        reason = filereason(errno, FileUse::read);
+        reason = fileReason(errno, FileUse::Read);
         return false;
     }
-    if (!canbeactionset(facts, maxsize, reason))
+    if (!canBeActionSet(facts, maxsize, reason))
         return false;
-    const int fd = nf::openforreading(path);
+    const int fd = nf::openForReading(path);
     if (fd < 0) {
-        reason = filereason(errno, FileUse::read);
+        reason = fileReason(errno, FileUse::Read);
         return false;
     }
     // What was opened is what counts: the name may have been replaced in between.
-    bool ok = nf::describe(fd, facts) && canbeactionset(facts, maxsize, reason);
+    bool ok = nf::describe(fd, facts) && canBeActionSet(facts, maxsize, reason);
     if (ok) {
         // Room for what the file holds and one byte more, which shows a file that grew since;
         // never beyond one byte past the bound.
@@ -75,7 +75,7 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                reason = filereason(errno, FileUse::read);
+                reason = fileReason(errno, FileUse::Read);
                 ok = false;
                 break;
             }
@@ -83,16 +83,16 @@ bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::s
                 break;
             have += static_cast<std::size_t>(n);
             if (have > maxsize) {
-                reason = toolarge(maxsize);
+                reason = tooLarge(maxsize);
                 ok = false;
                 break;
             }
         }
         bytes.resize(ok ? have : 0);
     } else if (reason.empty()) {
-        reason = filereason(errno, FileUse::read);
+        reason = fileReason(errno, FileUse::Read);
     }
-    nf::closefile(fd);
+    nf::closeFile(fd);
     return ok;
 }
 

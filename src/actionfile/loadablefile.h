@@ -10,7 +10,7 @@
 namespace vantorello {
 
 // The whole file, or false with the reason in words.
-bool readloadable(const std::filesystem::path& path, std::size_t maxsize, std::string& bytes,
+bool readLoadable(const std::filesystem::path& path, std::size_t maxsize, std::string& bytes,
                   std::string& reason);
 
 } // namespace vantorello

@@ -12,12 +12,12 @@
 namespace vantorello {
 
 namespace fs = std::filesystem;
-namespace nf = nativefiles;
+namespace nf = nativeFiles;
 
 namespace {
 
 // The file a chain of symbolic links ends at; nothing for a loop.
-std::optional<fs::path> followlinks(fs::path p) {
+std::optional<fs::path> followLinks(fs::path p) {
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(p, ec)))
@@ -32,28 +32,28 @@ std::optional<fs::path> followlinks(fs::path p) {
 
 // A plain overwrite opens the file for writing; the rename alone would not notice that
 // the file is read-only.
-bool maybewritten(const fs::path& p, const fs::file_status& status) {
-    if (nf::markedreadonly(status)) {
+bool maybeWritten(const fs::path& p, const fs::file_status& status) {
+    if (nf::markedReadOnly(status)) {
         errno = EACCES;
         return false;
     }
-    const int fd = nf::openforwriting(p);
+    const int fd = nf::openForWriting(p);
     if (fd < 0)
         return false;
-    nf::closefile(fd);
+    nf::closeFile(fd);
     return true;
 }
 
 // A fresh file beside the target, hidden on POSIX, with a name no other writer holds. The
 // name is short and of its own, so it fits wherever the target's name fits.
-int createbeside(const fs::path& target, fs::path& temp) {
+int createBeside(const fs::path& target, fs::path& temp) {
     std::mt19937_64 gen(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = ".vtlsave." + std::to_string(gen() % 1000000000) + ".tmp";
         temp = target.parent_path() / name;
-        const int fd = nf::createnew(temp);
+        const int fd = nf::createNew(temp);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -62,14 +62,14 @@ int createbeside(const fs::path& target, fs::path& temp) {
 
 } // namespace
 
-bool replacefile(const fs::path& link, std::string_view bytes, std::string& reason) {
-    const std::optional<fs::path> target = followlinks(link);
+bool replaceFile(const fs::path& link, std::string_view bytes, std::string& reason) {
+    const std::optional<fs::path> target = followLinks(link);
     if (!target) {
-        reason = filereason(ELOOP, FileUse::write);
+        reason = fileReason(ELOOP, FileUse::Write);
         return false;
     }
     if (target->filename().empty()) {
-        reason = filereason(EISDIR, FileUse::write);
+        reason = fileReason(EISDIR, FileUse::Write);
         return false;
     }
 
@@ -77,7 +77,7 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
     const fs::file_status old = fs::status(*target, ec);
     const bool existed = fs::exists(old);
     if (existed && fs::is_directory(old)) {
-        reason = filereason(EISDIR, FileUse::write);
+        reason = fileReason(EISDIR, FileUse::Write);
         return false;
     }
     // A device or pipe would be swapped for a plain file by the rename.
@@ -85,13 +85,13 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
         reason = "This is a device or a pipe, not a file; it is not replaced.";
         return false;
     }
-    if (existed && !maybewritten(*target, old)) {
-        reason = filereason(errno == 0 ? EACCES : errno, FileUse::write);
+    if (existed && !maybeWritten(*target, old)) {
+        reason = fileReason(errno == 0 ? EACCES : errno, FileUse::Write);
         return false;
     }
 
     fs::path temp;
-    const int fd = createbeside(*target, temp);
+    const int fd = createBeside(*target, temp);
     if (fd < 0) {
         const int error = errno;
         // The file itself may be writable: what is missing is the new file beside it, without
@@ -99,14 +99,14 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
         if (error == EACCES || error == EPERM)
             reason = "The folder does not allow new files; save elsewhere.";
         else
-            reason = filereason(error, FileUse::write);
+            reason = fileReason(error, FileUse::Write);
         return false;
     }
     if (existed)
-        nf::takeownerandmode(fd, *target);
-    bool ok = nf::writeall(fd, bytes) && nf::flushtodisk(fd);
+        nf::takeOwnerAndMode(fd, *target);
+    bool ok = nf::writeAll(fd, bytes) && nf::flushToDisk(fd);
     int error = ok ? 0 : errno;
-    if (!nf::closefile(fd) && ok) {
+    if (!nf::closeFile(fd) && ok) {
         ok = false;
         error = errno;
     }
@@ -116,11 +116,11 @@ bool replacefile(const fs::path& link, std::string_view bytes, std::string& reas
         error = ec.value();
     }
     if (!ok) {
-        reason = filereason(error, FileUse::write);
+        reason = fileReason(error, FileUse::Write);
         fs::remove(temp, ec);
         return false;
     }
-    nf::flushfolder(target->parent_path());
+    nf::flushFolder(target->parent_path());
     return true;
 }
 

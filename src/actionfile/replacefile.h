@@ -12,6 +12,6 @@ namespace vantorello {
 // A symbolic link is followed and the file it names is replaced. An existing target keeps
 // its permissions, and one that may not be written is refused, as a plain overwrite would.
 // The reason, in words, when it fails.
-bool replacefile(const std::filesystem::path& target, std::string_view bytes, std::string& reason);
+bool replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string& reason);
 
 } // namespace vantorello

@@ -5,28 +5,28 @@
 
 namespace vantorello {
 
-void attachconsole() {
-    useparentconsole();
+void attachConsole() {
+    useParentConsole();
 }
 
-StartArguments startarguments(int, char**) {
+StartArguments startArguments(int, char**) {
     // The narrow argv has lost what the ANSI code page cannot hold; names are UTF-8.
     StartArguments arguments;
-    arguments.bytes = commandlinearguments();
+    arguments.bytes = commandLineArguments();
     for (const std::string& a : arguments.bytes)
         arguments.text.append(QString::fromStdString(a));
     return arguments;
 }
 
-void survivelostreader() {
+void surviveLostReader() {
     // Windows has no SIGPIPE: a write to a closed pipe fails and the run goes on.
 }
 
-const char* windowdisplay(int, char**) {
+const char* windowDisplay(int, char**) {
     return nullptr;
 }
 
-ChosenDesktop opendesktop(std::FILE*, const char*) {
+ChosenDesktop openDesktop(std::FILE*, const char*) {
     ChosenDesktop chosen;
     chosen.desktop = std::make_unique<Win32Desktop>();
     return chosen;

@@ -13,34 +13,34 @@
 
 namespace vantorello {
 
-void attachconsole() {
+void attachConsole() {
     // A program started from a terminal writes to it already.
 }
 
-StartArguments startarguments(int argc, char** argv) {
+StartArguments startArguments(int argc, char** argv) {
     // The file system takes names as bytes, whatever the locale makes of them.
-    return {programarguments(argc, argv), std::vector<std::string>(argv + 1, argv + argc)};
+    return {programArguments(argc, argv), std::vector<std::string>(argv + 1, argv + argc)};
 }
 
-void survivelostreader() {
+void surviveLostReader() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-const char* windowdisplay(int argc, char** argv) {
-    return toolkitdisplay(argc, argv);
+const char* windowDisplay(int argc, char** argv) {
+    return toolkitDisplay(argc, argv);
 }
 
-ChosenDesktop opendesktop(std::FILE* err, const char* x11display) {
+ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
     ChosenDesktop chosen;
     std::string why = "this build has no Wayland desktop";
 #ifdef VANTORELLO_WAYLAND
-    if (iswaylandsession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
+    if (isWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
         auto wayland = std::make_unique<WaylandDesktop>();
         if (wayland->connect()) {
-            preparesession(err, true);
+            prepareSession(err, true);
             chosen.notice = "Wayland hides the pointer: shown is the last one set";
-            if (!wayland->hascompositorcontrol())
-                chosen.nohotkey = "this Wayland compositor lends no key to programs (sway "
+            if (!wayland->hasCompositorControl())
+                chosen.noHotkey = "this Wayland compositor lends no key to programs (sway "
                                   "does); start and stop with the button";
             chosen.desktop = std::move(wayland);
             return chosen;
@@ -48,11 +48,11 @@ ChosenDesktop opendesktop(std::FILE* err, const char* x11display) {
         why = wayland->error();
     }
 #endif
-    const SessionChoice session = preparesession(err, false, why);
-    if (session.warnx11)
+    const SessionChoice session = prepareSession(err, false, why);
+    if (session.warnX11)
         chosen.notice = "Wayland here: input reaches X11 applications only";
     // Without a display it says so plainly, where the toolkit would abort.
-    auto x11 = std::make_unique<X11Desktop>(x11display);
+    auto x11 = std::make_unique<X11Desktop>(x11Display);
     if (!x11->ok()) {
         chosen.error = x11->error();
         return chosen;

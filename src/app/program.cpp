@@ -2,9 +2,9 @@
 
 namespace vantorello {
 
-Program::Program(Desktop& desktop, const CommandLine& commandline)
+Program::Program(Desktop& desktop, const CommandLine& commandLine)
     : engine(table, desktop, random),
       window(
-          table, engine, desktop, [this] { random.seedfromclock(); }, commandline) {}
+          table, engine, desktop, [this] { random.seedFromClock(); }, commandLine) {}
 
 } // namespace vantorello

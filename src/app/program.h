@@ -13,7 +13,7 @@ namespace vantorello {
 
 class Program {
   public:
-    Program(Desktop& desktop, const CommandLine& commandline);
+    Program(Desktop& desktop, const CommandLine& commandLine);
 
     ActionTable table;
     ClockRandom random;

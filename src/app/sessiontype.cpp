@@ -13,41 +13,41 @@ bool isset(const char* value) {
 
 } // namespace
 
-std::string x11onlynotice(const std::string& why) {
+std::string x11OnlyNotice(const std::string& why) {
     return (why.empty() ? std::string("on this Wayland session") : why) +
            ": input reaches only X11 applications (through XWayland)";
 }
 
-bool iswaylandsession(const char* waylanddisplay, const char* sessiontype) {
-    return isset(waylanddisplay) ||
-           (sessiontype != nullptr && std::strcmp(sessiontype, "wayland") == 0);
+bool isWaylandSession(const char* waylandDisplay, const char* sessionType) {
+    return isset(waylandDisplay) ||
+           (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0);
 }
 
-SessionChoice choosesession(const char* waylanddisplay, const char* sessiontype,
-                            const char* qpaplatform, bool waylandinput) {
+SessionChoice chooseSession(const char* waylandDisplay, const char* sessionType,
+                            const char* qpaPlatform, bool waylandInput) {
     SessionChoice choice;
-    if (!iswaylandsession(waylanddisplay, sessiontype))
+    if (!isWaylandSession(waylandDisplay, sessionType))
         return choice;
     // A platform the user named is theirs to pick, even one where our input goes nowhere.
-    if (waylandinput) {
-        choice.askwayland = !isset(qpaplatform);
+    if (waylandInput) {
+        choice.askWayland = !isset(qpaPlatform);
         return choice;
     }
-    choice.warnx11 = true;
-    choice.askxcb = !isset(qpaplatform);
+    choice.warnX11 = true;
+    choice.askXcb = !isset(qpaPlatform);
     return choice;
 }
 
-SessionChoice preparesession(std::FILE* err, bool waylandinput, const std::string& why) {
+SessionChoice prepareSession(std::FILE* err, bool waylandInput, const std::string& why) {
     const SessionChoice choice =
-        choosesession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
-                      std::getenv("QT_QPA_PLATFORM"), waylandinput);
-    if (choice.askxcb)
+        chooseSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
+                      std::getenv("QT_QPA_PLATFORM"), waylandInput);
+    if (choice.askXcb)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (choice.askwayland)
+    if (choice.askWayland)
         setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
-    if (choice.warnx11) {
-        std::fprintf(err, "vantorello: %s\n", x11onlynotice(why).c_str());
+    if (choice.warnX11) {
+        std::fprintf(err, "vantorello: %s\n", x11OnlyNotice(why).c_str());
         std::fflush(err);
     }
     return choice;

@@ -10,26 +10,26 @@
 namespace vantorello {
 
 struct SessionChoice {
-    bool askxcb = false;     // set QT_QPA_PLATFORM=xcb
-    bool askwayland = false; // set QT_QPA_PLATFORM=wayland;xcb
-    bool warnx11 = false;    // say once that input reaches only X11 applications
+    bool askXcb = false;     // set QT_QPA_PLATFORM=xcb
+    bool askWayland = false; // set QT_QPA_PLATFORM=wayland;xcb
+    bool warnX11 = false;    // say once that input reaches only X11 applications
 };
 
 // Whether the environment is that of a Wayland session (nullptr: an unset variable).
-bool iswaylandsession(const char* waylanddisplay, const char* sessiontype);
+bool isWaylandSession(const char* waylandDisplay, const char* sessionType);
 
 // The decision from the environment values and whether the compositor takes our input.
-SessionChoice choosesession(const char* waylanddisplay, const char* sessiontype,
-                            const char* qpaplatform, bool waylandinput = false);
+SessionChoice chooseSession(const char* waylandDisplay, const char* sessionType,
+                            const char* qpaPlatform, bool waylandInput = false);
 
 // Reads the environment, applies the choice and writes the line, with the reason why the
 // compositor takes no input from us, to err. Must run before the QApplication is created,
 // which reads QT_QPA_PLATFORM.
-SessionChoice preparesession(std::FILE* err = stderr, bool waylandinput = false,
+SessionChoice prepareSession(std::FILE* err = stderr, bool waylandInput = false,
                              const std::string& why = {});
 
 // "WHY: input reaches only X11 applications (through XWayland)", for standard error (with
 // the program's name in front) and the status line.
-std::string x11onlynotice(const std::string& why);
+std::string x11OnlyNotice(const std::string& why);
 
 } // namespace vantorello

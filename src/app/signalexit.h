@@ -16,15 +16,15 @@ class SignalExit {
     SignalExit& operator=(const SignalExit&) = delete;
 
     // The descriptor that becomes readable when a signal has come; -1 where there is none.
-    int readfd() const { return readfd_; }
+    int readFd() const { return m_readFd; }
     // Takes what the pipe holds; the signal that asks the program to end, or 0.
     int take();
     // Once everything is torn down: ends the process by that signal with its default
     // action, so the sender sees it ended the program. Returns when there was none.
-    static void endbysignal();
+    static void endBySignal();
 
   private:
-    int readfd_ = -1;
+    int m_readFd = -1;
 };
 
 } // namespace vantorello

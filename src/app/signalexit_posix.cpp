@@ -13,9 +13,9 @@ namespace {
 constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t pending = 0;
-int writefd = -1;
+int writeFd = -1;
 
-void onsignal(int signo) {
+void onSignal(int signo) {
     if (pending != 0) {
         // Asked twice: the program may be stuck on its way out.
         std::signal(signo, SIG_DFL);
@@ -25,7 +25,7 @@ void onsignal(int signo) {
     pending = signo;
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signo);
-    [[maybe_unused]] const ssize_t n = ::write(writefd, &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(writeFd, &byte, 1);
     errno = saved;
 }
 
@@ -42,10 +42,10 @@ SignalExit::SignalExit() {
         return;
     nonblocking(fds[0]);
     nonblocking(fds[1]);
-    readfd_ = fds[0];
-    writefd = fds[1];
+    m_readFd = fds[0];
+    writeFd = fds[1];
     struct sigaction action {};
-    action.sa_handler = onsignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int signo : handled)
         sigaddset(&action.sa_mask, signo);
@@ -56,18 +56,18 @@ SignalExit::SignalExit() {
 
 SignalExit::~SignalExit() {
     // The handlers stay: a signal from here on still only marks the end, which is under way.
-    if (readfd_ >= 0)
-        ::close(readfd_);
+    if (m_readFd >= 0)
+        ::close(m_readFd);
 }
 
 int SignalExit::take() {
     unsigned char byte;
-    while (readfd_ >= 0 && ::read(readfd_, &byte, 1) > 0) {
+    while (m_readFd >= 0 && ::read(m_readFd, &byte, 1) > 0) {
     }
     return pending;
 }
 
-void SignalExit::endbysignal() {
+void SignalExit::endBySignal() {
     const int signo = pending;
     if (signo == 0)
         return;

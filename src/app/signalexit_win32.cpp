@@ -10,6 +10,6 @@ int SignalExit::take() {
     return 0;
 }
 
-void SignalExit::endbysignal() {}
+void SignalExit::endBySignal() {}
 
 } // namespace vantorello

@@ -6,11 +6,11 @@
 namespace vantorello {
 
 struct StandardDescriptors {
-    bool outputclosed = false; // --help and --version then fail instead of writing nowhere
+    bool outputClosed = false; // --help and --version then fail instead of writing nowhere
 };
 
 // Opens each of descriptors 0, 1 and 2 that is closed on the null device, and tells whether
 // standard output was. Call it first, before anything opens a file, a socket or a display.
-StandardDescriptors openclosedstandarddescriptors();
+StandardDescriptors openClosedStandardDescriptors();
 
 } // namespace vantorello

@@ -3,7 +3,7 @@
 namespace vantorello {
 
 // A windowed program finds its console, or none, by its own rules.
-StandardDescriptors openclosedstandarddescriptors() {
+StandardDescriptors openClosedStandardDescriptors() {
     return {};
 }
 

@@ -2,31 +2,31 @@
 
 namespace vantorello {
 
-ActionKind kindcode(std::string_view name) {
+ActionKind kindCode(std::string_view name) {
     if (name == "Left Double Click")
-        return kindleftdouble;
+        return KindLeftDouble;
     if (name == "Right Double Click")
-        return kindrightdouble;
+        return KindRightDouble;
     if (name == "Middle Double Click")
-        return kindmiddledouble;
+        return KindMiddleDouble;
     if (name == "Left Click")
-        return kindleftclick;
+        return KindLeftClick;
     if (name == "Right Click")
-        return kindrightclick;
+        return KindRightClick;
     if (name == "Middle Click")
-        return kindmiddleclick;
+        return KindMiddleClick;
     if (name == "Write text")
-        return kindwritetext;
+        return KindWriteText;
     if (name == "Nothing")
-        return kindnothing;
-    return kindnone;
+        return KindNothing;
+    return KindNone;
 }
 
-void ActionTable::resettodefaults() {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
-        allslots[i].setkind("Left Click");
-        allslots[i].text.clear();
-        allslots[i].interval = 10;
+void ActionTable::resetToDefaults() {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
+        allSlots[i].setKind("Left Click");
+        allSlots[i].text.clear();
+        allSlots[i].interval = 10;
     }
 }
 

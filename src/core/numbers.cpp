@@ -13,7 +13,7 @@ bool ignored(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 
-bool isdigitin(char c, int base) {
+bool isDigitIn(char c, int base) {
     if (base == 8)
         return c >= '0' && c <= '7';
     if (base == 16)
@@ -21,9 +21,9 @@ bool isdigitin(char c, int base) {
     return c >= '0' && c <= '9';
 }
 
-double radixvalue(const std::string& s, std::size_t pos, int base, bool& found) {
+double radixValue(const std::string& s, std::size_t pos, int base, bool& found) {
     double v = 0;
-    for (; pos < s.size() && isdigitin(s[pos], base); ++pos) {
+    for (; pos < s.size() && isDigitIn(s[pos], base); ++pos) {
         found = true;
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos])));
         v = v * base + (c >= 'a' ? c - 'a' + 10 : c - '0');
@@ -31,7 +31,7 @@ double radixvalue(const std::string& s, std::size_t pos, int base, bool& found) 
     return v;
 }
 
-template <typename T> T roundclamped(double value) {
+template <typename T> T roundClamped(double value) {
     if (std::isnan(value))
         return 0;
     const double r = std::nearbyint(value); // default rounding: halves to even
@@ -44,7 +44,7 @@ template <typename T> T roundclamped(double value) {
 
 } // namespace
 
-FieldNumber readnumber(std::string_view text) {
+FieldNumber readNumber(std::string_view text) {
     std::string s;
     s.reserve(text.size());
     for (char c : text)
@@ -55,7 +55,7 @@ FieldNumber readnumber(std::string_view text) {
     if (s.size() >= 2 && s[0] == '&') {
         const char r = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
         if (r == 'H' || r == 'O')
-            out.value = radixvalue(s, 2, r == 'H' ? 16 : 8, out.found);
+            out.value = radixValue(s, 2, r == 'H' ? 16 : 8, out.found);
         return out;
     }
 
@@ -64,10 +64,10 @@ FieldNumber readnumber(std::string_view text) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         ++i;
     std::size_t digits = 0;
-    for (; i < s.size() && isdigitin(s[i], 10); ++i)
+    for (; i < s.size() && isDigitIn(s[i], 10); ++i)
         ++digits;
     if (i < s.size() && s[i] == '.')
-        for (++i; i < s.size() && isdigitin(s[i], 10); ++i)
+        for (++i; i < s.size() && isDigitIn(s[i], 10); ++i)
             ++digits;
     if (digits == 0)
         return out;
@@ -76,8 +76,8 @@ FieldNumber readnumber(std::string_view text) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
             ++j;
-        if (j < s.size() && isdigitin(s[j], 10)) {
-            while (j < s.size() && isdigitin(s[j], 10))
+        if (j < s.size() && isDigitIn(s[j], 10)) {
+            while (j < s.size() && isDigitIn(s[j], 10))
                 ++j;
             end = j;
         }
@@ -91,14 +91,14 @@ FieldNumber readnumber(std::string_view text) {
     return out;
 }
 
-std::int32_t roundto32(double value) {
-    return roundclamped<std::int32_t>(value);
+std::int32_t roundTo32(double value) {
+    return roundClamped<std::int32_t>(value);
 }
-std::int16_t roundto16(double value) {
-    return roundclamped<std::int16_t>(value);
+std::int16_t roundTo16(double value) {
+    return roundClamped<std::int16_t>(value);
 }
 
-std::int16_t clampto16(std::int32_t value) {
+std::int16_t clampTo16(std::int32_t value) {
     if (value < std::numeric_limits<std::int16_t>::min())
         return std::numeric_limits<std::int16_t>::min();
     if (value > std::numeric_limits<std::int16_t>::max())
@@ -106,11 +106,11 @@ std::int16_t clampto16(std::int32_t value) {
     return static_cast<std::int16_t>(value);
 }
 
-std::string plaindecimal(std::int64_t value) {
+std::string plainDecimal(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::string signedtext(std::int64_t value) {
+std::string signedText(std::int64_t value) {
     if (value < 0)
         return std::to_string(value);
     // Built up in place: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(...).

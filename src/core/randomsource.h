@@ -14,11 +14,11 @@ class RandomSource {
 
 class ClockRandom : public RandomSource {
   public:
-    void seedfromclock();
+    void seedFromClock();
     double next() override;
 
   private:
-    std::mt19937_64 engine_;
+    std::mt19937_64 m_engine;
 };
 
 } // namespace vantorello

@@ -6,183 +6,183 @@
 
 namespace vantorello {
 
-std::string doingtext(std::int16_t nb, std::string_view kindname) {
-    std::string text = "Doing action : " + signedtext(nb) + " : ";
-    text += kindname;
+std::string doingText(std::int16_t nb, std::string_view kindName) {
+    std::string text = "Doing action : " + signedText(nb) + " : ";
+    text += kindName;
     return text;
 }
 
-std::string waitingtext(std::int16_t seconds) {
-    std::string text = "Waiting for " + signedtext(seconds) + " second";
+std::string waitingText(std::int16_t seconds) {
+    std::string text = "Waiting for " + signedText(seconds) + " second";
     if (seconds > 1)
         text += "s";
     return text;
 }
 
-void RunEngine::dorun() {
-    state_.running = true;
-    state_.waitleft = 0;
-    if (view_) {
-        view_->setstartcaption(stopcaption);
-        view_->setstatus(startedtext);
+void RunEngine::start() {
+    m_state.running = true;
+    m_state.waitLeft = 0;
+    if (m_view) {
+        m_view->setStartCaption(stopCaption);
+        m_view->setStatus(startedText);
     }
-    state_.nextslot = 1;
-    if (view_) {
-        view_->setruntimer(1000);
-        view_->seteditingenabled(false);
+    m_state.nextSlot = 1;
+    if (m_view) {
+        m_view->setRunTimer(1000);
+        m_view->setEditingEnabled(false);
     }
 }
 
-void RunEngine::dostop() {
-    state_.running = false;
-    endtext();
-    if (!view_)
+void RunEngine::stop() {
+    m_state.running = false;
+    endText();
+    if (!m_view)
         return;
-    view_->setstartcaption(startcaption);
-    view_->setstatus(stoppedtext);
-    view_->setruntimer(0);
-    view_->showslot(view_->selectedslot());
-    view_->seteditingenabled(true);
+    m_view->setStartCaption(startCaption);
+    m_view->setStatus(stoppedText);
+    m_view->setRunTimer(0);
+    m_view->showSlot(m_view->selectedSlot());
+    m_view->setEditingEnabled(true);
 }
 
-void RunEngine::startbuttonclick() {
+void RunEngine::startButtonClick() {
     if (running())
-        dostop();
+        stop();
     else
-        dorun();
+        start();
 }
 
-void RunEngine::timertick() {
+void RunEngine::timerTick() {
     if (running())
-        dostep();
+        tick();
 }
 
-void RunEngine::dostep() {
-    if (text_) {
-        tickduringtext_ = true;
+void RunEngine::tick() {
+    if (m_text) {
+        m_tickDuringText = true;
         return;
     }
-    if (state_.nextslot > nbactions)
-        state_.nextslot = 1;
-    if (state_.waitleft <= 0) {
+    if (m_state.nextSlot > nbActions)
+        m_state.nextSlot = 1;
+    if (m_state.waitLeft <= 0) {
         // Three passes over the slots without an active one: nothing to do, stop.
         int passes = 0;
-        while (table_[state_.nextslot].active <= 0) {
-            ++state_.nextslot;
-            if (state_.nextslot > nbactions) {
+        while (m_table[m_state.nextSlot].active <= 0) {
+            ++m_state.nextSlot;
+            if (m_state.nextSlot > nbActions) {
                 if (passes > 1) {
-                    dostop();
+                    stop();
                     return;
                 }
-                state_.nextslot = 1;
+                m_state.nextSlot = 1;
                 ++passes;
             }
         }
-        performaction();
-        if (text_) {
+        performAction();
+        if (m_text) {
             // The window keeps handling its events between the characters.
-            if (view_ && view_->continuetext())
+            if (m_view && m_view->continueText())
                 return;
-            text_->finish();
-            text_.reset();
+            m_text->finish();
+            m_text.reset();
         }
     } else {
         countdown();
     }
-    tremblestep();
+    trembleStep();
 }
 
-void RunEngine::typenextcharacter() {
-    if (!text_)
+void RunEngine::typeNextCharacter() {
+    if (!m_text)
         return;
-    text_->step();
-    if (!text_->finished() && view_ && view_->continuetext())
+    m_text->step();
+    if (!m_text->finished() && m_view && m_view->continueText())
         return;
-    text_->finish();
-    text_.reset();
-    aftertext();
+    m_text->finish();
+    m_text.reset();
+    afterText();
 }
 
-void RunEngine::aftertext() {
-    tremblestep();
-    if (!tickduringtext_)
+void RunEngine::afterText() {
+    trembleStep();
+    if (!m_tickDuringText)
         return;
     // One tick for all that fell due, now, and the next a whole period after it.
-    tickduringtext_ = false;
-    if (view_)
-        view_->setruntimer(1000);
-    dostep();
+    m_tickDuringText = false;
+    if (m_view)
+        m_view->setRunTimer(1000);
+    tick();
 }
 
-void RunEngine::endtext() {
-    text_.reset();
-    tickduringtext_ = false;
+void RunEngine::endText() {
+    m_text.reset();
+    m_tickDuringText = false;
 }
 
-void RunEngine::performaction() {
-    const std::int16_t nb = state_.nextslot;
-    const Slot& slot = table_[nb];
-    if (view_) {
-        view_->setstatus(doingtext(nb, slot.kindname()));
-        view_->showslot(nb);
+void RunEngine::performAction() {
+    const std::int16_t nb = m_state.nextSlot;
+    const Slot& slot = m_table[nb];
+    if (m_view) {
+        m_view->setStatus(doingText(nb, slot.kindName()));
+        m_view->showSlot(nb);
     }
-    desktop_.movepointer({slot.x, slot.y});
+    m_desktop.movePointer({slot.x, slot.y});
     switch (slot.kind()) {
-    case kindleftdouble:
-        desktop_.click(MouseButton::Left);
+    case KindLeftDouble:
+        m_desktop.click(MouseButton::Left);
         [[fallthrough]];
-    case kindleftclick:
-        desktop_.click(MouseButton::Left);
+    case KindLeftClick:
+        m_desktop.click(MouseButton::Left);
         break;
-    case kindrightdouble:
-        desktop_.click(MouseButton::Right);
+    case KindRightDouble:
+        m_desktop.click(MouseButton::Right);
         [[fallthrough]];
-    case kindrightclick:
-        desktop_.click(MouseButton::Right);
+    case KindRightClick:
+        m_desktop.click(MouseButton::Right);
         break;
-    case kindmiddledouble:
-        desktop_.click(MouseButton::Middle);
+    case KindMiddleDouble:
+        m_desktop.click(MouseButton::Middle);
         [[fallthrough]];
-    case kindmiddleclick:
-        desktop_.click(MouseButton::Middle);
+    case KindMiddleClick:
+        m_desktop.click(MouseButton::Middle);
         break;
-    case kindwritetext:
-        text_ = std::make_unique<TextInProgress>(desktop_, slot.text);
-        if (text_->finished())
-            text_.reset();
+    case KindWriteText:
+        m_text = std::make_unique<TextInProgress>(m_desktop, slot.text);
+        if (m_text->finished())
+            m_text.reset();
         break;
     default:
         break;
     }
     // The countdown is 16-bit: an interval beyond that range waits as long as it can.
-    std::int16_t wait = clampto16(slot.interval);
+    std::int16_t wait = clampTo16(slot.interval);
     if (slot.random != 0)
-        wait = static_cast<std::int16_t>(std::floor(random_.next() * wait + 1));
-    state_.waitleft = wait;
-    state_.trembling = slot.tremble != 0;
-    state_.trembleorigin = {slot.x, slot.y};
-    ++state_.nextslot;
+        wait = static_cast<std::int16_t>(std::floor(m_random.next() * wait + 1));
+    m_state.waitLeft = wait;
+    m_state.trembling = slot.tremble != 0;
+    m_state.trembleOrigin = {slot.x, slot.y};
+    ++m_state.nextSlot;
 }
 
 void RunEngine::countdown() {
-    const std::string message = waitingtext(state_.waitleft);
-    --state_.waitleft;
-    if (view_)
-        view_->setstatus(message);
+    const std::string message = waitingText(m_state.waitLeft);
+    --m_state.waitLeft;
+    if (m_view)
+        m_view->setStatus(message);
 }
 
-void RunEngine::tremblestep() {
-    if (!state_.trembling)
+void RunEngine::trembleStep() {
+    if (!m_state.trembling)
         return;
     // Each step lands within A of the action's own position, never of the last step's, so
     // a long wait does not wander off.
-    const Point p = state_.trembleorigin;
-    const int a = state_.trembleamp;
-    const double r1 = random_.next();
-    const double r2 = random_.next();
+    const Point p = m_state.trembleOrigin;
+    const int a = m_state.trembleAmp;
+    const double r1 = m_random.next();
+    const double r2 = m_random.next();
     const auto ox = static_cast<std::int32_t>(std::floor(r1 * (2 * a + 1))) - a;
     const auto oy = static_cast<std::int32_t>(std::floor(r2 * (2 * a + 1))) - a;
-    desktop_.movepointer({p.x + ox, p.y + oy});
+    m_desktop.movePointer({p.x + ox, p.y + oy});
 }
 
 } // namespace vantorello

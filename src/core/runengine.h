@@ -17,84 +17,84 @@ namespace vantorello {
 class RunView {
   public:
     virtual ~RunView() = default;
-    virtual void setstatus(const std::string& cs) = 0;
-    virtual void setstartcaption(const std::string& caption) = 0;
+    virtual void setStatus(const std::string& cs) = 0;
+    virtual void setStartCaption(const std::string& caption) = 0;
     // 0 stops the run timer, any other value starts it at that period.
-    virtual void setruntimer(std::int32_t intervalms) = 0;
+    virtual void setRunTimer(std::int32_t intervalMs) = 0;
     // Off during a run: the editor, the File and Help menus are greyed.
-    virtual void seteditingenabled(bool enabled) = 0;
-    virtual void showslot(std::int16_t nb) = 0;
-    virtual std::int16_t selectedslot() const = 0;
-    // Asks for the engine's typenextcharacter() once the window has handled the events that
+    virtual void setEditingEnabled(bool enabled) = 0;
+    virtual void showSlot(std::int16_t nb) = 0;
+    virtual std::int16_t selectedSlot() const = 0;
+    // Asks for the engine's typeNextCharacter() once the window has handled the events that
     // are waiting (the stop key and button, repaints, the close box); false when the view
     // cannot, and the rest of the text is typed at once.
-    virtual bool continuetext() { return false; }
+    virtual bool continueText() { return false; }
 };
 
 struct RunState {
-    std::int16_t nextslot = 0;   // the slot the next action is looked for from
-    std::int16_t waitleft = 0;   // seconds still to wait after the last action
+    std::int16_t nextSlot = 0;   // the slot the next action is looked for from
+    std::int16_t waitLeft = 0;   // seconds still to wait after the last action
     bool trembling = false;      // the last action asked for a tremble while it waits
-    Point trembleorigin;         // the last action's own position, which the tremble circles
-    std::int16_t trembleamp = 3; // pixels either way
+    Point trembleOrigin;         // the last action's own position, which the tremble circles
+    std::int16_t trembleAmp = 3; // pixels either way
     bool running = false;
 };
 
-inline constexpr const char* startcaption = "Start Automatic Movement";
-inline constexpr const char* stopcaption = "Stop Automatic Movement";
+inline constexpr const char* startCaption = "Start Automatic Movement";
+inline constexpr const char* stopCaption = "Stop Automatic Movement";
 
 // What the status line says during a run; the window sizes the line for them too.
-inline constexpr const char* startedtext = "Automation started";
-inline constexpr const char* stoppedtext = "Automation stopped";
-std::string doingtext(std::int16_t nb, std::string_view kindname);
+inline constexpr const char* startedText = "Automation started";
+inline constexpr const char* stoppedText = "Automation stopped";
+std::string doingText(std::int16_t nb, std::string_view kindName);
 // seconds: what is still to wait, this second included.
-std::string waitingtext(std::int16_t seconds);
+std::string waitingText(std::int16_t seconds);
 
 class RunEngine {
   public:
     RunEngine(ActionTable& table, Desktop& desktop, RandomSource& random)
-        : table_(table), desktop_(desktop), random_(random) {}
+        : m_table(table), m_desktop(desktop), m_random(random) {}
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
 
-    void setview(RunView* view) { view_ = view; }
+    void setView(RunView* view) { m_view = view; }
 
-    void dorun();
-    void dostop();
-    void dostep();
+    void start();
+    void stop();
+    void tick();
 
     // The start button and the run timer. A tick that comes while a text is being typed
     // is not performed; the first of them is, at once, when the text ends.
-    void startbuttonclick();
-    void timertick();
+    void startButtonClick();
+    void timerTick();
     // The next character of the text being typed, and when it was the last, the rest of its
-    // tick. Called by the view after continuetext().
-    void typenextcharacter();
-    bool typing() const { return text_ != nullptr; }
+    // tick. Called by the view after continueText().
+    void typeNextCharacter();
+    bool typing() const { return m_text != nullptr; }
 
-    bool running() const { return state_.running; }
+    bool running() const { return m_state.running; }
     // Ends a run without a word to the view, for a view still being set up.
-    void stopquietly() {
-        state_.running = false;
-        endtext();
+    void stopQuietly() {
+        m_state.running = false;
+        endText();
     }
-    const RunState& state() const { return state_; }
+    const RunState& state() const { return m_state; }
 
   private:
-    void performaction();
+    void performAction();
     void countdown();
-    void tremblestep();
+    void trembleStep();
     // After the text: its tick's tremble, and a tick that fell due meanwhile.
-    void aftertext();
-    void endtext();
+    void afterText();
+    void endText();
 
-    ActionTable& table_;
-    Desktop& desktop_;
-    RandomSource& random_;
-    RunView* view_ = nullptr;
-    RunState state_;
-    std::unique_ptr<TextInProgress> text_;
-    bool tickduringtext_ = false;
+    ActionTable& m_table;
+    Desktop& m_desktop;
+    RandomSource& m_random;
+    RunView* m_view = nullptr;
+    RunState m_state;
+    std::unique_ptr<TextInProgress> m_text;
+    bool m_tickDuringText = false;
 };
 
 } // namespace vantorello

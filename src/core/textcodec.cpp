@@ -15,7 +15,7 @@ constexpr std::array<char32_t, 32> high = {
 };
 
 // Length of the UTF-8 sequence starting at i and its code point; 0 when invalid.
-std::size_t utf8sequence(std::string_view s, std::size_t i, char32_t& cp) {
+std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t n;
     char32_t min;
@@ -46,7 +46,7 @@ std::size_t utf8sequence(std::string_view s, std::size_t i, char32_t& cp) {
 
 } // namespace
 
-int cp1252fromunicode(char32_t cp) {
+int cp1252FromUnicode(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<int>(cp);
     for (std::size_t i = 0; i < high.size(); ++i)
@@ -55,16 +55,16 @@ int cp1252fromunicode(char32_t cp) {
     return -1;
 }
 
-char32_t unicodefromcp1252(std::uint8_t byte) {
+char32_t unicodeFromCp1252(std::uint8_t byte) {
     if (byte >= 0x80 && byte <= 0x9F)
         return high[byte - 0x80];
     return byte;
 }
 
-bool validutf8(std::string_view s) {
+bool validUtf8(std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8sequence(s, i, cp);
+        const std::size_t n = utf8Sequence(s, i, cp);
         if (n == 0)
             return false;
         i += n;
@@ -72,13 +72,13 @@ bool validutf8(std::string_view s) {
     return true;
 }
 
-std::u32string decodeutf8(std::string_view s) {
+std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8sequence(s, i, cp);
+        const std::size_t n = utf8Sequence(s, i, cp);
         if (n == 0) {
-            out.push_back(unicodefromcp1252(static_cast<std::uint8_t>(s[i])));
+            out.push_back(unicodeFromCp1252(static_cast<std::uint8_t>(s[i])));
             ++i;
         } else {
             out.push_back(cp);
@@ -88,7 +88,7 @@ std::u32string decodeutf8(std::string_view s) {
     return out;
 }
 
-std::string encodeutf8(char32_t cp) {
+std::string encodeUtf8(char32_t cp) {
     std::string out;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -108,17 +108,17 @@ std::string encodeutf8(char32_t cp) {
     return out;
 }
 
-std::string encodeutf8(std::u32string_view text) {
+std::string encodeUtf8(std::u32string_view text) {
     std::string out;
     for (char32_t cp : text)
-        out += encodeutf8(cp);
+        out += encodeUtf8(cp);
     return out;
 }
 
-bool tocp1252(std::string_view utf8, std::string& out) {
+bool toCp1252(std::string_view utf8, std::string& out) {
     out.clear();
-    for (char32_t cp : decodeutf8(utf8)) {
-        const int b = cp1252fromunicode(cp);
+    for (char32_t cp : decodeUtf8(utf8)) {
+        const int b = cp1252FromUnicode(cp);
         if (b < 0)
             return false;
         out.push_back(static_cast<char>(b));
@@ -126,10 +126,10 @@ bool tocp1252(std::string_view utf8, std::string& out) {
     return true;
 }
 
-std::string fromcp1252(std::string_view bytes) {
+std::string fromCp1252(std::string_view bytes) {
     std::string out;
     for (char c : bytes)
-        out += encodeutf8(unicodefromcp1252(static_cast<std::uint8_t>(c)));
+        out += encodeUtf8(unicodeFromCp1252(static_cast<std::uint8_t>(c)));
     return out;
 }
 

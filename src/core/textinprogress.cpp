@@ -5,11 +5,11 @@
 namespace vantorello {
 
 TextInProgress::TextInProgress(Desktop& desktop, const std::string& text)
-    : desktop_(desktop), characters_(decodeutf8(text)) {
-    if (characters_.empty())
+    : m_desktop(desktop), m_characters(decodeUtf8(text)) {
+    if (m_characters.empty())
         return;
-    desktop_.begintext();
-    open_ = true;
+    m_desktop.beginText();
+    m_open = true;
 }
 
 TextInProgress::~TextInProgress() {
@@ -17,23 +17,23 @@ TextInProgress::~TextInProgress() {
 }
 
 void TextInProgress::step() {
-    if (!open_)
+    if (!m_open)
         return;
-    const char32_t ch = characters_[next_];
-    if (desktop_.readyfor(ch)) {
-        desktop_.typecharacter(ch);
-        ++next_;
+    const char32_t ch = m_characters[m_next];
+    if (m_desktop.readyFor(ch)) {
+        m_desktop.typeCharacter(ch);
+        ++m_next;
     }
-    desktop_.pause(characterpausems);
-    if (next_ == characters_.size())
+    m_desktop.pause(characterPauseMs);
+    if (m_next == m_characters.size())
         abandon();
 }
 
 void TextInProgress::abandon() {
-    if (!open_)
+    if (!m_open)
         return;
-    open_ = false;
-    desktop_.endtext();
+    m_open = false;
+    m_desktop.endText();
 }
 
 } // namespace vantorello

@@ -10,7 +10,7 @@
 
 namespace vantorello {
 
-inline constexpr std::uint32_t characterpausems = 10;
+inline constexpr std::uint32_t characterPauseMs = 10;
 
 class TextInProgress {
   public:
@@ -21,23 +21,23 @@ class TextInProgress {
     TextInProgress(const TextInProgress&) = delete;
     TextInProgress& operator=(const TextInProgress&) = delete;
 
-    bool finished() const { return !open_; }
+    bool finished() const { return !m_open; }
     // The next character, then its pause; after the last one the text is ended. While the
     // desktop cannot take the character yet, only the pause.
     void step();
     // Every character left, without a break.
     void finish() {
-        while (open_)
+        while (m_open)
             step();
     }
     // Ends the text here; the rest is never typed.
     void abandon();
 
   private:
-    Desktop& desktop_;
-    std::u32string characters_;
-    std::size_t next_ = 0;
-    bool open_ = false;
+    Desktop& m_desktop;
+    std::u32string m_characters;
+    std::size_t m_next = 0;
+    bool m_open = false;
 };
 
 } // namespace vantorello

@@ -4,7 +4,7 @@
 
 namespace vantorello {
 
-void typetext(Desktop& desktop, const std::string& text) {
+void typeText(Desktop& desktop, const std::string& text) {
     TextInProgress(desktop, text).finish();
 }
 

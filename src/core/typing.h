@@ -7,9 +7,9 @@
 
 namespace vantorello {
 
-// Each character of the UTF-8 text, then a 10 ms pause, all inside one begintext/endtext;
+// Each character of the UTF-8 text, then a 10 ms pause, all inside one beginText/endtext;
 // the whole text before it returns. A character the desktop is not ready for waits in pauses
 // of the same length.
-void typetext(Desktop& desktop, const std::string& text);
+void typeText(Desktop& desktop, const std::string& text);
 
 } // namespace vantorello

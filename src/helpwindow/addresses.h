@@ -4,7 +4,7 @@
 
 namespace vantorello {
 
-inline constexpr char websiteaddress[] = "https://vantorello.example/";
-inline constexpr char mailaddress[] = "info@vantorello.example";
+inline constexpr char websiteAddress[] = "https://vantorello.example/";
+inline constexpr char mailAddress[] = "info@vantorello.example";
 
 } // namespace vantorello

@@ -22,7 +22,7 @@ const char* const disclaimer =
 
 // The help as users have always read it, "choise" included: we keep a text people know
 // rather than correct it under them.
-const char* const helplines[] = {
+const char* const helpLines[] = {
     "Program actions by pushing the GET button, then click on desired position.",
     "Change to time interval between clicks and the mouse action (left click, ... etc).",
     "Random means the interval lies in a random value between 1 and the interval chosen.",
@@ -30,22 +30,22 @@ const char* const helplines[] = {
     "Then change the action number and repeat your choise.",
 };
 
-const char* const programname = "Vantorello";
+const char* const programName = "Vantorello";
 const char* const version = VANTORELLO_VERSION;
 // Where F6 belongs to another program.
-const char* const buttononlyline = "Start and stop a run with the button";
+const char* const buttonOnlyLine = "Start and stop a run with the button";
 
 // Shows the window application modal and returns once it is gone (OK, the close box, or its
 // parent going away).
-void showmodal(HelpWindow* helpwindow) {
-    QPointer<HelpWindow> guard(helpwindow);
+void showModal(HelpWindow* helpWindow) {
+    QPointer<HelpWindow> guard(helpWindow);
     QEventLoop loop;
-    QObject::connect(helpwindow, &QObject::destroyed, &loop, &QEventLoop::quit);
-    fittexts(*helpwindow);
-    helpwindow->setWindowModality(Qt::ApplicationModal);
-    helpwindow->show();
-    helpwindow->raise();
-    helpwindow->activateWindow();
+    QObject::connect(helpWindow, &QObject::destroyed, &loop, &QEventLoop::quit);
+    fitTexts(*helpWindow);
+    helpWindow->setWindowModality(Qt::ApplicationModal);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
     loop.exec();
     // The application may end its event loops while the window is still up.
     delete guard.data();
@@ -53,28 +53,28 @@ void showmodal(HelpWindow* helpwindow) {
 
 } // namespace
 
-void showhelp(Desktop& desktop, QWidget* parent) {
-    auto* helpwindow = new HelpWindow(desktop, parent);
-    helpwindow->setWindowTitle(QStringLiteral("Help"));
-    helpwindow->detailslabel->setText(QString::fromLatin1(disclaimer));
-    helpwindow->notelabel->setText(QStringLiteral(" "));
+void showHelp(Desktop& desktop, QWidget* parent) {
+    auto* helpWindow = new HelpWindow(desktop, parent);
+    helpWindow->setWindowTitle(QStringLiteral("Help"));
+    helpWindow->detailsLabel->setText(QString::fromLatin1(disclaimer));
+    helpWindow->noteLabel->setText(QStringLiteral(" "));
     QString text;
-    for (const char* line : helplines)
+    for (const char* line : helpLines)
         text += QString::fromLatin1(line) + QLatin1Char('\n');
     text += QStringLiteral("\n\n");
-    helpwindow->messagelabel->setText(text);
-    showmodal(helpwindow);
+    helpWindow->messageLabel->setText(text);
+    showModal(helpWindow);
 }
 
-void showabout(Desktop& desktop, QWidget* parent, bool hotkeyheld) {
-    auto* helpwindow = new HelpWindow(desktop, parent);
-    helpwindow->detailslabel->setText(
-        QStringLiteral("Contact addresses :\n\nemail : ") + QString::fromLatin1(mailaddress) +
-        QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteaddress));
-    helpwindow->messagelabel->setText(QString::fromLatin1(programname) + QLatin1Char(' ') +
+void showAbout(Desktop& desktop, QWidget* parent, bool hotkeyHeld) {
+    auto* helpWindow = new HelpWindow(desktop, parent);
+    helpWindow->detailsLabel->setText(
+        QStringLiteral("Contact addresses :\n\nemail : ") + QString::fromLatin1(mailAddress) +
+        QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteAddress));
+    helpWindow->messageLabel->setText(QString::fromLatin1(programName) + QLatin1Char(' ') +
                                       QString::fromLatin1(version));
-    helpwindow->notelabel->setText(QString::fromLatin1(hotkeyheld ? hotkeyline : buttononlyline));
-    showmodal(helpwindow);
+    helpWindow->noteLabel->setText(QString::fromLatin1(hotkeyHeld ? hotkeyLine : buttonOnlyLine));
+    showModal(helpWindow);
 }
 
 } // namespace vantorello

@@ -9,10 +9,10 @@
 namespace vantorello {
 
 // What About says, and the start button's tip, where F6 is the program's.
-inline constexpr const char* hotkeyline = "F6 starts and stops from any window";
+inline constexpr const char* hotkeyLine = "F6 starts and stops from any window";
 
-void showhelp(Desktop& desktop, QWidget* parent = nullptr);
-// hotkeyheld: whether F6 is the program's, so the window may offer it.
-void showabout(Desktop& desktop, QWidget* parent = nullptr, bool hotkeyheld = true);
+void showHelp(Desktop& desktop, QWidget* parent = nullptr);
+// hotkeyHeld: whether F6 is the program's, so the window may offer it.
+void showAbout(Desktop& desktop, QWidget* parent = nullptr, bool hotkeyHeld = true);
 
 } // namespace vantorello

@@ -14,8 +14,8 @@ namespace vantorello {
 
 namespace {
 
-QLabel* makelabel(QWidget* window, const char* name, Qt::Alignment alignment) {
-    auto* label = new QLabel(QString::fromLatin1(name), window);
+QLabel* makeLabel(QWidget* window, const char* name, Qt::Alignment alignment) {
+    auto* label = new QLabel(window);
     label->setObjectName(QString::fromLatin1(name));
     // The texts are shown as they are, line feeds as line breaks, never as markup.
     label->setTextFormat(Qt::PlainText);
@@ -24,7 +24,7 @@ QLabel* makelabel(QWidget* window, const char* name, Qt::Alignment alignment) {
     return label;
 }
 
-QPushButton* makebutton(QWidget* window, const char* name, const QString& caption) {
+QPushButton* makeButton(QWidget* window, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, window);
     button->setObjectName(QString::fromLatin1(name));
     // Neither button answers Enter on its own: the window has no default button.
@@ -38,43 +38,43 @@ QPushButton* makebutton(QWidget* window, const char* name, const QString& captio
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
     // A dialog of its parent's, so the window manager keeps it above the parent, also when
     // the parent stays on top.
-    : QWidget(parent, Qt::Dialog), desktop_(desktop) {
-    setObjectName(QStringLiteral("Form2"));
+    : QWidget(parent, Qt::Dialog), m_desktop(desktop) {
+    setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
-    setFont(mssansserif(8.25));
-    resize(twipsrect(*this, 0, 0, 4740, 6165).size());
+    setFont(msSansSerif(8.25));
+    resize(twipsRect(*this, 0, 0, 4740, 6165).size());
 
     // The labels serve help and about alike, so their names say their place, and what they
     // show is read as their value.
-    messagelabel = makelabel(this, "Label1", Qt::AlignLeft);
-    describe(*messagelabel, "Message");
-    placetwips(*messagelabel, 360, 360, 4005, 2175);
-    detailslabel = makelabel(this, "Label2", Qt::AlignHCenter);
-    describe(*detailslabel, "Details");
-    placetwips(*detailslabel, 360, 2760, 4005, 1575);
-    notelabel = makelabel(this, "Label3", Qt::AlignHCenter);
-    describe(*notelabel, "Note");
-    notelabel->setFont(mssansserif(8.25, true));
-    placetwips(*notelabel, 360, 4560, 4005, 615);
+    messageLabel = makeLabel(this, "messageLabel", Qt::AlignLeft);
+    describe(*messageLabel, "Message");
+    placeTwips(*messageLabel, 360, 360, 4005, 2175);
+    detailsLabel = makeLabel(this, "detailsLabel", Qt::AlignHCenter);
+    describe(*detailsLabel, "Details");
+    placeTwips(*detailsLabel, 360, 2760, 4005, 1575);
+    noteLabel = makeLabel(this, "noteLabel", Qt::AlignHCenter);
+    describe(*noteLabel, "Note");
+    noteLabel->setFont(msSansSerif(8.25, true));
+    placeTwips(*noteLabel, 360, 4560, 4005, 615);
 
-    okbutton = makebutton(this, "Command1", QStringLiteral("OK"));
-    describe(*okbutton, "OK");
-    okbutton->setToolTip(QStringLiteral("Close this window"));
-    okbutton->setAccessibleDescription(okbutton->toolTip());
-    placetwips(*okbutton, 240, 5400, 1800, 495);
-    websitebutton = makebutton(this, "Command2", QStringLiteral("Goto Website"));
-    describe(*websitebutton, "Goto Website");
-    websitebutton->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteaddress));
-    websitebutton->setAccessibleDescription(websitebutton->toolTip());
-    placetwips(*websitebutton, 2640, 5400, 1800, 495);
+    okButton = makeButton(this, "okButton", QStringLiteral("OK"));
+    describe(*okButton, "OK");
+    okButton->setToolTip(QStringLiteral("Close this window"));
+    okButton->setAccessibleDescription(okButton->toolTip());
+    placeTwips(*okButton, 240, 5400, 1800, 495);
+    websiteButton = makeButton(this, "websiteButton", QStringLiteral("Goto Website"));
+    describe(*websiteButton, "Goto Website");
+    websiteButton->setToolTip(QStringLiteral("Open %1 in the web browser").arg(websiteAddress));
+    websiteButton->setAccessibleDescription(websiteButton->toolTip());
+    placeTwips(*websiteButton, 2640, 5400, 1800, 495);
 
     // Labels take no focus, so the buttons' order is the tab order and OK is first.
-    setTabOrder(okbutton, websitebutton);
-    okbutton->setFocus();
+    setTabOrder(okButton, websiteButton);
+    okButton->setFocus();
 
-    connect(okbutton, &QPushButton::clicked, this, &QWidget::close);
-    connect(websitebutton, &QPushButton::clicked, this, &HelpWindow::gotowebsite);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(websiteButton, &QPushButton::clicked, this, &HelpWindow::goToWebsite);
 
     centre();
 }
@@ -85,9 +85,9 @@ void HelpWindow::centre() {
          screen.y() + (screen.height() - height()) / 2);
 }
 
-void HelpWindow::gotowebsite() {
+void HelpWindow::goToWebsite() {
     // What the opener answers changes nothing here: the window stays open either way.
-    desktop_.openaddress(websiteaddress);
+    m_desktop.openAddress(websiteAddress);
 }
 
 } // namespace vantorello

@@ -14,22 +14,22 @@ namespace vantorello {
 class HelpWindow : public QWidget {
     Q_OBJECT
   public:
-    // Builds the window captioned "About", each label showing its objectName until the
-    // caller fills it, centred on the screen; deleted when it is closed.
+    // Builds the window captioned "About", its labels empty until the caller fills them,
+    // centred on the screen; deleted when it is closed.
     explicit HelpWindow(Desktop& desktop, QWidget* parent = nullptr);
 
-    // objectNames Label1, Label2, Label3, Command1 and Command2, in this order.
-    QLabel* messagelabel;
-    QLabel* detailslabel;
-    QLabel* notelabel;
-    QPushButton* okbutton;
-    QPushButton* websitebutton;
+    // Each one's objectName is its name here.
+    QLabel* messageLabel;
+    QLabel* detailsLabel;
+    QLabel* noteLabel;
+    QPushButton* okButton;
+    QPushButton* websiteButton;
 
   private:
     void centre();
-    void gotowebsite();
+    void goToWebsite();
 
-    Desktop& desktop_;
+    Desktop& m_desktop;
 };
 
 } // namespace vantorello

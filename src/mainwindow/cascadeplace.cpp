@@ -10,7 +10,7 @@ namespace {
 constexpr int places = 16;
 
 // A file name part from any text: letters and digits kept, the rest as their code.
-QString filepart(const QString& text) {
+QString filePart(const QString& text) {
     QString part;
     for (const QChar c : text)
         part += c.isLetterOrNumber() && c.unicode() < 128 ? QString(c)
@@ -20,7 +20,7 @@ QString filepart(const QString& text) {
 
 } // namespace
 
-QString CascadePlace::currentdisplay() {
+QString CascadePlace::currentDisplay() {
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "SESSIONNAME"})
         if (const QString value = qEnvironmentVariable(name); !value.isEmpty())
             return QString::fromLatin1(name) + u'=' + value;
@@ -30,7 +30,7 @@ QString CascadePlace::currentdisplay() {
 CascadePlace::CascadePlace(const QString& display) {
     const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     const QString stem = QDir::temp().filePath(
-        QStringLiteral("vantorello-%1-%2-place").arg(filepart(user), filepart(display)));
+        QStringLiteral("vantorello-%1-%2-place").arg(filePart(user), filePart(display)));
     for (int i = 0; i < places; ++i) {
         auto lock =
             std::make_unique<QLockFile>(stem + QString::number(i) + QStringLiteral(".lock"));
@@ -38,13 +38,13 @@ CascadePlace::CascadePlace(const QString& display) {
         // number shows to be stale.
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {
-            lock_ = std::move(lock);
-            index_ = i;
+            m_lock = std::move(lock);
+            m_index = i;
             return;
         }
     }
     // Every place is taken: open at the last one rather than over the first.
-    index_ = places - 1;
+    m_index = places - 1;
 }
 
 CascadePlace::~CascadePlace() = default;

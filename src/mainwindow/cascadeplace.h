@@ -15,19 +15,19 @@ namespace vantorello {
 class CascadePlace {
   public:
     // display names the screen the windows share (an X display, a Wayland socket, a session).
-    explicit CascadePlace(const QString& display = currentdisplay());
+    explicit CascadePlace(const QString& display = currentDisplay());
     ~CascadePlace();
     CascadePlace(const CascadePlace&) = delete;
     CascadePlace& operator=(const CascadePlace&) = delete;
 
     // 0 for the first copy, 1 for the next, ...
-    int index() const { return index_; }
+    int index() const { return m_index; }
 
-    static QString currentdisplay();
+    static QString currentDisplay();
 
   private:
-    std::unique_ptr<QLockFile> lock_;
-    int index_ = 0;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_index = 0;
 };
 
 } // namespace vantorello

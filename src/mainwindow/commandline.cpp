@@ -4,25 +4,25 @@
 
 namespace vantorello {
 
-QStringList programarguments(int argc, char** argv) {
+QStringList programArguments(int argc, char** argv) {
     QStringList out;
     for (int i = 1; i < argc; ++i)
         out.append(QString::fromLocal8Bit(argv[i]));
     return out;
 }
 
-std::string filesystemname(const QString& name) {
+std::string fileSystemName(const QString& name) {
     return QFile::encodeName(name).toStdString();
 }
 
-bool isactionfile(const QString& argument) {
+bool isActionFile(const QString& argument) {
     return !argument.startsWith(u'-') && !argument.startsWith(u'\\') &&
            argument.endsWith(QStringLiteral(".vtl"), Qt::CaseInsensitive);
 }
 
-CommandLine parsecommandline(const QStringList& arguments, const std::vector<std::string>& bytes) {
+CommandLine parseCommandLine(const QStringList& arguments, const std::vector<std::string>& bytes) {
     CommandLine c;
-    c.argumenttext = argumenttext(arguments);
+    c.argumentText = argumentText(arguments);
     for (QStringList::size_type i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QStringLiteral("--autostart"))
@@ -36,18 +36,18 @@ CommandLine parsecommandline(const QStringList& arguments, const std::vector<std
         else if (a.startsWith(QStringLiteral("--"))) {
             if (c.unknown.isEmpty())
                 c.unknown = a;
-        } else if (c.file.isEmpty() && isactionfile(a)) {
+        } else if (c.file.isEmpty() && isActionFile(a)) {
             c.file = a; // the first one; a desktop passes a single file
             c.filename = static_cast<std::size_t>(arguments.size()) == bytes.size()
                              ? bytes[static_cast<std::size_t>(i)]
-                             : filesystemname(a);
+                             : fileSystemName(a);
         }
         // Anything else was always ignored without a word.
     }
     return c;
 }
 
-QString usagetext() {
+QString usageText() {
     return QStringLiteral(
         "Usage: vantorello [--autostart] [--verbose] [FILE.vtl]\n"
         "       vantorello --help | --version\n"
@@ -62,15 +62,15 @@ QString usagetext() {
         "F6 starts and stops a run from any window.\n");
 }
 
-QString versiontext() {
+QString versionText() {
     return QStringLiteral("vantorello " VANTORELLO_VERSION "\n");
 }
 
-QString argumenttext(const QStringList& arguments) {
+QString argumentText(const QStringList& arguments) {
     return arguments.join(u' ');
 }
 
-bool autostartswitch(const QString& text) {
+bool autostartSwitch(const QString& text) {
     return text.size() == 2 && text.toLower() == QStringLiteral("\\a");
 }
 

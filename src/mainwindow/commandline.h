@@ -13,7 +13,7 @@ namespace vantorello {
 struct CommandLine {
     // What followed the program name, the arguments joined by single blanks: the "\a" rule
     // reads it whole.
-    QString argumenttext;
+    QString argumentText;
     QString file; // the action set to load once the window is up; empty for none
     // The same name as the file system takes it: the argument's own bytes where they were
     // given, so a name that is not valid in the locale's encoding still opens.
@@ -26,34 +26,34 @@ struct CommandLine {
 };
 
 // A command line of the argument text alone.
-inline CommandLine textonly(const QString& argumenttext) {
+inline CommandLine textOnly(const QString& argumentText) {
     CommandLine c;
-    c.argumenttext = argumenttext;
+    c.argumentText = argumentText;
     return c;
 }
 
 // The arguments after the program name, in the locale's encoding (Windows reads its own
 // wide command line instead).
-QStringList programarguments(int argc, char** argv);
+QStringList programArguments(int argc, char** argv);
 
 // bytes: each argument as the system gave it (on POSIX argv's bytes, on Windows UTF-8), or
 // none, and the file name is encoded from the text.
-CommandLine parsecommandline(const QStringList& arguments,
+CommandLine parseCommandLine(const QStringList& arguments,
                              const std::vector<std::string>& bytes = {});
 
 // The name in the locale's encoding, as the file system takes it.
-std::string filesystemname(const QString& name);
+std::string fileSystemName(const QString& name);
 
 // An argument that names an action set: not an option or a switch, ends in ".vtl".
-bool isactionfile(const QString& argument);
+bool isActionFile(const QString& argument);
 
-QString usagetext();
-QString versiontext();
+QString usageText();
+QString versionText();
 
 // What follows the program name: the arguments joined by single blanks.
-QString argumenttext(const QStringList& arguments);
+QString argumentText(const QStringList& arguments);
 
 // Whether the argument text is exactly the switch "\a".
-bool autostartswitch(const QString& text);
+bool autostartSwitch(const QString& text);
 
 } // namespace vantorello

@@ -4,8 +4,8 @@
 
 namespace vantorello {
 
-QStringList qtnamefilters(const QString& windowsfilter) {
-    const QStringList parts = windowsfilter.split(u'|');
+QStringList qtNameFilters(const QString& windowsFilter) {
+    const QStringList parts = windowsFilter.split(u'|');
     QStringList filters;
     for (QStringList::size_type i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -25,28 +25,28 @@ QStringList qtnamefilters(const QString& windowsfilter) {
     return filters;
 }
 
-QString pickfilter(const QStringList& filters, int index) {
+QString pickFilter(const QStringList& filters, int index) {
     if (filters.isEmpty())
         return {};
     return index >= 1 && index <= filters.size() ? filters[index - 1] : filters.front();
 }
 
-void setupfiledialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsfilter,
-                     int filterindex) {
-    const bool open = mode == FileDialogMode::open;
+void setupFileDialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsFilter,
+                     int filterIndex) {
+    const bool open = mode == FileDialogMode::Open;
     dialog.setWindowTitle(open ? QStringLiteral("Open") : QStringLiteral("Save As"));
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(QString());
-    const QStringList filters = qtnamefilters(windowsfilter);
+    const QStringList filters = qtNameFilters(windowsFilter);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(pickfilter(filters, filterindex));
+    dialog.selectNameFilter(pickFilter(filters, filterIndex));
 }
 
-QString askfilename(QWidget* parent, FileDialogMode mode) {
+QString askFilename(QWidget* parent, FileDialogMode mode) {
     QFileDialog dialog(parent);
-    setupfiledialog(dialog, mode, vtlfilter, vtlfilterindex);
+    setupFileDialog(dialog, mode, vtlFilter, vtlFilterIndex);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();

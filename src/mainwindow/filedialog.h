@@ -10,24 +10,24 @@ class QWidget;
 
 namespace vantorello {
 
-inline const QString vtlfilter = QStringLiteral("Vantorello Configuration File(*.vtl)|*.vtl");
-inline constexpr int vtlfilterindex = 2;
+inline const QString vtlFilter = QStringLiteral("Vantorello Configuration File(*.vtl)|*.vtl");
+inline constexpr int vtlFilterIndex = 2;
 
 // "Text|*.txt;*.text" gives "Text (*.txt *.text)", which Qt shows as it is and reads its
 // patterns from the last parentheses. A description that ends with its own patterns shows them
 // once ("Text(*.txt)|*.txt" gives "Text (*.txt)"); other parentheses stay as written.
-QStringList qtnamefilters(const QString& windowsfilter);
+QStringList qtNameFilters(const QString& windowsFilter);
 
 // The filter the index names; an index outside the list gives the first, as Windows does.
-QString pickfilter(const QStringList& filters, int index);
+QString pickFilter(const QStringList& filters, int index);
 
-enum class FileDialogMode { open, save };
+enum class FileDialogMode { Open, Save };
 
 // No default extension is added and the dialog never asks about overwriting (the caller asks).
-void setupfiledialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsfilter,
-                     int filterindex);
+void setupFileDialog(QFileDialog& dialog, FileDialogMode mode, const QString& windowsFilter,
+                     int filterIndex);
 
 // The chosen name, empty when the dialog was cancelled.
-QString askfilename(QWidget* parent, FileDialogMode mode);
+QString askFilename(QWidget* parent, FileDialogMode mode);
 
 } // namespace vantorello

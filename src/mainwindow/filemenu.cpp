@@ -6,30 +6,22 @@
 
 namespace vantorello {
 
-bool MainWindow::loadfile(const std::string& name) {
-    const bool read = loadwithmessage(table_, *this, name);
+bool MainWindow::loadFile(const std::string& name) {
+    const bool read = loadWithMessage(m_table, *this, name);
     // Also after a failure or a cancel: the panel shows the table as it now is.
-    showslot(selectedslot_);
+    showSlot(m_selectedSlot);
     return read;
 }
 
-void MainWindow::filemenuclick(int index) {
-    switch (index) {
-    case 1:
-        loadfile(filesystemname(askfilename(this, FileDialogMode::open)));
-        break;
-    case 2:
-        // What was typed and not yet stored is saved too, as if the user had clicked into
-        // another field first.
-        storeslot(selectedslot_);
-        savewithquestion(table_, *this, filesystemname(askfilename(this, FileDialogMode::save)));
-        break;
-    case 4:
-        exithandler_();
-        break;
-    default:
-        break;
-    }
+void MainWindow::loadChosenFile() {
+    loadFile(fileSystemName(askFilename(this, FileDialogMode::Open)));
+}
+
+void MainWindow::saveToChosenFile() {
+    // What was typed and not yet stored is saved too, as if the user had clicked into
+    // another field first.
+    storeSlot(m_selectedSlot);
+    saveWithQuestion(m_table, *this, fileSystemName(askFilename(this, FileDialogMode::Save)));
 }
 
 } // namespace vantorello

@@ -5,27 +5,27 @@
 namespace vantorello {
 
 namespace {
-bool islinebreak(QChar c) {
+bool isLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
 }
-bool isunheld(QChar c) {
+bool isUnheld(QChar c) {
     return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F;
 }
 } // namespace
 
-QString withoutcontrols(const QString& text) {
+QString withoutControls(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (!isunheld(c))
+        if (!isUnheld(c))
             out += c;
     return out;
 }
 
-QString firstline(const QString& text) {
+QString firstLine(const QString& text) {
     for (QString::size_type i = 0; i < text.size(); ++i)
-        if (islinebreak(text[i]))
+        if (isLineBreak(text[i]))
             return text.left(i);
     return text;
 }
@@ -33,8 +33,8 @@ QString firstline(const QString& text) {
 QValidator::State FirstLineValidator::validate(QString& input, int& pos) const {
     // The cursor ends where an insertion ended: of an inserted text only the part before its
     // first break stays, and the field's own text after the cursor is kept.
-    for (QString::size_type b = firstline(input).size(); b < input.size();
-         b = firstline(input).size()) {
+    for (QString::size_type b = firstLine(input).size(); b < input.size();
+         b = firstLine(input).size()) {
         if (pos > b) {
             input = input.left(b) + input.mid(pos);
             pos = static_cast<int>(b);
@@ -43,19 +43,19 @@ QValidator::State FirstLineValidator::validate(QString& input, int& pos) const {
         }
     }
     // What goes before the cursor moves it back with it.
-    const QString before = withoutcontrols(input.left(pos));
-    if (before.size() != pos || withoutcontrols(input).size() != input.size()) {
-        input = before + withoutcontrols(input.mid(pos));
+    const QString before = withoutControls(input.left(pos));
+    if (before.size() != pos || withoutControls(input).size() != input.size()) {
+        input = before + withoutControls(input.mid(pos));
         pos = static_cast<int>(before.size());
     }
     return Acceptable;
 }
 
 void FirstLineValidator::fixup(QString& input) const {
-    input = withoutcontrols(firstline(input));
+    input = withoutControls(firstLine(input));
 }
 
-void keepfirstline(QLineEdit& field) {
+void keepFirstLine(QLineEdit& field) {
     field.setValidator(new FirstLineValidator(&field));
 }
 

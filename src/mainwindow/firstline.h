@@ -12,9 +12,9 @@ class QLineEdit;
 
 namespace vantorello {
 
-QString firstline(const QString& text);
+QString firstLine(const QString& text);
 // The text without the control characters a field never holds.
-QString withoutcontrols(const QString& text);
+QString withoutControls(const QString& text);
 
 class FirstLineValidator : public QValidator {
   public:
@@ -24,6 +24,6 @@ class FirstLineValidator : public QValidator {
 };
 
 // Gives the field a FirstLineValidator owned by the field.
-void keepfirstline(QLineEdit& field);
+void keepFirstLine(QLineEdit& field);
 
 } // namespace vantorello

@@ -6,7 +6,7 @@
 namespace vantorello {
 
 KeysDuringRun::KeysDuringRun(std::function<bool()> running, QObject* parent)
-    : QObject(parent), running_(std::move(running)) {
+    : QObject(parent), m_running(std::move(running)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -22,7 +22,7 @@ bool KeysDuringRun::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::Shortcut:
     case QEvent::InputMethod:
-        if (running_()) {
+        if (m_running()) {
             // An accepted override keeps the key from being tried as a shortcut or mnemonic.
             event->accept();
             return true;

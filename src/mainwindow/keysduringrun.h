@@ -19,7 +19,7 @@ class KeysDuringRun : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    std::function<bool()> running_;
+    std::function<bool()> m_running;
 };
 
 } // namespace vantorello

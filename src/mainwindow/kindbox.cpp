@@ -16,10 +16,10 @@ KindBox::KindBox(QWidget* parent) : QComboBox(parent) {
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { followtext(text); });
+            [this](const QString& text) { followText(text); });
 }
 
-void KindBox::followtext(const QString& text) {
+void KindBox::followText(const QString& text) {
     const int named = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     // An entry with the very text leaves the edit part as it is, cursor and all.
     if (named >= 0 && named != currentIndex())

@@ -23,7 +23,7 @@ class KindBox : public QComboBox {
     // Keeps the box's own entry on the one its text names. Qt compares the two when the edit
     // part loses the focus and, where they differ, picks the named entry as if chosen from
     // the list; kept in step, the comparison never finds a difference.
-    void followtext(const QString& text);
+    void followText(const QString& text);
 };
 
 } // namespace vantorello

@@ -27,343 +27,343 @@ namespace vantorello {
 
 namespace {
 
-QString qtext(const std::string& text) {
+QString qtExt(const std::string& text) {
     return QString::fromStdString(text);
 }
-std::string stdtext(const QString& text) {
+std::string stdText(const QString& text) {
     return text.toStdString();
 }
 QString decimal(std::int64_t value) {
-    return qtext(plaindecimal(value));
+    return qtExt(plainDecimal(value));
 }
 
-const QString writetext = QStringLiteral("Write text");
+const QString writeText = QStringLiteral("Write text");
 
 } // namespace
 
 MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
-                       std::function<void()> seedrandom, const CommandLine& commandline,
+                       std::function<void()> seedRandom, const CommandLine& commandLine,
                        QWidget* parent)
-    : QMainWindow(parent), table_(table), engine_(engine), desktop_(desktop),
-      seedrandom_(std::move(seedrandom)), exithandler_([] { QCoreApplication::exit(0); }),
-      startfile_(commandline.filename), statuslog_(commandline.verbose ? stdout : nullptr) {
-    setObjectName(QStringLiteral("Form1"));
-    buildcontrols();
-    buildmenus();
-    connectsignals();
-    engine_.setview(this);
-    desktop_.setlistener(this);
+    : QMainWindow(parent), m_table(table), m_engine(engine), m_desktop(desktop),
+      m_seedRandom(std::move(seedRandom)), m_exitHandler([] { QCoreApplication::exit(0); }),
+      m_startFile(commandLine.filename), m_statusLog(commandLine.verbose ? stdout : nullptr) {
+    setObjectName(QStringLiteral("mainWindow"));
+    buildControls();
+    buildMenus();
+    connectSignals();
+    m_engine.setView(this);
+    m_desktop.setListener(this);
     new KeysDuringRun([this] { return running(); }, this);
-    prepare(commandline.argumenttext);
-    fitcontrols();
-    if (commandline.autostart)
-        autostart_ = true;
+    prepare(commandLine.argumentText);
+    fitControls();
+    if (commandLine.autostart)
+        m_autostart = true;
 }
 
 MainWindow::~MainWindow() {
-    runtimer->stop();
-    pointertimer->stop();
-    if (capturing_)
-        desktop_.endcapture();
-    if (hotkeyheld_)
-        desktop_.releasehotkey();
-    desktop_.setlistener(nullptr);
-    engine_.setview(nullptr);
+    m_runTimer->stop();
+    m_pointerTimer->stop();
+    if (m_capturing)
+        m_desktop.endCapture();
+    if (m_hotkeyHeld)
+        m_desktop.releaseHotkey();
+    m_desktop.setListener(nullptr);
+    m_engine.setView(nullptr);
 }
 
-void MainWindow::connectsignals() {
-    connect(intervalfield, &QLineEdit::textChanged, this, [this] { storeslot(selectedslot_); });
-    for (QLineEdit* field : {xpos, ypos, textfield})
+void MainWindow::connectSignals() {
+    connect(m_intervalField, &QLineEdit::textChanged, this, [this] { storeSlot(m_selectedSlot); });
+    for (QLineEdit* field : {m_xField, m_yField, m_textField})
         field->installEventFilter(this);
-    for (StateCheckBox* box : {activecheck, randomcheck, tremblecheck})
-        connect(box, &QCheckBox::stateChanged, this, [this] { storeslot(selectedslot_); });
-    connect(kindbox, &QComboBox::activated, this, [this] { kindpicked(); });
-    connect(slotscroll, &QScrollBar::valueChanged, this, [this] { slotchanged(); });
-    connect(getbutton, &QPushButton::clicked, this, [this] { getbuttonclick(); });
-    connect(startbutton, &QPushButton::clicked, this, [this] { startorstop(); });
-    connect(runtimer, &QTimer::timeout, this, [this] {
-        engine_.timertick();
-        desktop_.pumpevents(); // after the tick's own desktop calls
+    for (StateCheckBox* box : {m_activeCheck, m_randomCheck, m_trembleCheck})
+        connect(box, &QCheckBox::stateChanged, this, [this] { storeSlot(m_selectedSlot); });
+    connect(m_kindBox, &QComboBox::activated, this, [this] { kindPicked(); });
+    connect(m_slotScroll, &QScrollBar::valueChanged, this, [this] { slotChanged(); });
+    connect(m_getButton, &QPushButton::clicked, this, [this] { getButtonClick(); });
+    connect(m_startButton, &QPushButton::clicked, this, [this] { startOrStop(); });
+    connect(m_runTimer, &QTimer::timeout, this, [this] {
+        m_engine.timerTick();
+        m_desktop.pumpEvents(); // after the tick's own desktop calls
     });
-    connect(pointertimer, &QTimer::timeout, this, [this] { pointerreadout(); });
-    connect(ontopitem, &QAction::triggered, this, [this] { ontopclick(); });
-    connect(notontopitem, &QAction::triggered, this, [this] { notontopclick(); });
-    connect(helpitem, &QAction::triggered, this, [this] { showhelp(desktop_, this); });
-    connect(aboutitem, &QAction::triggered, this,
-            [this] { showabout(desktop_, this, hotkeyheld_); });
-    const int source = desktop_.eventsource();
+    connect(m_pointerTimer, &QTimer::timeout, this, [this] { pointerReadout(); });
+    connect(m_onTopItem, &QAction::triggered, this, [this] { onTopClick(); });
+    connect(m_notOnTopItem, &QAction::triggered, this, [this] { notOnTopClick(); });
+    connect(m_helpItem, &QAction::triggered, this, [this] { showHelp(m_desktop, this); });
+    connect(m_aboutItem, &QAction::triggered, this,
+            [this] { showAbout(m_desktop, this, m_hotkeyHeld); });
+    const int source = m_desktop.eventSource();
     if (source >= 0) {
-        desktopevents_ = new QSocketNotifier(source, QSocketNotifier::Read, this);
-        connect(desktopevents_, &QSocketNotifier::activated, this,
-                [this] { desktop_.pumpevents(); });
+        m_desktopEvents = new QSocketNotifier(source, QSocketNotifier::Read, this);
+        connect(m_desktopEvents, &QSocketNotifier::activated, this,
+                [this] { m_desktop.pumpEvents(); });
     }
 }
 
-void MainWindow::prepare(const QString& argumenttext) {
-    if (seedrandom_)
-        seedrandom_();
-    pointertimer->start(100);
-    capturing_ = false;
-    filling_ = false;
-    fillcontrols();
-    textfield->hide();
-    slotscroll->setValue(slotscroll->maximum());
-    selectscrolledslot();
-    showslot(selectedslot_);
-    setstartcaption(startcaption);
-    engine_.stopquietly();
-    notontopitem->setEnabled(false);
-    setWindowTitle(apptitle);
-    autostart_ = autostartswitch(argumenttext);
+void MainWindow::prepare(const QString& argumentText) {
+    if (m_seedRandom)
+        m_seedRandom();
+    m_pointerTimer->start(100);
+    m_capturing = false;
+    m_filling = false;
+    fillControls();
+    m_textField->hide();
+    m_slotScroll->setValue(m_slotScroll->maximum());
+    selectScrolledSlot();
+    showSlot(m_selectedSlot);
+    setStartCaption(startCaption);
+    m_engine.stopQuietly();
+    m_notOnTopItem->setEnabled(false);
+    setWindowTitle(appTitle);
+    m_autostart = autostartSwitch(argumentText);
 }
 
-void MainWindow::fillcontrols() {
-    for (const auto name : kindnames)
-        kindbox->addItem(
+void MainWindow::fillControls() {
+    for (const auto name : kindNames)
+        m_kindBox->addItem(
             QString::fromUtf8(name.data(), static_cast<QString::size_type>(name.size())));
-    slotscroll->setMaximum(nbactions - 1);
-    slotscroll->setMinimum(1);
-    table_.resettodefaults();
-    kindbox->setEditText(QStringLiteral("Left Click"));
+    m_slotScroll->setMaximum(nbActions - 1);
+    m_slotScroll->setMinimum(1);
+    m_table.resetToDefaults();
+    m_kindBox->setEditText(QStringLiteral("Left Click"));
     // An ordinary change: its write-back fills slot 0 from the panel as it stands.
-    intervalfield->setText(QStringLiteral("10"));
+    m_intervalField->setText(QStringLiteral("10"));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shownonce_)
+    if (m_shownOnce)
         return;
-    shownonce_ = true;
+    m_shownOnce = true;
     // The window has its native handle now, which some desktops tie the key to.
-    hotkeyheld_ = desktop_.claimhotkey(winId());
+    m_hotkeyHeld = m_desktop.claimHotkey(winId());
     // Only a key that is ours is offered; where another program has it, the user hears so once.
-    startbutton->setToolTip(hotkeyheld_ ? QStringLiteral("Start or stop the run\n") +
-                                              QString::fromLatin1(hotkeyline)
-                                        : QStringLiteral("Start or stop the run"));
-    if (!hotkeyheld_)
-        setstatus("F6 belongs to another program");
-    QTimer::singleShot(0, this, [this] { aftershow(); });
+    m_startButton->setToolTip(m_hotkeyHeld ? QStringLiteral("Start or stop the run\n") +
+                                                 QString::fromLatin1(hotkeyLine)
+                                           : QStringLiteral("Start or stop the run"));
+    if (!m_hotkeyHeld)
+        setStatus("F6 belongs to another program");
+    QTimer::singleShot(0, this, [this] { afterShow(); });
 }
 
-void MainWindow::aftershow() {
-    if (!startfile_.empty() && !loadfile(startfile_))
+void MainWindow::afterShow() {
+    if (!m_startFile.empty() && !loadFile(m_startFile))
         return; // the user has seen why; a run on the old table is not what was asked for
-    if (autostart_ && !running())
-        dorun();
+    if (m_autostart && !running())
+        start();
 }
 
-void MainWindow::hotkeypressed() {
+void MainWindow::hotkeyPressed() {
     // A run never starts under one of our dialogs, nor while Get waits for its press.
-    if (QApplication::activeModalWidget() || capturing_)
+    if (QApplication::activeModalWidget() || m_capturing)
         return;
-    startorstop();
+    startOrStop();
 }
 
-void MainWindow::startorstop() {
+void MainWindow::startOrStop() {
     if (running()) {
-        engine_.startbuttonclick();
+        m_engine.startButtonClick();
         return;
     }
     // What was typed and not yet stored is what runs, as if the user had clicked into
     // another field first.
-    storeslot(selectedslot_);
+    storeSlot(m_selectedSlot);
     // The press Get waits for would take the run's own first click.
-    const bool getended = capturing_;
-    if (getended)
-        endget();
-    engine_.startbuttonclick();
-    if (getended)
-        setstatus("Automation started; Get was cancelled");
+    const bool getEnded = m_capturing;
+    if (getEnded)
+        endGet();
+    m_engine.startButtonClick();
+    if (getEnded)
+        setStatus("Automation started; Get was cancelled");
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == xpos || watched == ypos || watched == textfield)) {
-        storeslot(selectedslot_);
+        (watched == m_xField || watched == m_yField || watched == m_textField)) {
+        storeSlot(m_selectedSlot);
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::setstatus(const std::string& cs) {
-    statuslabel->setText(qtext(cs));
+void MainWindow::setStatus(const std::string& cs) {
+    m_statusLabel->setText(qtExt(cs));
     // The label's name stays "Status" and what it shows is its value, which QLabel does not
     // report itself: a screen reader hears each new text as it comes.
-    QAccessibleValueChangeEvent changed(statuslabel, statuslabel->text());
+    QAccessibleValueChangeEvent changed(m_statusLabel, m_statusLabel->text());
     QAccessible::updateAccessibility(&changed);
-    statuslog_.shown(cs, running());
+    m_statusLog.shown(cs, running());
 }
 
-void MainWindow::setstartcaption(const std::string& caption) {
-    startbutton->setText(qtext(caption));
+void MainWindow::setStartCaption(const std::string& caption) {
+    m_startButton->setText(qtExt(caption));
 }
 
-bool MainWindow::continuetext() {
+bool MainWindow::continueText() {
     QTimer::singleShot(0, this, [this] {
-        engine_.typenextcharacter();
-        desktop_.pumpevents(); // F6 may be waiting in the connection's queue
+        m_engine.typeNextCharacter();
+        m_desktop.pumpEvents(); // F6 may be waiting in the connection's queue
     });
     return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    engine_.stopquietly();
+    m_engine.stopQuietly();
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::setruntimer(std::int32_t intervalms) {
+void MainWindow::setRunTimer(std::int32_t intervalMs) {
     // Interval 0 means stopped; a Qt timer at 0 would fire without pause.
-    if (intervalms <= 0) {
-        runtimer->stop();
+    if (intervalMs <= 0) {
+        m_runTimer->stop();
         return;
     }
-    runtimer->start(intervalms);
+    m_runTimer->start(intervalMs);
 }
 
-void MainWindow::seteditingenabled(bool on) {
-    editorframe->setEnabled(on);
-    filemenu->menuAction()->setEnabled(on);
-    helpmenu->menuAction()->setEnabled(on);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{xpos, ypos, activecheck, kindbox, textfield, intervalfield,
-                                         randomcheck, tremblecheck, getbutton})
+void MainWindow::setEditingEnabled(bool on) {
+    m_editorFrame->setEnabled(on);
+    m_fileMenu->menuAction()->setEnabled(on);
+    m_helpMenu->menuAction()->setEnabled(on);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_xField, m_yField, m_activeCheck, m_kindBox, m_textField, m_intervalField,
+             m_randomCheck, m_trembleCheck, m_getButton})
         control->setEnabled(on);
 }
 
-void MainWindow::showslot(std::int16_t nb) {
-    if (!ActionTable::validslot(nb))
+void MainWindow::showSlot(std::int16_t nb) {
+    if (!ActionTable::validSlot(nb))
         return;
-    const bool previous = filling_;
-    filling_ = true;
-    const Slot& slot = table_[nb];
-    xpos->setText(decimal(slot.x));
-    ypos->setText(decimal(slot.y));
-    activecheck->setvalue(slot.active);
-    kindbox->setEditText(qtext(slot.kindname()));
-    textfield->setText(qtext(slot.text));
-    intervalfield->setText(decimal(slot.interval));
-    randomcheck->setvalue(slot.random);
-    tremblecheck->setvalue(slot.tremble);
-    actionnumber->setText(decimal(nb));
-    showtextfield();
-    filling_ = previous;
+    const bool previous = m_filling;
+    m_filling = true;
+    const Slot& slot = m_table[nb];
+    m_xField->setText(decimal(slot.x));
+    m_yField->setText(decimal(slot.y));
+    m_activeCheck->setValue(slot.active);
+    m_kindBox->setEditText(qtExt(slot.kindName()));
+    m_textField->setText(qtExt(slot.text));
+    m_intervalField->setText(decimal(slot.interval));
+    m_randomCheck->setValue(slot.random);
+    m_trembleCheck->setValue(slot.tremble);
+    m_actionNumber->setText(decimal(nb));
+    showTextField();
+    m_filling = previous;
 }
 
-void MainWindow::storeslot(std::int16_t nb) {
-    if (filling_ || running())
+void MainWindow::storeSlot(std::int16_t nb) {
+    if (m_filling || running())
         return;
-    if (!ActionTable::validslot(nb))
+    if (!ActionTable::validSlot(nb))
         return;
-    Slot& slot = table_[nb];
-    slot.x = fieldvalue32(stdtext(xpos->text()));
-    slot.y = fieldvalue32(stdtext(ypos->text()));
-    slot.active = activecheck->value();
-    slot.setkind(stdtext(kindbox->currentText()));
-    slot.text = stdtext(textfield->text());
-    slot.interval = fieldvalue32(stdtext(intervalfield->text()));
-    slot.random = randomcheck->value();
-    slot.tremble = tremblecheck->value();
+    Slot& slot = m_table[nb];
+    slot.x = fieldValue32(stdText(m_xField->text()));
+    slot.y = fieldValue32(stdText(m_yField->text()));
+    slot.active = m_activeCheck->value();
+    slot.setKind(stdText(m_kindBox->currentText()));
+    slot.text = stdText(m_textField->text());
+    slot.interval = fieldValue32(stdText(m_intervalField->text()));
+    slot.random = m_randomCheck->value();
+    slot.tremble = m_trembleCheck->value();
 }
 
-void MainWindow::showtextfield() {
-    const bool write = kindbox->currentText() == writetext;
-    textfield->setVisible(write);
+void MainWindow::showTextField() {
+    const bool write = m_kindBox->currentText() == writeText;
+    m_textField->setVisible(write);
     // Every action of a run comes here: a screen reader hears of the name only when it changes.
-    const QString& title = write ? writeframetitle : plainframetitle;
-    if (kindframe->title() == title)
+    const QString& title = write ? writeFrameTitle : plainFrameTitle;
+    if (m_kindFrame->title() == title)
         return;
-    kindframe->setTitle(title);
-    nameaftertitle(*kindframe);
+    m_kindFrame->setTitle(title);
+    nameAfterTitle(*m_kindFrame);
 }
 
-void MainWindow::kindpicked() {
-    showtextfield();
-    storeslot(selectedslot_);
+void MainWindow::kindPicked() {
+    showTextField();
+    storeSlot(m_selectedSlot);
 }
 
-void MainWindow::selectscrolledslot() {
+void MainWindow::selectScrolledSlot() {
     // The bar counts the other way: its lowest value is the highest slot.
-    actionnumber->setText(decimal(nbactions - slotscroll->value()));
+    m_actionNumber->setText(decimal(nbActions - m_slotScroll->value()));
     // The slot is read back from the number the label shows, so the slot edited is always
     // the one the user sees named.
-    selectedslot_ = roundto16(readnumber(stdtext(actionnumber->text())).value);
+    m_selectedSlot = roundTo16(readNumber(stdText(m_actionNumber->text())).value);
 }
 
-void MainWindow::slotchanged() {
-    storeslot(selectedslot_);
-    filling_ = true;
-    selectscrolledslot();
-    showslot(selectedslot_);
-    filling_ = false;
+void MainWindow::slotChanged() {
+    storeSlot(m_selectedSlot);
+    m_filling = true;
+    selectScrolledSlot();
+    showSlot(m_selectedSlot);
+    m_filling = false;
 }
 
-void MainWindow::getbuttonclick() {
-    if (running() || capturing_)
+void MainWindow::getButtonClick() {
+    if (running() || m_capturing)
         return;
-    storeslot(selectedslot_);
-    if (!desktop_.capturenextpress(winId())) {
-        setstatus(capturebusy);
+    storeSlot(m_selectedSlot);
+    if (!m_desktop.captureNextPress(winId())) {
+        setStatus(captureBusy);
         return;
     }
-    setstatus(capturehint);
-    getbutton->hide();
-    capturing_ = true;
+    setStatus(captureHint);
+    m_getButton->hide();
+    m_capturing = true;
 }
 
-void MainWindow::capturedpress(MouseButton) {
-    if (!capturing_)
+void MainWindow::capturedPress(MouseButton) {
+    if (!m_capturing)
         return;
     Point p;
-    desktop_.pointerposition(p);
-    xpos->setText(decimal(p.x));
-    ypos->setText(decimal(p.y));
-    setstatus("");
-    endget();
-    activecheck->setvalue(checkchecked);
-    storeslot(selectedslot_);
+    m_desktop.pointerPosition(p);
+    m_xField->setText(decimal(p.x));
+    m_yField->setText(decimal(p.y));
+    setStatus("");
+    endGet();
+    m_activeCheck->setValue(checkChecked);
+    storeSlot(m_selectedSlot);
 }
 
-void MainWindow::endget() {
-    getbutton->show();
-    capturing_ = false;
-    desktop_.endcapture();
+void MainWindow::endGet() {
+    m_getButton->show();
+    m_capturing = false;
+    m_desktop.endCapture();
 }
 
-void MainWindow::pointerreadout() {
+void MainWindow::pointerReadout() {
     Point p;
-    const bool known = desktop_.pointerposition(p);
+    const bool known = m_desktop.pointerPosition(p);
     // Where the desktop tells no program where the pointer is, the readout is the last
     // position set or captured, marked with a star.
-    const bool live = desktop_.pointerislive();
-    pointerlabel->setText(known ? u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) +
-                                      u')' + (live ? QString() : QStringLiteral("*"))
-                                : QStringLiteral("(? , ?)"));
-    if (live != readoutlive_) {
-        readoutlive_ = live;
-        pointerlabel->setToolTip(live
-                                     ? QString::fromLatin1(pointername)
-                                     : QString::fromLatin1(pointername) +
-                                           QStringLiteral("*: the last one set or "
-                                                          "captured; this desktop tells no program "
-                                                          "where it is"));
+    const bool live = m_desktop.pointerIsLive();
+    m_pointerLabel->setText(known ? u'(' + decimal(p.x) + QStringLiteral(" , ") + decimal(p.y) +
+                                        u')' + (live ? QString() : QStringLiteral("*"))
+                                  : QStringLiteral("(? , ?)"));
+    if (live != m_readoutLive) {
+        m_readoutLive = live;
+        m_pointerLabel->setToolTip(
+            live ? QString::fromLatin1(pointerName)
+                 : QString::fromLatin1(pointerName) +
+                       QStringLiteral("*: the last one set or "
+                                      "captured; this desktop tells no program "
+                                      "where it is"));
     }
-    desktop_.pumpevents(); // after this read and any other desktop call since the last pump
+    m_desktop.pumpEvents(); // after this read and any other desktop call since the last pump
 }
 
-void MainWindow::ontopclick() {
-    ontopitem->setEnabled(false);
-    notontopitem->setEnabled(true);
-    desktop_.setstayontop(winId(), true);
+void MainWindow::onTopClick() {
+    m_onTopItem->setEnabled(false);
+    m_notOnTopItem->setEnabled(true);
+    m_desktop.setStayOnTop(winId(), true);
 }
 
-void MainWindow::notontopclick() {
-    notontopitem->setEnabled(false);
-    ontopitem->setEnabled(true);
-    desktop_.setstayontop(winId(), false);
+void MainWindow::notOnTopClick() {
+    m_notOnTopItem->setEnabled(false);
+    m_onTopItem->setEnabled(true);
+    m_desktop.setStayOnTop(winId(), false);
 }
 
-int MainWindow::msgbox(const std::string& text, int code, const std::string& title) {
-    return showmessagebox(this, qtext(text), code, qtext(title));
+int MainWindow::messageBox(const std::string& text, int code, const std::string& title) {
+    return showMessageBox(this, qtExt(text), code, qtExt(title));
 }
 
 } // namespace vantorello

@@ -35,59 +35,59 @@ class StateCheckBox;
 
 class MainWindow : public QMainWindow, public RunView, public DesktopListener, public MessageBoxes {
   public:
-    // seedrandom seeds the run's random source from the clock. The start-up runs here,
+    // seedRandom seeds the run's random source from the clock. The start-up runs here,
     // before the window is first shown; once it is shown the command line's file is loaded
     // and its run started.
     MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
-               std::function<void()> seedrandom, const CommandLine& commandline,
+               std::function<void()> seedRandom, const CommandLine& commandLine,
                QWidget* parent = nullptr);
     // Only the argument text that followed the program name, for its "\a" switch.
     MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
-               std::function<void()> seedrandom, const QString& argumenttext,
+               std::function<void()> seedRandom, const QString& argumentText,
                QWidget* parent = nullptr)
-        : MainWindow(table, engine, desktop, std::move(seedrandom), textonly(argumenttext),
+        : MainWindow(table, engine, desktop, std::move(seedRandom), textOnly(argumentText),
                      parent) {}
     ~MainWindow() override;
 
     // RunView
-    void setstatus(const std::string& cs) override;
-    void setstartcaption(const std::string& caption) override;
-    void setruntimer(std::int32_t intervalms) override;
-    void seteditingenabled(bool enabled) override;
-    void showslot(std::int16_t nb) override;
-    std::int16_t selectedslot() const override { return selectedslot_; }
+    void setStatus(const std::string& cs) override;
+    void setStartCaption(const std::string& caption) override;
+    void setRunTimer(std::int32_t intervalMs) override;
+    void setEditingEnabled(bool enabled) override;
+    void showSlot(std::int16_t nb) override;
+    std::int16_t selectedSlot() const override { return m_selectedSlot; }
     // The next character comes once the events that are waiting have been handled.
-    bool continuetext() override;
+    bool continueText() override;
 
     // DesktopListener: the press that ends a Get capture, and F6.
-    void capturedpress(MouseButton button) override;
-    void hotkeypressed() override;
+    void capturedPress(MouseButton button) override;
+    void hotkeyPressed() override;
 
     // MessageBoxes
-    int msgbox(const std::string& text, int code, const std::string& title = {}) override;
+    int messageBox(const std::string& text, int code, const std::string& title = {}) override;
 
-    void storeslot(std::int16_t nb);
-    void fillcontrols();
+    void storeSlot(std::int16_t nb);
+    void fillControls();
 
-    void dorun() { engine_.dorun(); }
-    void dostop() { engine_.dostop(); }
-    void dostep() { engine_.dostep(); }
+    void start() { m_engine.start(); }
+    void stop() { m_engine.stop(); }
+    void tick() { m_engine.tick(); }
 
-    bool autostart() const { return autostart_; }
+    bool autostart() const { return m_autostart; }
     // Get waits for the press that sets the position.
-    bool capturing() const { return capturing_; }
+    bool capturing() const { return m_capturing; }
     // The panel is being filled from the table; nothing is written back meanwhile.
-    bool filling() const { return filling_; }
-    bool running() const { return engine_.running(); }
+    bool filling() const { return m_filling; }
+    bool running() const { return m_engine.running(); }
     // Whether F6 is ours; known once the window has been shown.
-    bool hotkeyheld() const { return hotkeyheld_; }
+    bool hotkeyHeld() const { return m_hotkeyHeld; }
 
     // Opens at the index-th place of a cascade, so a later copy of the program does not
     // cover the first; 0 is the window's own place.
     void cascade(int index);
 
     // What File→Exit does; the program quits the application, tests watch it.
-    void setexithandler(std::function<void()> handler) { exithandler_ = std::move(handler); }
+    void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -96,86 +96,82 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void buildcontrols();
-    void buildmenus();
-    void connectsignals();
+    void buildControls();
+    void buildMenus();
+    void connectSignals();
     // Tells each control the widest texts it will show and fits them all; once, after the
     // start-up has filled the controls.
-    void fitcontrols();
-    void prepare(const QString& argumenttext);
-    void aftershow();
+    void fitControls();
+    void prepare(const QString& argumentText);
+    void afterShow();
     // What File→Load does with the chosen name; false when nothing was read.
-    bool loadfile(const std::string& name);
+    bool loadFile(const std::string& name);
 
-    void showtextfield();
-    void slotchanged();
-    void selectscrolledslot();
-    void getbuttonclick();
+    void showTextField();
+    void slotChanged();
+    void selectScrolledSlot();
+    void getButtonClick();
     // Get waits no more; the button is back.
-    void endget();
+    void endGet();
     // The start button and F6.
-    void startorstop();
-    void pointerreadout();
-    void ontopclick();
-    void notontopclick();
-    void filemenuclick(int index);
-    void kindpicked();
+    void startOrStop();
+    void pointerReadout();
+    void onTopClick();
+    void notOnTopClick();
+    void loadChosenFile();
+    void saveToChosenFile();
+    void kindPicked();
 
-    ActionTable& table_;
-    RunEngine& engine_;
-    Desktop& desktop_;
-    std::function<void()> seedrandom_;
-    std::function<void()> exithandler_;
+    ActionTable& m_table;
+    RunEngine& m_engine;
+    Desktop& m_desktop;
+    std::function<void()> m_seedRandom;
+    std::function<void()> m_exitHandler;
 
-    bool autostart_ = false;
-    bool capturing_ = false;
-    std::int16_t selectedslot_ = 0;
-    bool filling_ = false;
-    bool shownonce_ = false;
-    bool hotkeyheld_ = false;
-    bool readoutlive_ = true;
-    std::string startfile_; // as the file system takes it
-    StatusLog statuslog_;
+    bool m_autostart = false;
+    bool m_capturing = false;
+    std::int16_t m_selectedSlot = 0;
+    bool m_filling = false;
+    bool m_shownOnce = false;
+    bool m_hotkeyHeld = false;
+    bool m_readoutLive = true;
+    std::string m_startFile; // as the file system takes it
+    StatusLog m_statusLog;
 
-    // The controls and their objectNames, which the window tests and the layout check find
-    // them by (where the two differ):
-    //   editorframe    Frame1      kindbox        possibilities   runtimer      Timer1
-    //   positionframe  Frame3      textfield      tekstveld       pointertimer  Timer2
-    //   kindframe      Frame4      intervalfield  tijdveld        filemenu      mnuFile
-    //   waitframe      Frame5      pointerlabel   curpos          optionsmenu   OptionMenu
-    //   statusframe    Frame2      ontopitem      ontop           helpmenu      Help
-    //   slotscroll     VScroll1    notontopitem   notontop        helpitem      Help2
-    //   the window     Form1       aboutitem      About           File items    mnuFileItem
-    QGroupBox* editorframe = nullptr;
-    QGroupBox* positionframe = nullptr;
-    QGroupBox* kindframe = nullptr;
-    QGroupBox* waitframe = nullptr;
-    QGroupBox* statusframe = nullptr;
-    QLabel* actionnumber = nullptr;
-    QScrollBar* slotscroll = nullptr;
-    StateCheckBox* activecheck = nullptr;
-    QLineEdit* xpos = nullptr;
-    QLineEdit* ypos = nullptr;
-    QPushButton* getbutton = nullptr;
-    QComboBox* kindbox = nullptr;
-    QLineEdit* textfield = nullptr;
-    QLineEdit* intervalfield = nullptr;
-    StateCheckBox* randomcheck = nullptr;
-    StateCheckBox* tremblecheck = nullptr;
-    QLabel* pointerlabel = nullptr;
-    QLabel* statuslabel = nullptr;
-    QPushButton* startbutton = nullptr;
-    QTimer* runtimer = nullptr;
-    QTimer* pointertimer = nullptr;
-    QSocketNotifier* desktopevents_ = nullptr;
+    // The controls; each one's objectName is its name here without the m_.
+    QGroupBox* m_editorFrame = nullptr;
+    QGroupBox* m_positionFrame = nullptr;
+    QGroupBox* m_kindFrame = nullptr;
+    QGroupBox* m_waitFrame = nullptr;
+    QGroupBox* m_statusFrame = nullptr;
+    QLabel* m_actionNumber = nullptr;
+    QScrollBar* m_slotScroll = nullptr;
+    StateCheckBox* m_activeCheck = nullptr;
+    QLineEdit* m_xField = nullptr;
+    QLineEdit* m_yField = nullptr;
+    QPushButton* m_getButton = nullptr;
+    QComboBox* m_kindBox = nullptr;
+    QLineEdit* m_textField = nullptr;
+    QLineEdit* m_intervalField = nullptr;
+    StateCheckBox* m_randomCheck = nullptr;
+    StateCheckBox* m_trembleCheck = nullptr;
+    QLabel* m_pointerLabel = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QTimer* m_runTimer = nullptr;
+    QTimer* m_pointerTimer = nullptr;
+    QSocketNotifier* m_desktopEvents = nullptr;
 
-    QMenu* filemenu = nullptr;
-    QMenu* optionsmenu = nullptr;
-    QMenu* helpmenu = nullptr;
-    QAction* ontopitem = nullptr;
-    QAction* notontopitem = nullptr;
-    QAction* helpitem = nullptr;
-    QAction* aboutitem = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_loadItem = nullptr;
+    QAction* m_saveItem = nullptr;
+    QAction* m_exitItem = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_onTopItem = nullptr;
+    QAction* m_notOnTopItem = nullptr;
+    QAction* m_helpItem = nullptr;
+    QAction* m_aboutItem = nullptr;
 };
 
 } // namespace vantorello

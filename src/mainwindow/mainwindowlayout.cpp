@@ -22,6 +22,7 @@
 #include "focusscrollbar.h"
 #include "kindbox.h"
 #include "mainwindow.h"
+#include "messageboxes.h"
 #include "statecheckbox.h"
 #include "statustexts.h"
 #include "windowkit/fonts.h"
@@ -35,7 +36,7 @@ namespace {
 template <typename W>
 W* make(W* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name));
-    placetwips(*widget, left, top, width, height);
+    placeTwips(*widget, left, top, width, height);
     return widget;
 }
 
@@ -45,7 +46,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int lef
                 height);
 }
 
-QLineEdit* textbox(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
     return make(new QLineEdit(parent), name, left, top, width, height);
 }
 
@@ -56,146 +57,146 @@ StateCheckBox* checkbox(QWidget* parent, const char* name, StateCheckBox::Readin
 
 } // namespace
 
-void MainWindow::buildcontrols() {
+void MainWindow::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFont(mssansserif(8.25));
+    client->setFont(msSansSerif(8.25));
     setCentralWidget(client);
-    const QRect area = twipsrect(*client, 0, 0, 4950, 6480);
+    const QRect area = twipsRect(*client, 0, 0, 4950, 6480);
     client->setFixedSize(area.size());
     // The menu bar sits above the client area; the window takes exactly both.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     cascade(0);
-    setWindowTitle(QStringLiteral("Form1"));
+    setWindowTitle(appTitle);
 
-    editorframe = frame(client, "Frame1", "Action Edit Frame", 360, 100, 4215, 3735);
-    addexplanation(*editorframe, "Action editor");
+    m_editorFrame = frame(client, "editorFrame", "Action Edit Frame", 360, 100, 4215, 3735);
+    addExplanation(*m_editorFrame, "Action editor");
 
-    positionframe = frame(editorframe, "Frame3", "Action nb.  /  Active  /         Mouse Position",
-                          360, 360, 3615, 855);
-    addexplanation(*positionframe, "Action number, active state and position");
-    actionnumber =
-        make(new QLabel(QStringLiteral("999"), positionframe), "actionnumber", 220, 360, 375, 315);
-    actionnumber->setFont(mssansserif(9.75, true));
-    explain(*actionnumber, "Action number");
-    slotscroll =
-        make(new FocusScrollBar(Qt::Vertical, positionframe), "VScroll1", 650, 360, 255, 255);
-    explain(*slotscroll, "Choose the action");
+    m_positionFrame = frame(m_editorFrame, "positionFrame",
+                            "Action nb.  /  Active  /         Mouse Position", 360, 360, 3615, 855);
+    addExplanation(*m_positionFrame, "Action number, active state and position");
+    m_actionNumber = make(new QLabel(QStringLiteral("999"), m_positionFrame), "actionNumber", 220,
+                          360, 375, 315);
+    m_actionNumber->setFont(msSansSerif(9.75, true));
+    explain(*m_actionNumber, "Action number");
+    m_slotScroll =
+        make(new FocusScrollBar(Qt::Vertical, m_positionFrame), "slotScroll", 650, 360, 255, 255);
+    explain(*m_slotScroll, "Choose the action");
     // Range and steps before any signal is connected: a new bar is 0..99 at 0, and narrowing
     // it later with a handler attached would report a change in the middle of the set-up.
-    slotscroll->setRange(1, 32767);
-    slotscroll->setValue(1);
-    slotscroll->setSingleStep(1);
-    slotscroll->setPageStep(1);
+    m_slotScroll->setRange(1, 32767);
+    m_slotScroll->setValue(1);
+    m_slotScroll->setSingleStep(1);
+    m_slotScroll->setPageStep(1);
     // A scroll bar takes no focus by default; this one has its place in the tab order.
-    slotscroll->setFocusPolicy(Qt::TabFocus);
-    activecheck = checkbox(positionframe, "activecheck", StateCheckBox::Reading::abovezero, 1200,
-                           360, 255, 315);
-    explain(*activecheck, "Active");
-    xpos = textbox(positionframe, "xpos", 1800, 360, 495, 315);
-    explain(*xpos, "X position");
-    ypos = textbox(positionframe, "ypos", 2400, 360, 495, 315);
-    explain(*ypos, "Y position");
-    getbutton = make(new QPushButton(QStringLiteral("Get"), positionframe), "getbutton", 3050, 360,
-                     400, 315);
-    addexplanation(*getbutton, "Pick a position: click anywhere on the screen");
+    m_slotScroll->setFocusPolicy(Qt::TabFocus);
+    m_activeCheck = checkbox(m_positionFrame, "activeCheck", StateCheckBox::Reading::AboveZero,
+                             1200, 360, 255, 315);
+    explain(*m_activeCheck, "Active");
+    m_xField = textBox(m_positionFrame, "xField", 1800, 360, 495, 315);
+    explain(*m_xField, "X position");
+    m_yField = textBox(m_positionFrame, "yField", 2400, 360, 495, 315);
+    explain(*m_yField, "Y position");
+    m_getButton = make(new QPushButton(QStringLiteral("Get"), m_positionFrame), "getButton", 3050,
+                       360, 400, 315);
+    addExplanation(*m_getButton, "Pick a position: click anywhere on the screen");
 
-    kindframe = frame(editorframe, "Frame4", "What to do ?", 360, 1440, 3615, 855);
-    addexplanation(*kindframe, "Action and its text");
-    kindbox = make(new KindBox(kindframe), "possibilities", 240, 360, 1695, 315);
-    explain(*kindbox, "What to do");
-    kindbox->setEditText(QStringLiteral("Nothing"));
-    textfield = textbox(kindframe, "tekstveld", 2160, 360, 1335, 315);
-    explain(*textfield, "Text to type");
+    m_kindFrame = frame(m_editorFrame, "kindFrame", "What to do ?", 360, 1440, 3615, 855);
+    addExplanation(*m_kindFrame, "Action and its text");
+    m_kindBox = make(new KindBox(m_kindFrame), "kindBox", 240, 360, 1695, 315);
+    explain(*m_kindBox, "What to do");
+    m_kindBox->setEditText(QStringLiteral("Nothing"));
+    m_textField = textBox(m_kindFrame, "textField", 2160, 360, 1335, 315);
+    explain(*m_textField, "Text to type");
 
-    waitframe = frame(editorframe, "Frame5", "Interval (secs)  /  Random  /  Tremble", 360, 2520,
-                      3615, 855);
-    addexplanation(*waitframe, "Wait after the action");
-    intervalfield = textbox(waitframe, "tijdveld", 240, 360, 735, 315);
-    explain(*intervalfield, "Interval in seconds");
-    randomcheck =
-        checkbox(waitframe, "randomcheck", StateCheckBox::Reading::nonzero, 1550, 360, 255, 315);
-    explain(*randomcheck, "Random wait between 1 and the interval");
-    tremblecheck =
-        checkbox(waitframe, "tremblecheck", StateCheckBox::Reading::nonzero, 2400, 360, 255, 315);
-    explain(*tremblecheck, "Tremble the pointer while waiting");
+    m_waitFrame = frame(m_editorFrame, "waitFrame", "Interval (secs)  /  Random  /  Tremble", 360,
+                        2520, 3615, 855);
+    addExplanation(*m_waitFrame, "Wait after the action");
+    m_intervalField = textBox(m_waitFrame, "intervalField", 240, 360, 735, 315);
+    explain(*m_intervalField, "Interval in seconds");
+    m_randomCheck =
+        checkbox(m_waitFrame, "randomCheck", StateCheckBox::Reading::NonZero, 1550, 360, 255, 315);
+    explain(*m_randomCheck, "Random wait between 1 and the interval");
+    m_trembleCheck =
+        checkbox(m_waitFrame, "trembleCheck", StateCheckBox::Reading::NonZero, 2400, 360, 255, 315);
+    explain(*m_trembleCheck, "Tremble the pointer while waiting");
 
-    for (QLineEdit* field : {xpos, ypos, textfield})
-        keepfirstline(*field);
-    keepfirstline(*kindbox->lineEdit());
+    for (QLineEdit* field : {m_xField, m_yField, m_textField})
+        keepFirstLine(*field);
+    keepFirstLine(*m_kindBox->lineEdit());
     // As much as a file carries, so that a loaded text is never cut.
-    textfield->setMaxLength(static_cast<int>(textlimit));
-    kindbox->lineEdit()->setMaxLength(static_cast<int>(textlimit));
+    m_textField->setMaxLength(static_cast<int>(textLimit));
+    m_kindBox->lineEdit()->setMaxLength(static_cast<int>(textLimit));
 
-    statusframe =
-        frame(client, "Frame2", "Current Mouse Position /           Status", 360, 4000, 4215, 1050);
-    addexplanation(*statusframe, "Pointer position and status");
-    pointerlabel = make(new QLabel(statusframe), "curpos", 240, 360, 1000, 315);
-    explain(*pointerlabel, pointername);
-    statuslabel = make(new QLabel(statusframe), "statuslabel", 1560, 360, 2415, 495);
-    describe(*statuslabel, "Status");
-    statuslabel->setFont(mssansserif(8.25, true));
-    statuslabel->setWordWrap(true);
-    statuslabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pointerlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    actionnumber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusFrame = frame(client, "statusFrame", "Current Mouse Position /           Status", 360,
+                          4000, 4215, 1050);
+    addExplanation(*m_statusFrame, "Pointer position and status");
+    m_pointerLabel = make(new QLabel(m_statusFrame), "pointerLabel", 240, 360, 1000, 315);
+    explain(*m_pointerLabel, pointerName);
+    m_statusLabel = make(new QLabel(m_statusFrame), "statusLabel", 1560, 360, 2415, 495);
+    describe(*m_statusLabel, "Status");
+    m_statusLabel->setFont(msSansSerif(8.25, true));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_actionNumber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    startbutton = make(new QPushButton(QStringLiteral("start/stop"), client), "startbutton", 360,
-                       5280, 4215, 975);
-    startbutton->setFont(mssansserif(12, true));
+    m_startButton = make(new QPushButton(QStringLiteral("start/stop"), client), "startButton", 360,
+                         5280, 4215, 975);
+    m_startButton->setFont(msSansSerif(12, true));
     // Named by its caption as it changes; whether F6 is offered is known once it is shown.
-    addexplanation(*startbutton, "Start or stop the run");
+    addExplanation(*m_startButton, "Start or stop the run");
 
-    runtimer = new QTimer(this);
-    runtimer->setObjectName(QStringLiteral("Timer1"));
+    m_runTimer = new QTimer(this);
+    m_runTimer->setObjectName(QStringLiteral("runTimer"));
     // The run ticks once a second on a steady schedule.
-    runtimer->setTimerType(Qt::PreciseTimer);
-    pointertimer = new QTimer(this);
-    pointertimer->setObjectName(QStringLiteral("Timer2"));
+    m_runTimer->setTimerType(Qt::PreciseTimer);
+    m_pointerTimer = new QTimer(this);
+    m_pointerTimer->setObjectName(QStringLiteral("pointerTimer"));
 
-    QWidget::setTabOrder(startbutton, activecheck);
-    QWidget::setTabOrder(activecheck, xpos);
-    QWidget::setTabOrder(xpos, ypos);
-    QWidget::setTabOrder(ypos, kindbox);
-    QWidget::setTabOrder(kindbox, textfield);
-    QWidget::setTabOrder(textfield, intervalfield);
-    QWidget::setTabOrder(intervalfield, tremblecheck);
-    QWidget::setTabOrder(tremblecheck, randomcheck);
-    QWidget::setTabOrder(randomcheck, getbutton);
-    QWidget::setTabOrder(getbutton, slotscroll);
-    startbutton->setFocus();
+    QWidget::setTabOrder(m_startButton, m_activeCheck);
+    QWidget::setTabOrder(m_activeCheck, m_xField);
+    QWidget::setTabOrder(m_xField, m_yField);
+    QWidget::setTabOrder(m_yField, m_kindBox);
+    QWidget::setTabOrder(m_kindBox, m_textField);
+    QWidget::setTabOrder(m_textField, m_intervalField);
+    QWidget::setTabOrder(m_intervalField, m_trembleCheck);
+    QWidget::setTabOrder(m_trembleCheck, m_randomCheck);
+    QWidget::setTabOrder(m_randomCheck, m_getButton);
+    QWidget::setTabOrder(m_getButton, m_slotScroll);
+    m_startButton->setFocus();
 }
 
-void MainWindow::fitcontrols() {
+void MainWindow::fitControls() {
     // The run's messages at their widest: each kind at the highest slot a run shows (the
     // last slot is never active), and the longest wait.
     QStringList status;
-    for (const auto name : kindnames)
-        status << QString::fromStdString(doingtext(nbactions - 1, name));
-    status << QString::fromStdString(waitingtext(std::numeric_limits<std::int16_t>::max()))
-           << QString::fromLatin1(startedtext) << QString::fromLatin1(stoppedtext)
-           << QString::fromLatin1(capturehint) << QString::fromLatin1(capturebusy);
-    mustshow(*statuslabel, status);
-    mustshow(*startbutton, {QString::fromLatin1(startcaption), QString::fromLatin1(stopcaption)});
+    for (const auto name : kindNames)
+        status << QString::fromStdString(doingText(nbActions - 1, name));
+    status << QString::fromStdString(waitingText(std::numeric_limits<std::int16_t>::max()))
+           << QString::fromLatin1(startedText) << QString::fromLatin1(stoppedText)
+           << QString::fromLatin1(captureHint) << QString::fromLatin1(captureBusy);
+    mustShow(*m_statusLabel, status);
+    mustShow(*m_startButton, {QString::fromLatin1(startCaption), QString::fromLatin1(stopCaption)});
     // Four-digit positions, negative ones on a screen left of or above the first; digits are
     // all as wide as each other in these faces, eights are the widest where they are not. The
     // star marks a remembered position, where the desktop does not tell where the pointer is.
-    mustshow(*pointerlabel, {QStringLiteral("(-1920 , -1080)"), QStringLiteral("(-8888 , -8888)"),
-                             QStringLiteral("(-8888 , -8888)*")});
-    for (QLineEdit* field : {xpos, ypos})
-        mustshow(*field, {QStringLiteral("-1920"), QStringLiteral("-8888")});
-    mustshow(*intervalfield, {QStringLiteral("32767")});
-    mustshow(*actionnumber, {QStringLiteral("10")});
-    mustshow(*getbutton, {QStringLiteral("Get")});
-    mustshow(*kindframe, {writeframetitle, plainframetitle});
-    fittexts(*this);
+    mustShow(*m_pointerLabel, {QStringLiteral("(-1920 , -1080)"), QStringLiteral("(-8888 , -8888)"),
+                               QStringLiteral("(-8888 , -8888)*")});
+    for (QLineEdit* field : {m_xField, m_yField})
+        mustShow(*field, {QStringLiteral("-1920"), QStringLiteral("-8888")});
+    mustShow(*m_intervalField, {QStringLiteral("32767")});
+    mustShow(*m_actionNumber, {QStringLiteral("10")});
+    mustShow(*m_getButton, {QStringLiteral("Get")});
+    mustShow(*m_kindFrame, {writeFrameTitle, plainFrameTitle});
+    fitTexts(*this);
 }
 
 void MainWindow::cascade(int index) {
     // A later copy opens a title bar's height further right and down, as window managers
     // cascade; where that would leave the screen, the cascade starts again at the top.
-    const QPoint first = twipsrect(*this, 2760, 3795, 0, 0).topLeft();
-    const int step = twipsrect(*this, 0, 0, 360, 360).width();
+    const QPoint first = twipsRect(*this, 2760, 3795, 0, 0).topLeft();
+    const int step = twipsRect(*this, 0, 0, 360, 360).width();
     const QSize size = sizeHint();
     if (const QScreen* where = screen(); where && step > 0) {
         const QRect free = where->availableGeometry();
@@ -207,33 +208,34 @@ void MainWindow::cascade(int index) {
     move(first + QPoint(index * step, index * step));
 }
 
-void MainWindow::buildmenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    filemenu = bar->addMenu(QStringLiteral("&File"));
-    filemenu->setObjectName(QStringLiteral("mnuFile"));
-    const char* items[] = {"&Load", "&Save", "-", "E&xit"};
-    for (int index = 1; index <= 4; ++index) {
-        QAction* item = items[index - 1] == std::string_view("-")
-                            ? filemenu->addSeparator()
-                            : filemenu->addAction(QString::fromLatin1(items[index - 1]));
-        item->setObjectName(QStringLiteral("mnuFileItem"));
-        item->setProperty("index", index);
-        connect(item, &QAction::triggered, this, [this, index] { filemenuclick(index); });
-    }
+    m_fileMenu = bar->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_loadItem = m_fileMenu->addAction(QStringLiteral("&Load"));
+    m_loadItem->setObjectName(QStringLiteral("loadItem"));
+    connect(m_loadItem, &QAction::triggered, this, &MainWindow::loadChosenFile);
+    m_saveItem = m_fileMenu->addAction(QStringLiteral("&Save"));
+    m_saveItem->setObjectName(QStringLiteral("saveItem"));
+    connect(m_saveItem, &QAction::triggered, this, &MainWindow::saveToChosenFile);
+    m_fileMenu->addSeparator();
+    m_exitItem = m_fileMenu->addAction(QStringLiteral("E&xit"));
+    m_exitItem->setObjectName(QStringLiteral("exitItem"));
+    connect(m_exitItem, &QAction::triggered, this, [this] { m_exitHandler(); });
 
-    optionsmenu = bar->addMenu(QStringLiteral("&Options"));
-    optionsmenu->setObjectName(QStringLiteral("OptionMenu"));
-    ontopitem = optionsmenu->addAction(QStringLiteral("&Always on top"));
-    ontopitem->setObjectName(QStringLiteral("ontop"));
-    notontopitem = optionsmenu->addAction(QStringLiteral("&Not always on top"));
-    notontopitem->setObjectName(QStringLiteral("notontop"));
+    m_optionsMenu = bar->addMenu(QStringLiteral("&Options"));
+    m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
+    m_onTopItem = m_optionsMenu->addAction(QStringLiteral("&Always on top"));
+    m_onTopItem->setObjectName(QStringLiteral("onTopItem"));
+    m_notOnTopItem = m_optionsMenu->addAction(QStringLiteral("&Not always on top"));
+    m_notOnTopItem->setObjectName(QStringLiteral("notOnTopItem"));
 
-    helpmenu = bar->addMenu(QStringLiteral("&Help"));
-    helpmenu->setObjectName(QStringLiteral("Help"));
-    helpitem = helpmenu->addAction(QStringLiteral("&Help"));
-    helpitem->setObjectName(QStringLiteral("Help2"));
-    aboutitem = helpmenu->addAction(QStringLiteral("&About"));
-    aboutitem->setObjectName(QStringLiteral("About"));
+    m_helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpItem = m_helpMenu->addAction(QStringLiteral("&Help"));
+    m_helpItem->setObjectName(QStringLiteral("helpItem"));
+    m_aboutItem = m_helpMenu->addAction(QStringLiteral("&About"));
+    m_aboutItem->setObjectName(QStringLiteral("aboutItem"));
 }
 
 } // namespace vantorello

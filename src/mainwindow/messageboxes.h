@@ -10,15 +10,15 @@ class QWidget;
 
 namespace vantorello {
 
-inline const QString apptitle = QStringLiteral("Vantorello");
+inline const QString appTitle = QStringLiteral("Vantorello");
 
 // Sets up a box for the code; an empty title gives the application's title.
-void setupmessagebox(QMessageBox& box, const QString& text, int code, const QString& title);
+void setupMessageBox(QMessageBox& box, const QString& text, int code, const QString& title);
 
 // The Windows number of the button the box was closed with.
-int messageboxanswer(const QMessageBox& box);
+int messageBoxAnswer(const QMessageBox& box);
 
 // Shows the box modally and returns the pressed button.
-int showmessagebox(QWidget* parent, const QString& text, int code, const QString& title);
+int showMessageBox(QWidget* parent, const QString& text, int code, const QString& title);
 
 } // namespace vantorello

@@ -2,44 +2,44 @@
 
 namespace vantorello {
 
-Qt::CheckState toqtcheckstate(std::int16_t value) {
+Qt::CheckState toQtCheckState(std::int16_t value) {
     switch (value) {
-    case checkunchecked:
+    case checkUnchecked:
         return Qt::Unchecked;
-    case checkchecked:
+    case checkChecked:
         return Qt::Checked;
-    case checkgreyed:
+    case checkGreyed:
         return Qt::PartiallyChecked;
     default:
         return value > 0 ? Qt::Checked : Qt::Unchecked;
     }
 }
 
-std::int16_t fromqtcheckstate(Qt::CheckState state) {
+std::int16_t fromQtCheckState(Qt::CheckState state) {
     switch (state) {
     case Qt::Checked:
-        return checkchecked;
+        return checkChecked;
     case Qt::PartiallyChecked:
-        return checkgreyed;
+        return checkGreyed;
     case Qt::Unchecked:
         break;
     }
-    return checkunchecked;
+    return checkUnchecked;
 }
 
 StateCheckBox::StateCheckBox(Reading reading, QWidget* parent)
-    : QCheckBox(parent), reading_(reading) {}
+    : QCheckBox(parent), m_reading(reading) {}
 
-void StateCheckBox::setvalue(std::int16_t value) {
-    if (value < checkunchecked || value > checkgreyed) {
-        const bool on = reading_ == Reading::abovezero ? value > 0 : value != 0;
-        value = on ? checkchecked : checkunchecked;
+void StateCheckBox::setValue(std::int16_t value) {
+    if (value < checkUnchecked || value > checkGreyed) {
+        const bool on = m_reading == Reading::AboveZero ? value > 0 : value != 0;
+        value = on ? checkChecked : checkUnchecked;
     }
-    setCheckState(toqtcheckstate(value));
+    setCheckState(toQtCheckState(value));
 }
 
 std::int16_t StateCheckBox::value() const {
-    return fromqtcheckstate(checkState());
+    return fromQtCheckState(checkState());
 }
 
 void StateCheckBox::nextCheckState() {

@@ -10,18 +10,18 @@
 
 namespace vantorello {
 
-Qt::CheckState toqtcheckstate(std::int16_t value);
-std::int16_t fromqtcheckstate(Qt::CheckState state);
+Qt::CheckState toQtCheckState(std::int16_t value);
+std::int16_t fromQtCheckState(Qt::CheckState state);
 
 class StateCheckBox : public QCheckBox {
   public:
     // How a value outside 0..2 (only a loaded file holds one) shows: the way the run reads
     // the field, as active above 0 or as on when non-zero.
-    enum class Reading { abovezero, nonzero };
+    enum class Reading { AboveZero, NonZero };
 
     explicit StateCheckBox(Reading reading, QWidget* parent = nullptr);
 
-    void setvalue(std::int16_t value);
+    void setValue(std::int16_t value);
     std::int16_t value() const;
 
   protected:
@@ -29,7 +29,7 @@ class StateCheckBox : public QCheckBox {
     void nextCheckState() override;
 
   private:
-    Reading reading_;
+    Reading m_reading;
 };
 
 } // namespace vantorello

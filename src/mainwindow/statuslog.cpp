@@ -9,7 +9,7 @@ namespace {
 constexpr std::chrono::milliseconds patience(500);
 } // namespace
 
-std::string statusline(std::chrono::steady_clock::duration since, const std::string& text) {
+std::string statusLine(std::chrono::steady_clock::duration since, const std::string& text) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%3lld.%03lld s  ", static_cast<long long>(ms / 1000),
@@ -17,7 +17,7 @@ std::string statusline(std::chrono::steady_clock::duration since, const std::str
     return seconds + text + "\n";
 }
 
-std::string droppednotice(std::uint64_t lines) {
+std::string droppedNotice(std::uint64_t lines) {
     return "vantorello: " + std::to_string(lines) +
            (lines == 1 ? " status line was" : " status lines were") +
            " dropped: standard output was not being read\n";
@@ -25,23 +25,23 @@ std::string droppednotice(std::uint64_t lines) {
 
 StatusLog::StatusLog(std::FILE* out) {
     if (out)
-        out_ = std::make_unique<LineWriter>(out);
+        m_out = std::make_unique<LineWriter>(out);
 }
 
 StatusLog::~StatusLog() {
-    if (!out_)
+    if (!m_out)
         return;
-    if (const std::uint64_t dropped = out_->finish(patience))
-        writewithin(stderr, droppednotice(dropped), patience);
+    if (const std::uint64_t dropped = m_out->finish(patience))
+        writeWithin(stderr, droppedNotice(dropped), patience);
 }
 
 void StatusLog::shown(const std::string& text, bool running) {
     const auto now = std::chrono::steady_clock::now();
-    if (running && !inrun_)
-        since_ = now;
-    inrun_ = running;
-    if (out_)
-        out_->write(statusline(now - since_, text));
+    if (running && !m_inRun)
+        m_since = now;
+    m_inRun = running;
+    if (m_out)
+        m_out->write(statusLine(now - m_since, text));
 }
 
 } // namespace vantorello

@@ -16,10 +16,10 @@ namespace vantorello {
 class LineWriter;
 
 // "  1.000 s  Doing action :  1 : Left Click" and a line end.
-std::string statusline(std::chrono::steady_clock::duration since, const std::string& text);
+std::string statusLine(std::chrono::steady_clock::duration since, const std::string& text);
 
 // What is said on standard error about lines a stalled reader never got.
-std::string droppednotice(std::uint64_t lines);
+std::string droppedNotice(std::uint64_t lines);
 
 class StatusLog {
   public:
@@ -34,9 +34,9 @@ class StatusLog {
     void shown(const std::string& text, bool running);
 
   private:
-    std::unique_ptr<LineWriter> out_;
-    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
-    bool inrun_ = false;
+    std::unique_ptr<LineWriter> m_out;
+    std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
+    bool m_inRun = false;
 };
 
 } // namespace vantorello

@@ -5,13 +5,13 @@
 
 namespace vantorello {
 
-inline constexpr const char* capturehint = "Click left button to set coordinates";
-inline constexpr const char* capturebusy = "The mouse is held by another program; press Get again";
-inline constexpr const char* pointername = "Pointer position";
+inline constexpr const char* captureHint = "Click left button to set coordinates";
+inline constexpr const char* captureBusy = "The mouse is held by another program; press Get again";
+inline constexpr const char* pointerName = "Pointer position";
 
 // The action frame's title, with and without the text field beside the kinds.
-inline const QString plainframetitle = QStringLiteral("What to do ? ");
-inline const QString writeframetitle =
+inline const QString plainFrameTitle = QStringLiteral("What to do ? ");
+inline const QString writeFrameTitle =
     QStringLiteral("What to do ?                    /         Text");
 
 } // namespace vantorello

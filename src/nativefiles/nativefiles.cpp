@@ -3,14 +3,14 @@
 
 #include <cerrno>
 
-namespace vantorello::nativefiles {
+namespace vantorello::nativeFiles {
 
-bool writeall(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     errno = 0;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const long n = writesome(fd, data, left);
+        const long n = writeSome(fd, data, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -24,4 +24,4 @@ bool writeall(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace vantorello::nativefiles
+} // namespace vantorello::nativeFiles

@@ -10,17 +10,17 @@
 #include <string>
 #include <string_view>
 
-namespace vantorello::nativefiles {
+namespace vantorello::nativeFiles {
 
 // The path of a name as the file routines take it: UTF-8 on Windows, where a plain string
 // would be read in the ANSI code page; elsewhere the file system's own bytes, which need not
 // be UTF-8 at all.
-std::filesystem::path pathofname(const std::string& name);
+std::filesystem::path pathOfName(const std::string& name);
 
 // What a name or an open file is, as far as loading it cares.
-enum class FileType { regular, folder, pipe, socket, device };
+enum class FileType { Regular, Folder, Pipe, Socket, Device };
 struct FileFacts {
-    FileType type = FileType::regular;
+    FileType type = FileType::Regular;
     std::int64_t size = 0; // in bytes; meaningful for a regular file
 };
 // False and errno when the system cannot tell.
@@ -28,31 +28,31 @@ bool describe(const std::filesystem::path& p, FileFacts& facts);
 bool describe(int fd, FileFacts& facts);
 
 // Descriptors are not inherited by child processes. -1 and errno on failure.
-int openforwriting(const std::filesystem::path& p); // an existing file
-int createnew(const std::filesystem::path& p);      // fails with EEXIST when it is there
+int openForWriting(const std::filesystem::path& p); // an existing file
+int createNew(const std::filesystem::path& p);      // fails with EEXIST when it is there
 // Never waits for a writer or a carrier, as a pipe or a serial line would have it do.
-int openforreading(const std::filesystem::path& p);
+int openForReading(const std::filesystem::path& p);
 // Some of the bytes, at least one unless it fails: the count, or -1 and errno.
-long writesome(int fd, const char* data, std::size_t size);
+long writeSome(int fd, const char* data, std::size_t size);
 // All of the bytes, again after an interrupted write; false and errno when they could not
 // all be written (ENOSPC when the system took none and gave no reason).
-bool writeall(int fd, std::string_view bytes);
+bool writeAll(int fd, std::string_view bytes);
 // Some of the bytes, at least one unless it fails or the file ends (0): the count, or -1
 // and errno.
 long readsome(int fd, char* into, std::size_t size);
-bool flushtodisk(int fd);
+bool flushToDisk(int fd);
 // The descriptor a C stream writes to.
-int descriptorof(std::FILE* stream);
-bool closefile(int fd);
+int descriptorOf(std::FILE* stream);
+bool closeFile(int fd);
 
 // Whether the file system's own marks forbid writing before anyone opens the file: the
 // read-only attribute on Windows, which a plain open under wine as root would let pass.
-bool markedreadonly(const std::filesystem::file_status& status);
+bool markedReadOnly(const std::filesystem::file_status& status);
 
 // The new file takes the owner and the mode of the one it replaces, as far as allowed.
-void takeownerandmode(int fd, const std::filesystem::path& replaced);
+void takeOwnerAndMode(int fd, const std::filesystem::path& replaced);
 
 // Makes a rename in the folder durable where the system allows it.
-void flushfolder(const std::filesystem::path& folder);
+void flushFolder(const std::filesystem::path& folder);
 
-} // namespace vantorello::nativefiles
+} // namespace vantorello::nativeFiles

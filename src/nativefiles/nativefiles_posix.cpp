@@ -4,30 +4,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vantorello::nativefiles {
+namespace vantorello::nativeFiles {
 
 namespace {
-int openfile(const std::filesystem::path& p, int flags) {
+int openFile(const std::filesystem::path& p, int flags) {
     return ::open(p.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
-FileFacts factsof(const struct stat& st) {
+FileFacts factsOf(const struct stat& st) {
     FileFacts facts;
     switch (st.st_mode & S_IFMT) {
     case S_IFREG:
-        facts.type = FileType::regular;
+        facts.type = FileType::Regular;
         break;
     case S_IFDIR:
-        facts.type = FileType::folder;
+        facts.type = FileType::Folder;
         break;
     case S_IFIFO:
-        facts.type = FileType::pipe;
+        facts.type = FileType::Pipe;
         break;
     case S_IFSOCK:
-        facts.type = FileType::socket;
+        facts.type = FileType::Socket;
         break;
     default:
-        facts.type = FileType::device;
+        facts.type = FileType::Device;
         break;
     }
     facts.size = st.st_size;
@@ -35,7 +35,7 @@ FileFacts factsof(const struct stat& st) {
 }
 } // namespace
 
-std::filesystem::path pathofname(const std::string& name) {
+std::filesystem::path pathOfName(const std::string& name) {
     return std::filesystem::path(name);
 }
 
@@ -43,7 +43,7 @@ bool describe(const std::filesystem::path& p, FileFacts& facts) {
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0)
         return false;
-    facts = factsof(st);
+    facts = factsOf(st);
     return true;
 }
 
@@ -51,24 +51,24 @@ bool describe(int fd, FileFacts& facts) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
-    facts = factsof(st);
+    facts = factsOf(st);
     return true;
 }
 
-int openforwriting(const std::filesystem::path& p) {
-    return openfile(p, O_WRONLY);
+int openForWriting(const std::filesystem::path& p) {
+    return openFile(p, O_WRONLY);
 }
 
-int createnew(const std::filesystem::path& p) {
-    return openfile(p, O_WRONLY | O_CREAT | O_EXCL);
+int createNew(const std::filesystem::path& p) {
+    return openFile(p, O_WRONLY | O_CREAT | O_EXCL);
 }
 
-int openforreading(const std::filesystem::path& p) {
+int openForReading(const std::filesystem::path& p) {
     // A FIFO opened without O_NONBLOCK waits for a writer; a serial line for its carrier.
-    return openfile(p, O_RDONLY | O_NONBLOCK);
+    return openFile(p, O_RDONLY | O_NONBLOCK);
 }
 
-long writesome(int fd, const char* data, std::size_t size) {
+long writeSome(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
@@ -76,24 +76,24 @@ long readsome(int fd, char* into, std::size_t size) {
     return ::read(fd, into, size);
 }
 
-int descriptorof(std::FILE* stream) {
+int descriptorOf(std::FILE* stream) {
     return fileno(stream);
 }
 
-bool flushtodisk(int fd) {
+bool flushToDisk(int fd) {
     return ::fsync(fd) == 0;
 }
 
-bool closefile(int fd) {
+bool closeFile(int fd) {
     return ::close(fd) == 0;
 }
 
-bool markedreadonly(const std::filesystem::file_status&) {
+bool markedReadOnly(const std::filesystem::file_status&) {
     // The open for writing decides, as the mode bits are what it checks.
     return false;
 }
 
-void takeownerandmode(int fd, const std::filesystem::path& replaced) {
+void takeOwnerAndMode(int fd, const std::filesystem::path& replaced) {
     // Best effort: a folder on a file system without owners or modes still saves.
     struct stat st {};
     if (::stat(replaced.c_str(), &st) == 0) {
@@ -102,13 +102,13 @@ void takeownerandmode(int fd, const std::filesystem::path& replaced) {
     }
 }
 
-void flushfolder(const std::filesystem::path& folder) {
+void flushFolder(const std::filesystem::path& folder) {
     // A folder that cannot be synced is no failure of the save.
-    const int fd = openfile(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY);
+    const int fd = openFile(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-} // namespace vantorello::nativefiles
+} // namespace vantorello::nativeFiles

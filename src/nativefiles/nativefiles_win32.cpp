@@ -4,26 +4,26 @@
 #include <io.h>
 #include <sys/stat.h>
 
-namespace vantorello::nativefiles {
+namespace vantorello::nativeFiles {
 
 namespace {
-int openfile(const std::filesystem::path& p, int flags) {
+int openFile(const std::filesystem::path& p, int flags) {
     return _wopen(p.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-FileFacts factsof(const struct _stat64& st) {
+FileFacts factsOf(const struct _stat64& st) {
     FileFacts facts;
     // Whatever is neither a file nor a folder (a console, a printer) is a device here.
     const auto type = st.st_mode & _S_IFMT;
-    facts.type = type == _S_IFREG   ? FileType::regular
-                 : type == _S_IFDIR ? FileType::folder
-                                    : FileType::device;
+    facts.type = type == _S_IFREG   ? FileType::Regular
+                 : type == _S_IFDIR ? FileType::Folder
+                                    : FileType::Device;
     facts.size = st.st_size;
     return facts;
 }
 } // namespace
 
-std::filesystem::path pathofname(const std::string& name) {
+std::filesystem::path pathOfName(const std::string& name) {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
@@ -31,7 +31,7 @@ bool describe(const std::filesystem::path& p, FileFacts& facts) {
     struct _stat64 st {};
     if (_wstat64(p.c_str(), &st) != 0)
         return false;
-    facts = factsof(st);
+    facts = factsOf(st);
     return true;
 }
 
@@ -39,23 +39,23 @@ bool describe(int fd, FileFacts& facts) {
     struct _stat64 st {};
     if (_fstat64(fd, &st) != 0)
         return false;
-    facts = factsof(st);
+    facts = factsOf(st);
     return true;
 }
 
-int openforwriting(const std::filesystem::path& p) {
-    return openfile(p, _O_WRONLY);
+int openForWriting(const std::filesystem::path& p) {
+    return openFile(p, _O_WRONLY);
 }
 
-int createnew(const std::filesystem::path& p) {
-    return openfile(p, _O_WRONLY | _O_CREAT | _O_EXCL);
+int createNew(const std::filesystem::path& p) {
+    return openFile(p, _O_WRONLY | _O_CREAT | _O_EXCL);
 }
 
-int openforreading(const std::filesystem::path& p) {
-    return openfile(p, _O_RDONLY);
+int openForReading(const std::filesystem::path& p) {
+    return openFile(p, _O_RDONLY);
 }
 
-long writesome(int fd, const char* data, std::size_t size) {
+long writeSome(int fd, const char* data, std::size_t size) {
     const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
     return _write(fd, data, chunk);
 }
@@ -65,30 +65,30 @@ long readsome(int fd, char* into, std::size_t size) {
     return _read(fd, into, chunk);
 }
 
-int descriptorof(std::FILE* stream) {
+int descriptorOf(std::FILE* stream) {
     return _fileno(stream);
 }
 
-bool flushtodisk(int fd) {
+bool flushToDisk(int fd) {
     return _commit(fd) == 0;
 }
 
-bool closefile(int fd) {
+bool closeFile(int fd) {
     return _close(fd) == 0;
 }
 
-bool markedreadonly(const std::filesystem::file_status& status) {
+bool markedReadOnly(const std::filesystem::file_status& status) {
     // The read-only attribute stops every user on Windows; wine as root would let it pass.
     return (status.permissions() & std::filesystem::perms::owner_write) ==
            std::filesystem::perms::none;
 }
 
-void takeownerandmode(int, const std::filesystem::path&) {
+void takeOwnerAndMode(int, const std::filesystem::path&) {
     // Nothing to take: Windows gives the new file the access rules the folder passes on.
 }
 
-void flushfolder(const std::filesystem::path&) {
+void flushFolder(const std::filesystem::path&) {
     // Nothing here: the C runtime cannot open a folder on Windows.
 }
 
-} // namespace vantorello::nativefiles
+} // namespace vantorello::nativeFiles

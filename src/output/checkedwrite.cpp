@@ -5,8 +5,8 @@
 
 namespace vantorello {
 
-bool checkedwrite(std::FILE* out, std::string_view text, bool wasclosed, std::string& reason) {
-    if (wasclosed) {
+bool checkedWrite(std::FILE* out, std::string_view text, bool wasClosed, std::string& reason) {
+    if (wasClosed) {
         reason = "standard output is closed";
         return false;
     }

@@ -9,8 +9,8 @@
 namespace vantorello {
 
 // Writes and flushes the text. False, with the reason in words, when it did not all arrive;
-// wasclosed: the stream's descriptor was closed when the program started (and is now the
+// wasClosed: the stream's descriptor was closed when the program started (and is now the
 // null device, where nothing arrives).
-bool checkedwrite(std::FILE* out, std::string_view text, bool wasclosed, std::string& reason);
+bool checkedWrite(std::FILE* out, std::string_view text, bool wasClosed, std::string& reason);
 
 } // namespace vantorello

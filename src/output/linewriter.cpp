@@ -12,9 +12,9 @@ namespace vantorello {
 namespace {
 
 // The stream's descriptor, with what the stream itself still holds written first.
-int flusheddescriptor(std::FILE* out) {
+int flushedDescriptor(std::FILE* out) {
     std::fflush(out);
-    return nativefiles::descriptorof(out);
+    return nativeFiles::descriptorOf(out);
 }
 
 } // namespace
@@ -25,7 +25,7 @@ struct LineWriter::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> queue;
-    std::size_t queuedbytes = 0;
+    std::size_t queuedBytes = 0;
     bool writing = false; // a line is taken from the queue and not yet written
     bool broken = false;
     bool ending = false;
@@ -41,18 +41,18 @@ struct LineWriter::Shared {
                 return;
             std::string line = std::move(queue.front());
             queue.pop_front();
-            queuedbytes -= line.size();
+            queuedBytes -= line.size();
             writing = true;
             lock.unlock();
             // False once the output is gone for good (a reader that closed its end, say).
-            const bool ok = nativefiles::writeall(fd, line);
+            const bool ok = nativeFiles::writeAll(fd, line);
             lock.lock();
             writing = false;
             if (!ok) {
                 // Nobody will read any of it; the rest is not waited for.
                 broken = true;
                 queue.clear();
-                queuedbytes = 0;
+                queuedBytes = 0;
             }
             changed.notify_all();
             if (broken)
@@ -61,64 +61,64 @@ struct LineWriter::Shared {
     }
 };
 
-LineWriter::LineWriter(int fd, std::size_t bound) : shared_(std::make_shared<Shared>()) {
-    shared_->fd = fd;
-    shared_->bound = bound;
+LineWriter::LineWriter(int fd, std::size_t bound) : m_shared(std::make_shared<Shared>()) {
+    m_shared->fd = fd;
+    m_shared->bound = bound;
     // The thread holds the state too: when it is given up on, blocked in a write that never
     // returns, it outlives the writer and ends with the process.
-    std::thread([s = shared_] { s->run(); }).detach();
+    std::thread([s = m_shared] { s->run(); }).detach();
 }
 
 LineWriter::LineWriter(std::FILE* out, std::size_t bound)
-    : LineWriter(flusheddescriptor(out), bound) {}
+    : LineWriter(flushedDescriptor(out), bound) {}
 
 LineWriter::~LineWriter() {
-    if (!finished_)
+    if (!m_finished)
         finish(std::chrono::milliseconds(200));
 }
 
 void LineWriter::write(std::string line) {
-    std::lock_guard lock(shared_->mutex);
-    Shared& s = *shared_;
+    std::lock_guard lock(m_shared->mutex);
+    Shared& s = *m_shared;
     if (s.broken || s.ending)
         return;
-    if (s.queuedbytes + line.size() > s.bound && !s.queue.empty()) {
+    if (s.queuedBytes + line.size() > s.bound && !s.queue.empty()) {
         ++s.dropped;
         return;
     }
-    s.queuedbytes += line.size();
+    s.queuedBytes += line.size();
     s.queue.push_back(std::move(line));
     s.changed.notify_all();
 }
 
 std::uint64_t LineWriter::dropped() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->dropped;
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->dropped;
 }
 
 std::uint64_t LineWriter::finish(std::chrono::milliseconds patience) {
-    finished_ = true;
-    std::unique_lock lock(shared_->mutex);
-    Shared& s = *shared_;
+    m_finished = true;
+    std::unique_lock lock(m_shared->mutex);
+    Shared& s = *m_shared;
     s.ending = true;
     s.changed.notify_all();
     s.changed.wait_for(lock, patience, [&s] { return s.idle() || s.broken; });
     if (!s.broken) {
         s.dropped += s.queue.size() + (s.writing ? 1 : 0);
         s.queue.clear();
-        s.queuedbytes = 0;
+        s.queuedBytes = 0;
     }
     return s.dropped;
 }
 
-void writewithin(int fd, std::string text, std::chrono::milliseconds patience) {
+void writeWithin(int fd, std::string text, std::chrono::milliseconds patience) {
     LineWriter writer(fd);
     writer.write(std::move(text));
     writer.finish(patience);
 }
 
-void writewithin(std::FILE* out, std::string text, std::chrono::milliseconds patience) {
-    writewithin(flusheddescriptor(out), std::move(text), patience);
+void writeWithin(std::FILE* out, std::string text, std::chrono::milliseconds patience) {
+    writeWithin(flushedDescriptor(out), std::move(text), patience);
 }
 
 } // namespace vantorello

@@ -36,13 +36,13 @@ class LineWriter {
 
   private:
     struct Shared;
-    std::shared_ptr<Shared> shared_;
-    bool finished_ = false;
+    std::shared_ptr<Shared> m_shared;
+    bool m_finished = false;
 };
 
 // Writes the text to fd in the same way, waiting up to `patience`: for the few words said
 // while the program ends, on an output that may itself be stalled.
-void writewithin(int fd, std::string text, std::chrono::milliseconds patience);
-void writewithin(std::FILE* out, std::string text, std::chrono::milliseconds patience);
+void writeWithin(int fd, std::string text, std::chrono::milliseconds patience);
+void writeWithin(std::FILE* out, std::string text, std::chrono::milliseconds patience);
 
 } // namespace vantorello

@@ -10,11 +10,11 @@
 // and help windows (pointer read-out, capture, stay on top, address, hot key). A desktop
 // belongs to the thread that made it; the listener is called on that thread too.
 //
-// Events: where eventsource() gives a descriptor, the caller watches it and calls
-// pumpevents() when it is readable. It also calls pumpevents() after any other call it
+// Events: where eventSource() gives a descriptor, the caller watches it and calls
+// pumpEvents() when it is readable. It also calls pumpEvents() after any other call it
 // made, at the latest before it next waits for the descriptor: a backend may read events
 // off its connection while it waits for an answer, and those never show on the descriptor
-// again. pumpevents() never waits; it hands what has arrived to the listener and returns.
+// again. pumpEvents() never waits; it hands what has arrived to the listener and returns.
 #pragma once
 
 #include <cstdint>
@@ -32,14 +32,14 @@ struct Point {
 
 enum class MouseButton { Left, Right, Middle };
 
-// What the desktop reports back, from pumpevents() or the thread's message loop.
+// What the desktop reports back, from pumpEvents() or the thread's message loop.
 class DesktopListener {
   public:
     virtual ~DesktopListener() = default;
-    // The press that a capturenextpress() was waiting for; the pointer is where it happened.
-    virtual void capturedpress(MouseButton button) = 0;
+    // The press that a captureNextPress() was waiting for; the pointer is where it happened.
+    virtual void capturedPress(MouseButton button) = 0;
     // The global start/stop key (F6) was pressed; a held key reports once.
-    virtual void hotkeypressed() {}
+    virtual void hotkeyPressed() {}
 };
 
 class Desktop {
@@ -48,13 +48,13 @@ class Desktop {
 
     // False when the position is not known now; where is then left as it was (a backend that
     // cannot ask gives the last position it knows and true).
-    virtual bool pointerposition(Point& where) = 0;
+    virtual bool pointerPosition(Point& where) = 0;
     // False on a desktop that tells no program where the pointer is (Wayland): there
-    // pointerposition gives the last position this program set or saw.
-    virtual bool pointerislive() { return true; }
+    // pointerPosition gives the last position this program set or saw.
+    virtual bool pointerIsLive() { return true; }
     // Jumps there at once, with no path in between; false when the desktop refused. A
     // position beyond the desktop's edge goes to the nearest point on the edge.
-    virtual bool movepointer(Point where) = 0;
+    virtual bool movePointer(Point where) = 0;
     // One press and release of the button wherever the pointer is. A double click is two
     // calls back to back.
     virtual void click(MouseButton button) = 0;
@@ -63,43 +63,43 @@ class Desktop {
     // the current layout that carries it (with Shift where its level needs it), or, when
     // there is none, the platform's way of typing any character. Tab, carriage return and
     // line feed, and backspace are their keys; a character with no way is left out.
-    virtual void typecharacter(char32_t character) = 0;
+    virtual void typeCharacter(char32_t character) = 0;
     // False while the character could only be typed now by disturbing one typed before it
     // that a receiver may still be reading (a key lent to that one, still in use); the
     // caller waits and asks again. Typing it anyway may lose it.
-    virtual bool readyfor(char32_t /*character*/) { return true; }
+    virtual bool readyFor(char32_t /*character*/) { return true; }
     // Bracket the characters of one whole text, so a backend can prepare once (a finer timer,
     // the keymap as it stands, a Caps Lock that must not change the text) and tidy up after.
-    virtual void begintext() {}
-    virtual void endtext() {}
+    virtual void beginText() {}
+    virtual void endText() {}
     virtual void pause(std::uint32_t milliseconds) = 0;
 
     // The next press of the left, right or middle button anywhere on the screen goes to the
-    // listener's capturedpress instead of the window under the pointer, and so does its
+    // listener's capturedPress instead of the window under the pointer, and so does its
     // release. False when the pointer cannot be taken (another program holds it); the caller
     // may try again later. The window is the caller's own, which some platforms tie the
     // capture to.
-    virtual bool capturenextpress(WindowHandle window) = 0;
+    virtual bool captureNextPress(WindowHandle window) = 0;
     // Gives the pointer back; a press already reported keeps its release swallowed.
-    virtual void endcapture() = 0;
+    virtual void endCapture() = 0;
 
     // Asks for the window to stay above the others (or no longer); false when not even the
     // asking was possible. The window manager has the last word.
-    virtual bool setstayontop(WindowHandle window, bool ontop) = 0;
+    virtual bool setStayOnTop(WindowHandle window, bool onTop) = 0;
     // Opens a web address or a file with the desktop's default handler, without waiting for
     // it; false when no handler could be started.
-    virtual bool openaddress(const std::string& address) = 0;
+    virtual bool openAddress(const std::string& address) = 0;
 
     // Takes the global start/stop key (F6 without modifiers) for the listener's
-    // hotkeypressed; false when another program holds it or the platform has no such key.
-    virtual bool claimhotkey(WindowHandle /*window*/) { return false; }
-    virtual void releasehotkey() {}
+    // hotkeyPressed; false when another program holds it or the platform has no such key.
+    virtual bool claimHotkey(WindowHandle /*window*/) { return false; }
+    virtual void releaseHotkey() {}
 
     // Where the reports go; nullptr for none.
-    virtual void setlistener(DesktopListener* listener) = 0;
+    virtual void setListener(DesktopListener* listener) = 0;
     // The descriptor to watch for desktop events, or -1 when there is none to watch.
-    virtual int eventsource() { return -1; }
-    virtual void pumpevents() {}
+    virtual int eventSource() { return -1; }
+    virtual void pumpEvents() {}
 };
 
 } // namespace vantorello

@@ -10,52 +10,52 @@ namespace vantorello {
 class PressCapture {
   public:
     // Armed or waiting for the release.
-    bool active() const { return phase_ != Phase::off; }
-    bool armed() const { return phase_ == Phase::armed; }
+    bool active() const { return m_phase != Phase::Off; }
+    bool armed() const { return m_phase == Phase::Armed; }
 
     // Once the grab is taken.
     void arm() {
-        phase_ = Phase::armed;
-        endrequested_ = false;
+        m_phase = Phase::Armed;
+        m_endRequested = false;
     }
     // The press is taken: the capture holds until this button's release.
     void pressed(std::uint32_t button) {
-        phase_ = Phase::waitingrelease;
-        pressedbutton_ = button;
+        m_phase = Phase::WaitingRelease;
+        m_pressedButton = button;
     }
     // True when this release ends the capture and the grab is to go; a release of the
     // captured press the caller did not end arms the capture for the next press.
     bool released(std::uint32_t button) {
-        if (phase_ != Phase::waitingrelease || button != pressedbutton_)
+        if (m_phase != Phase::WaitingRelease || button != m_pressedButton)
             return false;
-        if (endrequested_) {
+        if (m_endRequested) {
             stop();
             return true;
         }
-        phase_ = Phase::armed;
+        m_phase = Phase::Armed;
         return false;
     }
     // True when the capture ends now and the grab is to go; right after a press, it ends
     // at that press's release.
     bool end() {
-        if (phase_ == Phase::waitingrelease) {
-            endrequested_ = true;
+        if (m_phase == Phase::WaitingRelease) {
+            m_endRequested = true;
             return false;
         }
-        const bool wasarmed = phase_ == Phase::armed;
+        const bool wasArmed = m_phase == Phase::Armed;
         stop();
-        return wasarmed;
+        return wasArmed;
     }
 
   private:
     void stop() {
-        phase_ = Phase::off;
-        endrequested_ = false;
+        m_phase = Phase::Off;
+        m_endRequested = false;
     }
 
-    enum class Phase { off, armed, waitingrelease } phase_ = Phase::off;
-    std::uint32_t pressedbutton_ = 0;
-    bool endrequested_ = false;
+    enum class Phase { Off, Armed, WaitingRelease } m_phase = Phase::Off;
+    std::uint32_t m_pressedButton = 0;
+    bool m_endRequested = false;
 };
 
 } // namespace vantorello

@@ -4,7 +4,7 @@
 
 namespace vantorello {
 
-QFont mssansserif(double pointsize, bool bold) {
+QFont msSansSerif(double pointSize, bool bold) {
     QFont font;
     // Liberation Sans first: it is installed with the program, and of the free faces it comes
     // closest to the narrow dialog face the controls were sized for (Arial's widths and line
@@ -12,7 +12,7 @@ QFont mssansserif(double pointsize, bool bold) {
     font.setFamilies({"Liberation Sans", "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Arimo",
                       "Nimbus Sans", "Helvetica", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointsize);
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
 }

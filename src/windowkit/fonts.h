@@ -5,6 +5,6 @@
 
 namespace vantorello {
 
-QFont mssansserif(double pointsize, bool bold = false);
+QFont msSansSerif(double pointSize, bool bold = false);
 
 } // namespace vantorello

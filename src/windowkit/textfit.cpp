@@ -18,17 +18,17 @@ namespace vantorello {
 
 namespace {
 
-const char* const textsproperty = "vantorello_mustshow";
+const char* const textsProperty = "vantorello_mustshow";
 // The smallest font a control steps down to, as a share of the size it was given (taken
 // down to a whole step).
-constexpr double smallestshare = 0.85;
-constexpr double fontstep = 0.25;
+constexpr double smallestShare = 0.85;
+constexpr double fontStep = 0.25;
 // Free pixels kept between a grown control and its neighbours, and from its container's edge.
-constexpr int neighbourgap = 3;
-constexpr int edgegap = 6;
-constexpr int titleindent = 8;
+constexpr int neighbourGap = 3;
+constexpr int edgeGap = 6;
+constexpr int titleIndent = 8;
 // QLineEdit keeps this margin on either side of its text, and one pixel for the cursor.
-constexpr int lineeditmargin = 2;
+constexpr int lineEditMargin = 2;
 
 // Trailing line feeds show nothing, so they cannot be cut.
 QString visible(QString text) {
@@ -37,11 +37,11 @@ QString visible(QString text) {
     return text;
 }
 
-bool fitsline(const QFontMetrics& metrics, const QString& text, int width) {
+bool fitsLine(const QFontMetrics& metrics, const QString& text, int width) {
     return metrics.horizontalAdvance(text) + 1 <= width;
 }
 
-bool labelfits(const QLabel& label, const QString& text) {
+bool labelFits(const QLabel& label, const QString& text) {
     const QRect room = label.contentsRect();
     const QFontMetrics metrics = label.fontMetrics();
     const int flags = (label.wordWrap() ? Qt::TextWordWrap : 0) |
@@ -50,14 +50,14 @@ bool labelfits(const QLabel& label, const QString& text) {
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-bool titlefits(const QGroupBox& box, const QString& text) {
+bool titleFits(const QGroupBox& box, const QString& text) {
     // Styles draw the title from about this far in, and the frame needs as much on the right.
-    const int indent = static_cast<int>(std::lround(titleindent * box.logicalDpiX() / 96.0));
+    const int indent = static_cast<int>(std::lround(titleIndent * box.logicalDpiX() / 96.0));
     const int needed = box.fontMetrics().size(Qt::TextShowMnemonic, text).width();
     return needed <= box.width() - 2 * indent;
 }
 
-bool buttonfits(const QPushButton& button, const QString& text) {
+bool buttonFits(const QPushButton& button, const QString& text) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = text;
@@ -69,7 +69,7 @@ bool buttonfits(const QPushButton& button, const QString& text) {
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-bool lineeditfits(const QLineEdit& field, const QString& text) {
+bool lineEditFits(const QLineEdit& field, const QString& text) {
     QStyleOptionFrame option;
     option.initFrom(&field);
     option.lineWidth =
@@ -78,11 +78,11 @@ bool lineeditfits(const QLineEdit& field, const QString& text) {
     const QRect room = field.style()
                            ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
                            .marginsRemoved(field.textMargins());
-    return fitsline(field.fontMetrics(), text, room.width() - 2 * lineeditmargin) &&
+    return fitsLine(field.fontMetrics(), text, room.width() - 2 * lineEditMargin) &&
            field.fontMetrics().height() <= room.height();
 }
 
-bool comboboxfits(const QComboBox& box, const QString& text) {
+bool comboBoxFits(const QComboBox& box, const QString& text) {
     QStyleOptionComboBox option;
     option.initFrom(&box);
     option.editable = box.isEditable();
@@ -90,30 +90,30 @@ bool comboboxfits(const QComboBox& box, const QString& text) {
     option.subControls = QStyle::SC_All;
     const QRect room = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                    QStyle::SC_ComboBoxEditField, &box);
-    const int margins = box.isEditable() ? 2 * lineeditmargin : 0;
-    return fitsline(box.fontMetrics(), text, room.width() - margins);
+    const int margins = box.isEditable() ? 2 * lineEditMargin : 0;
+    return fitsLine(box.fontMetrics(), text, room.width() - margins);
 }
 
 // Whether the control shows this text whole as it stands (font, size, style).
-bool showswhole(const QWidget& control, const QString& text) {
+bool showsWhole(const QWidget& control, const QString& text) {
     const QString shown = visible(text);
     if (shown.isEmpty())
         return true;
     if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return labelfits(*label, shown);
+        return labelFits(*label, shown);
     if (const auto* box = qobject_cast<const QGroupBox*>(&control))
-        return titlefits(*box, shown);
+        return titleFits(*box, shown);
     if (const auto* button = qobject_cast<const QPushButton*>(&control))
-        return buttonfits(*button, shown);
+        return buttonFits(*button, shown);
     if (const auto* field = qobject_cast<const QLineEdit*>(&control))
-        return lineeditfits(*field, shown);
+        return lineEditFits(*field, shown);
     if (const auto* box = qobject_cast<const QComboBox*>(&control))
-        return comboboxfits(*box, shown);
+        return comboBoxFits(*box, shown);
     return true;
 }
 
-// Every text the control must show: the one it holds, its list entries, the mustshow ones.
-QStringList textsof(const QWidget& control) {
+// Every text the control must show: the one it holds, its list entries, the mustShow ones.
+QStringList textsOf(const QWidget& control) {
     QStringList texts;
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         texts << label->text();
@@ -130,21 +130,21 @@ QStringList textsof(const QWidget& control) {
     } else {
         return {};
     }
-    texts << control.property(textsproperty).toStringList();
+    texts << control.property(textsProperty).toStringList();
     texts.removeAll(QString());
     texts.removeDuplicates();
     return texts;
 }
 
-bool fitsall(const QWidget& control, const QStringList& texts) {
+bool fitsAll(const QWidget& control, const QStringList& texts) {
     for (const QString& text : texts)
-        if (!showswhole(control, text))
+        if (!showsWhole(control, text))
             return false;
     return true;
 }
 
 // Children keep the font they have when their container's font steps down.
-void pinchildfonts(QWidget& container) {
+void pinChildFonts(QWidget& container) {
     for (QObject* object : container.children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow())
@@ -158,18 +158,18 @@ void pinchildfonts(QWidget& container) {
 }
 
 // Whether the control may take this place: inside its container, clear of every neighbour.
-bool placefree(const QWidget& control, const QRect& place) {
+bool placeFree(const QWidget& control, const QRect& place) {
     const QWidget* parent = control.parentWidget();
     if (!parent)
         return false;
-    if (!parent->rect().adjusted(edgegap, edgegap, -edgegap, -edgegap).contains(place))
+    if (!parent->rect().adjusted(edgeGap, edgeGap, -edgeGap, -edgeGap).contains(place))
         return false;
     for (QObject* object : parent->children()) {
         auto* other = qobject_cast<QWidget*>(object);
         if (!other || other == &control || other->isWindow())
             continue;
         const QRect taken =
-            other->geometry().adjusted(-neighbourgap, -neighbourgap, neighbourgap, neighbourgap);
+            other->geometry().adjusted(-neighbourGap, -neighbourGap, neighbourGap, neighbourGap);
         if (taken.intersects(place))
             return false;
     }
@@ -178,7 +178,7 @@ bool placefree(const QWidget& control, const QRect& place) {
 
 // Grows the control one pixel at a time along one edge while there is room, until it fits.
 bool grow(QWidget& control, const QStringList& texts, bool downwards) {
-    if (fitsall(control, texts))
+    if (fitsAll(control, texts))
         return true;
     for (;;) {
         QRect next = control.geometry();
@@ -186,27 +186,27 @@ bool grow(QWidget& control, const QStringList& texts, bool downwards) {
             next.setBottom(next.bottom() + 1);
         else
             next.setRight(next.right() + 1);
-        if (!placefree(control, next))
+        if (!placeFree(control, next))
             return false;
         control.setGeometry(next);
-        if (fitsall(control, texts))
+        if (fitsAll(control, texts))
             return true;
     }
 }
 
 void fit(QWidget& control) {
-    const QStringList texts = textsof(control);
-    if (texts.isEmpty() || fitsall(control, texts))
+    const QStringList texts = textsOf(control);
+    if (texts.isEmpty() || fitsAll(control, texts))
         return;
     if (qobject_cast<QGroupBox*>(&control))
-        pinchildfonts(control);
+        pinChildFonts(control);
     QFont font = control.font();
     const double designed = font.pointSizeF();
-    const double floor = std::floor(designed * smallestshare / fontstep) * fontstep;
-    for (double size = designed - fontstep; size >= floor; size -= fontstep) {
+    const double floor = std::floor(designed * smallestShare / fontStep) * fontStep;
+    for (double size = designed - fontStep; size >= floor; size -= fontStep) {
         font.setPointSizeF(size);
         control.setFont(font);
-        if (fitsall(control, texts))
+        if (fitsAll(control, texts))
             return;
     }
     // Where even that is not enough: wrapped text gains most from more lines, a single line
@@ -219,11 +219,11 @@ void fit(QWidget& control) {
 
 } // namespace
 
-void mustshow(QWidget& control, const QStringList& texts) {
-    control.setProperty(textsproperty, texts);
+void mustShow(QWidget& control, const QStringList& texts) {
+    control.setProperty(textsProperty, texts);
 }
 
-void fittexts(QWidget& top) {
+void fitTexts(QWidget& top) {
     fit(top);
     // A combo box's own line edit follows the box.
     if (qobject_cast<QComboBox*>(&top))
@@ -231,7 +231,7 @@ void fittexts(QWidget& top) {
     for (QObject* object : top.children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (child && !child->isWindow())
-            fittexts(*child);
+            fitTexts(*child);
     }
 }
 

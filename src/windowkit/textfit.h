@@ -12,9 +12,9 @@ namespace vantorello {
 
 // Texts the control must show whole besides the one it holds now: its other captions, its
 // widest values, its longest messages.
-void mustshow(QWidget& control, const QStringList& texts);
+void mustShow(QWidget& control, const QStringList& texts);
 
 // Fits every control under top, containers before what they contain.
-void fittexts(QWidget& top);
+void fitTexts(QWidget& top);
 
 } // namespace vantorello

@@ -6,19 +6,19 @@
 
 namespace vantorello {
 
-int twipstopixels(int twips, double dpi) {
-    return static_cast<int>(std::lround(twips * dpi / twipsperinch));
+int twipsToPixels(int twips, double dpi) {
+    return static_cast<int>(std::lround(twips * dpi / twipsPerInch));
 }
 
-QRect twipsrect(const QWidget& widget, int left, int top, int width, int height) {
+QRect twipsRect(const QWidget& widget, int left, int top, int width, int height) {
     const double dx = widget.logicalDpiX();
     const double dy = widget.logicalDpiY();
-    return {twipstopixels(left, dx), twipstopixels(top, dy), twipstopixels(width, dx),
-            twipstopixels(height, dy)};
+    return {twipsToPixels(left, dx), twipsToPixels(top, dy), twipsToPixels(width, dx),
+            twipsToPixels(height, dy)};
 }
 
-void placetwips(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(twipsrect(widget, left, top, width, height));
+void placeTwips(QWidget& widget, int left, int top, int width, int height) {
+    widget.setGeometry(twipsRect(widget, left, top, width, height));
 }
 
 } // namespace vantorello

@@ -8,14 +8,14 @@ class QWidget;
 
 namespace vantorello {
 
-inline constexpr int twipsperinch = 1440;
+inline constexpr int twipsPerInch = 1440;
 
-int twipstopixels(int twips, double dpi);
+int twipsToPixels(int twips, double dpi);
 
 // Left, top, width and height in twips, relative to the parent, as pixels for this widget.
-QRect twipsrect(const QWidget& widget, int left, int top, int width, int height);
+QRect twipsRect(const QWidget& widget, int left, int top, int width, int height);
 
 // Places the widget at a twips rectangle within its parent.
-void placetwips(QWidget& widget, int left, int top, int width, int height);
+void placeTwips(QWidget& widget, int left, int top, int width, int height);
 
 } // namespace vantorello

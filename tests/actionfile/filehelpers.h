@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 // The name as the file routines take it: UTF-8.
-inline std::string nameof(const fs::path& p) {
+inline std::string nameOf(const fs::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
 }
@@ -23,41 +23,41 @@ class TempFolder {
     TempFolder() {
         std::random_device rd;
         for (;;) {
-            path_ = fs::temp_directory_path() / ("vantorello-" + std::to_string(rd()));
-            if (fs::create_directory(path_))
+            m_path = fs::temp_directory_path() / ("vantorello-" + std::to_string(rd()));
+            if (fs::create_directory(m_path))
                 break;
         }
     }
     ~TempFolder() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return m_path; }
     fs::path operator/(const std::string& utf8) const {
-        return path_ / fs::path(std::u8string(utf8.begin(), utf8.end()));
+        return m_path / fs::path(std::u8string(utf8.begin(), utf8.end()));
     }
     // The file names in the folder, sorted, to catch left-over temporary files.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_))
-            out.push_back(nameof(e.path().filename()));
+        for (const auto& e : fs::directory_iterator(m_path))
+            out.push_back(nameOf(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
 
   private:
-    fs::path path_;
+    fs::path m_path;
 };
 
-inline std::string readbytes(const fs::path& p) {
+inline std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writebytes(const fs::path& p, const std::string& bytes) {
+inline void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
 }

@@ -17,7 +17,7 @@ TEST(ActionFileFuzzCorpus, EveryInputReplaysCleanly) {
         // The target aborts on a broken check; the last name printed is the culprit.
         std::printf("replaying %s\n", entry.path().filename().string().c_str());
         std::fflush(stdout);
-        const std::string bytes = readbytes(entry.path());
+        const std::string bytes = readBytes(entry.path());
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                          bytes.size()),
                   0);

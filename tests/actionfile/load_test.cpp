@@ -17,13 +17,13 @@ struct Loaded {
     std::vector<ShownBox> shown;
 };
 
-Loaded load(const std::string& bytes, const ActionTable& start = filledtable()) {
+Loaded load(const std::string& bytes, const ActionTable& start = filledTable()) {
     TempFolder folder;
     const fs::path file = folder / "in.vtl";
-    writebytes(file, bytes);
+    writeBytes(file, bytes);
     RecordingMessageBoxes boxes;
     Loaded out{false, start, {}};
-    out.ok = loadwithmessage(out.table, boxes, nameof(file));
+    out.ok = loadWithMessage(out.table, boxes, nameOf(file));
     out.shown = boxes.shown;
     return out;
 }
@@ -40,92 +40,92 @@ TEST(ActionFileLoad, TheOutcomeSaysWhetherTheTableWasRead) {
     TempFolder folder;
     const fs::path good = folder / "good.vtl";
     const fs::path cut = folder / "cut.vtl";
-    writebytes(good, filetext(recordsupto(10)));
-    writebytes(cut, filetext(recordsupto(9)));
+    writeBytes(good, fileText(recordsUpTo(10)));
+    writeBytes(cut, fileText(recordsUpTo(9)));
     const struct {
         const char* what;
         std::string name;
         LoadOutcome outcome;
     } cases[] = {
-        {"whole file", nameof(good), LoadOutcome::loaded},
-        {"a record short", nameof(cut), LoadOutcome::failed},
-        {"missing", nameof(folder / "missing.vtl"), LoadOutcome::failed},
-        {"a folder", nameof(folder.path()), LoadOutcome::failed},
-        {"empty name", "", LoadOutcome::failed},
+        {"whole file", nameOf(good), LoadOutcome::Loaded},
+        {"a record short", nameOf(cut), LoadOutcome::Failed},
+        {"missing", nameOf(folder / "missing.vtl"), LoadOutcome::Failed},
+        {"a folder", nameOf(folder.path()), LoadOutcome::Failed},
+        {"empty name", "", LoadOutcome::Failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ActionTable table = filledtable();
+        ActionTable table = filledTable();
         std::string reason;
-        EXPECT_EQ(loadactions(table, c.name, reason), c.outcome);
-        EXPECT_EQ(reason.empty(), c.outcome == LoadOutcome::loaded || c.name.empty()) << reason;
-        if (c.outcome == LoadOutcome::failed)
-            EXPECT_EQ(table, filledtable());
+        EXPECT_EQ(loadActions(table, c.name, reason), c.outcome);
+        EXPECT_EQ(reason.empty(), c.outcome == LoadOutcome::Loaded || c.name.empty()) << reason;
+        if (c.outcome == LoadOutcome::Failed)
+            EXPECT_EQ(table, filledTable());
         else
-            EXPECT_NE(table, filledtable());
+            EXPECT_NE(table, filledTable());
     }
 }
 
 TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) {
-    const std::vector<std::string> good = recordsupto(10);
-    const std::string slotrange = " holds no slot number from 0 to 9.";
+    const std::vector<std::string> good = recordsUpTo(10);
+    const std::string slotRange = " holds no slot number from 0 to 9.";
     const std::string range32 = " holds no whole number from -2147483648 to 2147483647.";
     const std::string range16 = " holds no whole number from -32768 to 32767.";
     const std::string control = " holds a control character (code ";
-    const std::string controlend = "), which no action text can hold.";
+    const std::string controlEnd = "), which no action text can hold.";
     const struct {
         const char* what;
         std::string bytes;
         std::string reason;
     } cases[] = {
         {"empty file", "", "The file is empty."},
-        {"ends after five records", filetext(recordsupto(5)),
+        {"ends after five records", fileText(recordsUpTo(5)),
          "The file ends after line 50, before its last record."},
-        {"ends one line short", filetext(std::vector<std::string>(good.begin(), good.end() - 1)),
+        {"ends one line short", fileText(std::vector<std::string>(good.begin(), good.end() - 1)),
          "The file ends after line 99, before its last record."},
-        {"slot number 11", filetext(replaced(good, 31, " 11 ")), "Line 32" + slotrange},
-        {"slot number -1", filetext(replaced(good, 1, "-1 ")), "Line 2" + slotrange},
-        {"slot number is text", filetext(replaced(good, 1, "zero")), "Line 2" + slotrange},
-        {"x is not a number", filetext(replaced(good, 12, " 12a ")), "Line 13" + range32},
-        {"y is empty", filetext(replaced(good, 23, "")), "Line 24" + range32},
-        {"interval is a fraction", filetext(replaced(good, 7, " 1.5 ")), "Line 8" + range32},
-        {"check state beyond 16 bits", filetext(replaced(good, 4, " 40000 ")), "Line 5" + range16},
-        {"slot number beyond 16 bits", filetext(replaced(good, 1, " 65536 ")),
-         "Line 2" + slotrange},
-        {"x beyond 32 bits", filetext(replaced(good, 2, " 2147483648 ")), "Line 3" + range32},
-        {"y below 32 bits", filetext(replaced(good, 3, "-2147483649 ")), "Line 4" + range32},
-        {"beyond any width", filetext(replaced(good, 2, " 99999999999999999999 ")),
+        {"slot number 11", fileText(replaced(good, 31, " 11 ")), "Line 32" + slotRange},
+        {"slot number -1", fileText(replaced(good, 1, "-1 ")), "Line 2" + slotRange},
+        {"slot number is text", fileText(replaced(good, 1, "zero")), "Line 2" + slotRange},
+        {"x is not a number", fileText(replaced(good, 12, " 12a ")), "Line 13" + range32},
+        {"y is empty", fileText(replaced(good, 23, "")), "Line 24" + range32},
+        {"interval is a fraction", fileText(replaced(good, 7, " 1.5 ")), "Line 8" + range32},
+        {"check state beyond 16 bits", fileText(replaced(good, 4, " 40000 ")), "Line 5" + range16},
+        {"slot number beyond 16 bits", fileText(replaced(good, 1, " 65536 ")),
+         "Line 2" + slotRange},
+        {"x beyond 32 bits", fileText(replaced(good, 2, " 2147483648 ")), "Line 3" + range32},
+        {"y below 32 bits", fileText(replaced(good, 3, "-2147483649 ")), "Line 4" + range32},
+        {"beyond any width", fileText(replaced(good, 2, " 99999999999999999999 ")),
          "Line 3" + range32},
         {"every record carries 0",
-         filetext(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")})),
+         fileText(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")})),
          "The file ends after line 40, before its last record."},
         // Slot 10 is never shown and never saved: a file must not run an action there.
-        {"first record for slot 10", filetext(records({record(" 10 ")})), "Line 2" + slotrange},
-        {"last record for slot 10", filetext(replaced(good, 91, " 10 ")), "Line 92" + slotrange},
+        {"first record for slot 10", fileText(records({record(" 10 ")})), "Line 2" + slotRange},
+        {"last record for slot 10", fileText(replaced(good, 91, " 10 ")), "Line 92" + slotRange},
         // No editor field holds these, so no saved file has them; typed, they would press
         // keys the user never saw.
-        {"text ends with a carriage return", filetext(replaced(good, 6, "touch /tmp/x\r")),
-         "Line 7" + control + "13" + controlend},
-        {"carriage return inside a text", filetext(replaced(good, 16, "a\rb")),
-         "Line 17" + control + "13" + controlend},
-        {"NUL in a text", filetext(replaced(good, 26, std::string("a\0b", 3))),
-         "Line 27" + control + "0" + controlend},
-        {"escape in a text", filetext(replaced(good, 36, "\x1b[2J")),
-         "Line 37" + control + "27" + controlend},
-        {"delete in a text", filetext(replaced(good, 46, "ab\x7f")),
-         "Line 47" + control + "127" + controlend},
-        {"form feed in a kind name", filetext(replaced(good, 5, "Left\fClick")),
-         "Line 6" + control + "12" + controlend},
+        {"text ends with a carriage return", fileText(replaced(good, 6, "touch /tmp/x\r")),
+         "Line 7" + control + "13" + controlEnd},
+        {"carriage return inside a text", fileText(replaced(good, 16, "a\rb")),
+         "Line 17" + control + "13" + controlEnd},
+        {"NUL in a text", fileText(replaced(good, 26, std::string("a\0b", 3))),
+         "Line 27" + control + "0" + controlEnd},
+        {"escape in a text", fileText(replaced(good, 36, "\x1b[2J")),
+         "Line 37" + control + "27" + controlEnd},
+        {"delete in a text", fileText(replaced(good, 46, "ab\x7f")),
+         "Line 47" + control + "127" + controlEnd},
+        {"form feed in a kind name", fileText(replaced(good, 5, "Left\fClick")),
+         "Line 6" + control + "12" + controlEnd},
         // Longer than the editor's fields hold: refused, never cut.
-        {"text one character too long", filetext(replaced(good, 6, std::string(32768, 'x'))),
+        {"text one character too long", fileText(replaced(good, 6, std::string(32768, 'x'))),
          "Line 7 is 32768 characters long; an action text holds at most 32767."},
-        {"text of 100000 characters", filetext(replaced(good, 96, std::string(100000, 'y'))),
+        {"text of 100000 characters", fileText(replaced(good, 96, std::string(100000, 'y'))),
          "Line 97 is 100000 characters long; an action text holds at most 32767."},
-        {"kind name too long", filetext(replaced(good, 15, std::string(40000, 'k'))),
+        {"kind name too long", fileText(replaced(good, 15, std::string(40000, 'k'))),
          "Line 16 is 40000 characters long; an action text holds at most 32767."},
         // 16384 characters outside the BMP take two units each, as the fields count them.
         {"astral characters beyond the limit",
-         filetext(replaced(good, 6,
+         fileText(replaced(good, 6,
                            [] {
                                std::string s;
                                for (int n = 0; n < 16384; ++n)
@@ -138,8 +138,8 @@ TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) 
         SCOPED_TRACE(c.what);
         const Loaded r = load(c.bytes);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.table, filledtable());
-        EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
+        EXPECT_EQ(r.table, filledTable());
+        EXPECT_EQ(r.shown, std::vector<ShownBox>{withReason(loadFailure, c.reason)});
     }
 }
 
@@ -152,7 +152,7 @@ TEST(ActionFileLoad, TextsUpToTheLimitAndTabsLoadWhole) {
                                  std::string(10922, '\t') + "\u20ac", "\t\ttab first"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 8));
-        const Loaded r = load(filetext(records({record(" 9 ", " 1 ", "Write text", text)})));
+        const Loaded r = load(fileText(records({record(" 9 ", " 1 ", "Write text", text)})));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.table[9].text, text);
         EXPECT_TRUE(r.shown.empty());
@@ -161,7 +161,7 @@ TEST(ActionFileLoad, TextsUpToTheLimitAndTabsLoadWhole) {
 
 TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
     TempFolder folder;
-    writebytes(folder / "plain", "x");
+    writeBytes(folder / "plain", "x");
     const struct {
         fs::path name;
         const char* reason;
@@ -179,18 +179,18 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.string());
         RecordingMessageBoxes boxes;
-        ActionTable table = filledtable();
-        EXPECT_FALSE(loadwithmessage(table, boxes, nameof(c.name)));
-        EXPECT_EQ(table, filledtable());
-        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
+        ActionTable table = filledTable();
+        EXPECT_FALSE(loadWithMessage(table, boxes, nameOf(c.name)));
+        EXPECT_EQ(table, filledTable());
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withReason(loadFailure, c.reason)});
     }
 }
 
 TEST(ActionFileLoad, EmptyNameDoesNothing) {
     RecordingMessageBoxes boxes;
-    ActionTable table = filledtable();
-    EXPECT_FALSE(loadwithmessage(table, boxes, ""));
-    EXPECT_EQ(table, filledtable());
+    ActionTable table = filledTable();
+    EXPECT_FALSE(loadWithMessage(table, boxes, ""));
+    EXPECT_EQ(table, filledTable());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -198,16 +198,16 @@ TEST(ActionFileLoad, AFirstRecordForSlotNineFillsJustThatSlot) {
     {
         const char* slot = " 9 ";
         // Whatever follows the record that ends the reading is never looked at.
-        const Loaded r = load(filetext(
+        const Loaded r = load(fileText(
             records({record(slot, "-7", "Middle Click", "x, \"y\""), {"not a record", "at all"}})));
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.shown.empty());
         const auto n = static_cast<std::size_t>(std::atoi(slot));
-        ActionTable expected = filledtable();
+        ActionTable expected = filledTable();
         expected[n].x = -7;
         expected[n].y = 2;
         expected[n].active = 1;
-        expected[n].setkind("Middle Click");
+        expected[n].setKind("Middle Click");
         expected[n].text = "x, \"y\"";
         expected[n].interval = 3;
         expected[n].random = 0;
@@ -218,25 +218,25 @@ TEST(ActionFileLoad, AFirstRecordForSlotNineFillsJustThatSlot) {
 
 TEST(ActionFileLoad, TheReadingFollowsTheSlotNumbersTheFileCarries) {
     // 0..4, then a jump to 6: slot 5 keeps what it held.
-    std::vector<std::string> lines = recordsupto(5);
+    std::vector<std::string> lines = recordsUpTo(5);
     for (int i = 6; i <= 9; ++i) {
-        const auto r = record(slotline(i), " 0 ", "Nothing", "");
+        const auto r = record(slotLine(i), " 0 ", "Nothing", "");
         lines.insert(lines.end(), r.begin(), r.end());
     }
-    const Loaded r = load(filetext(lines));
+    const Loaded r = load(fileText(lines));
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.table[4].kindname(), "Write text");
-    EXPECT_EQ(r.table[4].kind(), kindwritetext);
-    EXPECT_EQ(r.table[6].kindname(), "Nothing");
-    EXPECT_EQ(r.table[6].kind(), kindnothing);
-    const ActionTable before = filledtable();
-    EXPECT_EQ(r.table[5].kindname(), before[5].kindname());
+    EXPECT_EQ(r.table[4].kindName(), "Write text");
+    EXPECT_EQ(r.table[4].kind(), KindWriteText);
+    EXPECT_EQ(r.table[6].kindName(), "Nothing");
+    EXPECT_EQ(r.table[6].kind(), KindNothing);
+    const ActionTable before = filledTable();
+    EXPECT_EQ(r.table[5].kindName(), before[5].kindName());
     EXPECT_EQ(r.table[5].x, before[5].x);
     EXPECT_EQ(r.table[5].kind(), before[5].kind());
 }
 
 TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
-    const Loaded r = load(filetext({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
+    const Loaded r = load(fileText({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
                                     "Write text", "  ", "-3", " -32768 ", "32767"}));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.table[9].x, -2147483648);
@@ -249,22 +249,22 @@ TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
 }
 
 TEST(ActionFileLoad, KindNamesAreTakenWholeAndMatchedExactly) {
-    const Loaded r = load(filetext(records({record(" 9 ", " 1 ", "Left Click ", "")})));
+    const Loaded r = load(fileText(records({record(" 9 ", " 1 ", "Left Click ", "")})));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.table[9].kindname(), "Left Click ");
-    EXPECT_EQ(r.table[9].kind(), kindnone);
+    EXPECT_EQ(r.table[9].kindName(), "Left Click ");
+    EXPECT_EQ(r.table[9].kind(), KindNone);
 }
 
 TEST(ActionFileLoad, EveryLoadPutsSlotTenBackToItsStartUpState) {
     // As a file read by an older version could leave it, active after slot 9.
-    ActionTable start = filledtable();
+    ActionTable start = filledTable();
     start[10].x = 5;
     start[10].active = 1;
-    start[10].setkind("Write text");
+    start[10].setKind("Write text");
     start[10].text = "hidden";
     start[10].interval = 3;
-    const Loaded r = load(filetext(recordsupto(10)), start);
+    const Loaded r = load(fileText(recordsUpTo(10)), start);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.table[10], Slot{});
-    EXPECT_EQ(r.table[10].kind(), kindnone);
+    EXPECT_EQ(r.table[10].kind(), KindNone);
 }

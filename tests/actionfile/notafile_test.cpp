@@ -26,26 +26,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string toolarge =
+const std::string tooLarge =
     "The file is larger than an action set can be (1966850 bytes at most).";
 
 // The largest file the program can write: every number at its longest, every text at the
 // limit in characters of three UTF-8 bytes.
-std::string largestfile() {
+std::string largestFile() {
     std::string euros;
-    for (std::size_t n = 0; n < textlimit; ++n)
+    for (std::size_t n = 0; n < textLimit; ++n)
         euros += "\u20ac";
     std::vector<std::string> lines;
-    for (int i = 0; i < nbactions; ++i) {
-        const std::vector<std::string> r = {"sep",     slotline(i), "-2147483648 ", "-2147483648 ",
+    for (int i = 0; i < nbActions; ++i) {
+        const std::vector<std::string> r = {"sep",     slotLine(i), "-2147483648 ", "-2147483648 ",
                                             "-32768 ", euros,       euros,          "-2147483648 ",
                                             "-32768 ", "-32768 "};
         lines.insert(lines.end(), r.begin(), r.end());
     }
-    return filetext(lines);
+    return fileText(lines);
 }
 
-long maxresidentkb() {
+long maxResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -55,22 +55,22 @@ struct Refusal {
     bool loaded = true;
     std::vector<ShownBox> shown;
     double seconds = 0;
-    bool tablekept = false;
+    bool tableKept = false;
 };
 
 // The load in a thread of its own, so that one that blocks fails the test instead of
 // hanging it; `unblock` then frees it.
-Refusal loadwithin(
+Refusal loadWithin(
     const fs::path& name, const std::function<void()>& unblock = [] {}) {
     auto task = std::async(std::launch::async, [name] {
         Refusal r;
         RecordingMessageBoxes boxes;
-        ActionTable table = filledtable();
+        ActionTable table = filledTable();
         const auto start = Clock::now();
-        r.loaded = loadwithmessage(table, boxes, nameof(name));
+        r.loaded = loadWithMessage(table, boxes, nameOf(name));
         r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         r.shown = boxes.shown;
-        r.tablekept = table == filledtable();
+        r.tableKept = table == filledTable();
         return r;
     });
     if (task.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
@@ -96,12 +96,12 @@ TEST(ActionFileNotAFile, PipesDevicesSocketsAndHugeFilesAreRefusedAtOnce) {
         ASSERT_EQ(ftruncate(fd, 2LL * 1024 * 1024 * 1024), 0); // 2 GB, all holes
         ::close(fd);
     }
-    const fs::path socketname = folder / "socket.vtl";
+    const fs::path socketName = folder / "socket.vtl";
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    ASSERT_LT(socketname.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketname.c_str());
+    ASSERT_LT(socketName.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     const struct {
@@ -112,46 +112,46 @@ TEST(ActionFileNotAFile, PipesDevicesSocketsAndHugeFilesAreRefusedAtOnce) {
         {"zero.vtl", "This is a device, not a file."},
         {"random.vtl", "This is a device, not a file."},
         {"folder.vtl", "This is a folder, not a file."},
-        {"sparse.vtl", toolarge},
+        {"sparse.vtl", tooLarge},
         {"socket.vtl", "This is a socket, not a file."},
     };
-    const long residentbefore = maxresidentkb();
+    const long residentBefore = maxResidentKb();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Refusal r = loadwithin(folder / c.name, [&] {
+        const Refusal r = loadWithin(folder / c.name, [&] {
             // A writer frees an open that waits for one.
             const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
             if (w >= 0)
                 ::close(w);
         });
         EXPECT_FALSE(r.loaded);
-        EXPECT_TRUE(r.tablekept);
-        EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, c.reason)});
+        EXPECT_TRUE(r.tableKept);
+        EXPECT_EQ(r.shown, std::vector<ShownBox>{withReason(loadFailure, c.reason)});
         EXPECT_LT(r.seconds, 0.5);
     }
     // Nothing was read whole: not the 2 GB, not the endless device.
-    EXPECT_LT(maxresidentkb() - residentbefore, 50 * 1024);
+    EXPECT_LT(maxResidentKb() - residentBefore, 50 * 1024);
     ::close(sock);
 }
 
 TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
     TempFolder folder;
-    const std::string largest = largestfile();
-    ASSERT_EQ(largest.size(), maxfilesize);
+    const std::string largest = largestFile();
+    ASSERT_EQ(largest.size(), maxFileSize);
     const fs::path file = folder / "large.vtl";
 
-    writebytes(file, largest);
-    ActionTable table = filledtable();
+    writeBytes(file, largest);
+    ActionTable table = filledTable();
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(loadwithmessage(table, boxes, nameof(file)));
+    ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(table[9].text.size(), 3 * textlimit);
+    EXPECT_EQ(table[9].text.size(), 3 * textLimit);
     EXPECT_EQ(table[9].x, -2147483648);
 
     // What follows the last record is never read, but it still makes the file too large.
-    writebytes(file, largest + "x");
-    const Refusal r = loadwithin(file);
+    writeBytes(file, largest + "x");
+    const Refusal r = loadWithin(file);
     EXPECT_FALSE(r.loaded);
-    EXPECT_TRUE(r.tablekept);
-    EXPECT_EQ(r.shown, std::vector<ShownBox>{withreason(loadfailure, toolarge)});
+    EXPECT_TRUE(r.tableKept);
+    EXPECT_EQ(r.shown, std::vector<ShownBox>{withReason(loadFailure, tooLarge)});
 }

@@ -26,37 +26,37 @@ class RecordingMessageBoxes : public vantorello::MessageBoxes {
     std::deque<int> answers;
     std::vector<ShownBox> shown;
 
-    int msgbox(const std::string& text, int code, const std::string& title) override {
+    int messageBox(const std::string& text, int code, const std::string& title) override {
         shown.push_back({text, code, title});
         if (!answers.empty()) {
             const int answer = answers.front();
             answers.pop_front();
             return answer;
         }
-        return (code & vantorello::MB_YESNO) ? vantorello::IDYES : vantorello::IDOK;
+        return (code & vantorello::mbYesno) ? vantorello::idyes : vantorello::idok;
     }
 };
 
-inline const ShownBox overwritequestion{"Overwrite existing file?", 292, ""};
-inline const ShownBox savefailure{"Error occurred while trying to close file, please retry.", 48,
+inline const ShownBox overwriteQuestion{"Overwrite existing file?", 292, ""};
+inline const ShownBox saveFailure{"Error occurred while trying to close file, please retry.", 48,
                                   ""};
-inline const ShownBox loadfailure{"Error encountered while trying to open file, please retry.", 48,
+inline const ShownBox loadFailure{"Error encountered while trying to open file, please retry.", 48,
                                   "Text Editor"};
 
 // A failure box with its reason on the line below the message.
-inline ShownBox withreason(ShownBox box, const std::string& reason) {
+inline ShownBox withReason(ShownBox box, const std::string& reason) {
     box.text += "\n" + reason;
     return box;
 }
 
 // The boxes with the reasons taken off, for tests about which box came; a failure box
 // (code 48) that gave no reason is marked, so that it never matches.
-inline std::vector<ShownBox> withoutreasons(std::vector<ShownBox> shown) {
+inline std::vector<ShownBox> withoutReasons(std::vector<ShownBox> shown) {
     for (ShownBox& box : shown) {
         const std::size_t end = box.text.find('\n');
         if (end != std::string::npos && end + 1 < box.text.size())
             box.text.erase(end);
-        else if (box.code == vantorello::MB_ICONEXCLAMATION)
+        else if (box.code == vantorello::mbIconexclamation)
             box.text += " (no reason given)";
     }
     return shown;

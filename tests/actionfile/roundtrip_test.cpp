@@ -17,23 +17,23 @@ ActionTable roundtrip(const ActionTable& table, std::string* bytes = nullptr) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(savewithquestion(table, boxes, nameof(file)));
-    ActionTable loaded = defaulttable();
-    EXPECT_TRUE(loadwithmessage(loaded, boxes, nameof(file)));
+    EXPECT_TRUE(saveWithQuestion(table, boxes, nameOf(file)));
+    ActionTable loaded = defaultTable();
+    EXPECT_TRUE(loadWithMessage(loaded, boxes, nameOf(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     if (bytes)
-        *bytes = readbytes(file);
+        *bytes = readBytes(file);
     return loaded;
 }
 
-void expectslotsequal(const ActionTable& a, const ActionTable& b) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+void expectSlotsEqual(const ActionTable& a, const ActionTable& b) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
         EXPECT_EQ(a[i].x, b[i].x);
         EXPECT_EQ(a[i].y, b[i].y);
         EXPECT_EQ(a[i].active, b[i].active);
-        EXPECT_EQ(a[i].kindname(), b[i].kindname());
+        EXPECT_EQ(a[i].kindName(), b[i].kindName());
         EXPECT_EQ(a[i].text, b[i].text);
         EXPECT_EQ(a[i].interval, b[i].interval);
         EXPECT_EQ(a[i].random, b[i].random);
@@ -44,76 +44,76 @@ void expectslotsequal(const ActionTable& a, const ActionTable& b) {
 } // namespace
 
 TEST(ActionFileRoundTrip, EveryFieldOfSlotsZeroToNineComesBack) {
-    ActionTable table = filledtable();
+    ActionTable table = filledTable();
     table[10].x = 99;
-    table[10].setkind("Write text");
+    table[10].setKind("Write text");
     table[10].active = 1;
 
     const ActionTable loaded = roundtrip(table);
-    expectslotsequal(loaded, table);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i)
-        EXPECT_EQ(loaded[i].kind(), kindcode(loaded[i].kindname())) << "slot " << i;
-    EXPECT_EQ(loaded[7].kind(), kindwritetext); // runs as typing at once
-    EXPECT_EQ(loaded[9].kind(), kindnone);
+    expectSlotsEqual(loaded, table);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i)
+        EXPECT_EQ(loaded[i].kind(), kindCode(loaded[i].kindName())) << "slot " << i;
+    EXPECT_EQ(loaded[7].kind(), KindWriteText); // runs as typing at once
+    EXPECT_EQ(loaded[9].kind(), KindNone);
     // Slot 10 is never written, so the fresh table keeps its own.
     EXPECT_EQ(loaded[10].x, 0);
-    EXPECT_EQ(loaded[10].kindname(), "");
+    EXPECT_EQ(loaded[10].kindName(), "");
     EXPECT_EQ(loaded[10].active, 0);
 }
 
 TEST(ActionFileRoundTrip, DefaultTableIsByteForByteTheFixture) {
     std::string bytes;
-    roundtrip(defaulttable(), &bytes);
-    EXPECT_EQ(bytes, readbytes(fixture("default.vtl")));
+    roundtrip(defaultTable(), &bytes);
+    EXPECT_EQ(bytes, readBytes(fixture("default.vtl")));
     const std::string first =
-        filetext({"sep", " 0 ", " 0 ", " 0 ", " 0 ", "Left Click", "", " 10 ", " 0 ", " 0 "});
+        fileText({"sep", " 0 ", " 0 ", " 0 ", " 0 ", "Left Click", "", " 10 ", " 0 ", " 0 "});
     EXPECT_EQ(bytes.substr(0, first.size()), first);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 100);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 100);
 }
 
 TEST(ActionFileRoundTrip, NumbersTakeABlankOrAMinusBeforeAndABlankAfter) {
-    ActionTable table = defaulttable();
+    ActionTable table = defaultTable();
     table[0].x = -42;
     table[0].y = 2147483647;
     table[0].active = 1;
     std::string bytes;
     roundtrip(table, &bytes);
-    const std::string first = filetext({"sep", " 0 ", "-42 ", " 2147483647 ", " 1 "});
+    const std::string first = fileText({"sep", " 0 ", "-42 ", " 2147483647 ", " 1 "});
     EXPECT_EQ(bytes.substr(0, first.size()), first);
 }
 
 TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
     RecordingMessageBoxes boxes;
-    ActionTable table = defaulttable();
-    ASSERT_TRUE(loadwithmessage(table, boxes, nameof(fixture("windows1252.vtl"))));
+    ActionTable table = defaultTable();
+    ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(fixture("windows1252.vtl"))));
     EXPECT_EQ(table[1].text, "Café crème, s'il vous plaît");
     EXPECT_EQ(table[2].text, "Grüße aus Köln — “quoted” €20");
     EXPECT_EQ(table[3].text, "  señor Muñoz; œuvre  ");
-    EXPECT_EQ(table[2].kindname(), "Right Double Click");
-    EXPECT_EQ(table[2].kind(), kindrightdouble);
+    EXPECT_EQ(table[2].kindName(), "Right Double Click");
+    EXPECT_EQ(table[2].kind(), KindRightDouble);
     EXPECT_EQ(table[2].x, -15);
 
     std::string bytes;
     roundtrip(table, &bytes);
-    EXPECT_EQ(bytes, readbytes(fixture("windows1252.vtl")));
+    EXPECT_EQ(bytes, readBytes(fixture("windows1252.vtl")));
 }
 
 TEST(ActionFileEncoding, TextsWindows1252LacksMakeTheWholeFileUtf8) {
-    ActionTable table = defaulttable();
+    ActionTable table = defaultTable();
     table[4].text = "日本";
     table[5].text = "café";
     std::string bytes;
     const ActionTable loaded = roundtrip(table, &bytes);
-    expectslotsequal(loaded, table);
-    EXPECT_TRUE(validutf8(bytes));
+    expectSlotsEqual(loaded, table);
+    EXPECT_TRUE(validUtf8(bytes));
     EXPECT_NE(bytes.find("\r\n日本\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\ncafé\r\n"), std::string::npos); // é as UTF-8, not 0xE9
 }
 
 TEST(ActionFileEncoding, Windows1252BytesThatReadAsUtf8AreWrittenAsUtf8) {
     // "Ã©" in Windows-1252 is C3 A9, which a reader takes for the UTF-8 of "é".
-    ActionTable table = defaulttable();
+    ActionTable table = defaultTable();
     table[1].text = "Ã©";
     std::string bytes;
     const ActionTable loaded = roundtrip(table, &bytes);
@@ -123,10 +123,10 @@ TEST(ActionFileEncoding, Windows1252BytesThatReadAsUtf8AreWrittenAsUtf8) {
 
 TEST(ActionFileEncoding, TablesThatFitWindows1252AreWrittenInIt) {
     std::string bytes;
-    roundtrip(filledtable(), &bytes);
-    // filledtable holds non-ASCII letters, all in Windows-1252: one byte each.
+    roundtrip(filledTable(), &bytes);
+    // filledTable holds non-ASCII letters, all in Windows-1252: one byte each.
     EXPECT_NE(bytes.find("\r\ncaf\xE9 cr\xE8me\r\n"), std::string::npos);
-    EXPECT_FALSE(validutf8(bytes));
+    EXPECT_FALSE(validUtf8(bytes));
 }
 
 TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
@@ -143,9 +143,9 @@ TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
     };
     for (const auto& c : cases) {
         const fs::path file = folder / "one.vtl";
-        writebytes(file, filetext(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
-        ActionTable table = defaulttable();
-        ASSERT_TRUE(loadwithmessage(table, boxes, nameof(file)));
+        writeBytes(file, fileText(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
+        ActionTable table = defaultTable();
+        ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
         EXPECT_EQ(table[9].text, c.text);
     }
     EXPECT_TRUE(boxes.shown.empty());
@@ -155,8 +155,8 @@ TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
-    const std::string crlf = readbytes(file);
+    ASSERT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
+    const std::string crlf = readBytes(file);
     std::string lf;
     for (char c : crlf)
         if (c != '\r')
@@ -167,10 +167,10 @@ TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
         crlf.substr(0, crlf.size() - 1), // a last CR with no LF after it
     };
     for (const auto& v : variants) {
-        writebytes(file, v);
-        ActionTable table = defaulttable();
-        EXPECT_TRUE(loadwithmessage(table, boxes, nameof(file)));
-        expectslotsequal(table, filledtable());
+        writeBytes(file, v);
+        ActionTable table = defaultTable();
+        EXPECT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
+        expectSlotsEqual(table, filledTable());
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

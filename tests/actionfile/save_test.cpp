@@ -21,13 +21,13 @@ using namespace vantorello;
 
 namespace {
 
-const std::string oldbytes = "old contents\r\nkept as they were\r\n";
+const std::string oldBytes = "old contents\r\nkept as they were\r\n";
 
-std::string savedbytes(const ActionTable& table) {
+std::string savedBytes(const ActionTable& table) {
     TempFolder folder;
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(savewithquestion(table, boxes, nameof(folder / "x.vtl")));
-    return readbytes(folder / "x.vtl");
+    EXPECT_TRUE(saveWithQuestion(table, boxes, nameOf(folder / "x.vtl")));
+    return readBytes(folder / "x.vtl");
 }
 
 } // namespace
@@ -36,7 +36,7 @@ TEST(ActionFileSave, TheOutcomeSaysWhatHappenedAndOnlyReplaceOverwrites) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     const fs::path plain = folder / "plain";
-    writebytes(plain, oldbytes);
+    writeBytes(plain, oldBytes);
     const struct {
         const char* what;
         std::string name;
@@ -45,12 +45,12 @@ TEST(ActionFileSave, TheOutcomeSaysWhatHappenedAndOnlyReplaceOverwrites) {
         SaveOutcome outcome;
         bool written;
     } cases[] = {
-        {"new file", nameof(file), false, false, SaveOutcome::saved, true},
-        {"new file, replace asked", nameof(file), false, true, SaveOutcome::saved, true},
-        {"existing file", nameof(file), true, false, SaveOutcome::exists, false},
-        {"existing file, replace asked", nameof(file), true, true, SaveOutcome::saved, true},
-        {"empty name", "", false, true, SaveOutcome::failed, false},
-        {"folder part is a file", nameof(plain / "set.vtl"), false, true, SaveOutcome::failed,
+        {"new file", nameOf(file), false, false, SaveOutcome::Saved, true},
+        {"new file, replace asked", nameOf(file), false, true, SaveOutcome::Saved, true},
+        {"existing file", nameOf(file), true, false, SaveOutcome::Exists, false},
+        {"existing file, replace asked", nameOf(file), true, true, SaveOutcome::Saved, true},
+        {"empty name", "", false, true, SaveOutcome::Failed, false},
+        {"folder part is a file", nameOf(plain / "set.vtl"), false, true, SaveOutcome::Failed,
          false},
     };
     for (const auto& c : cases) {
@@ -58,18 +58,18 @@ TEST(ActionFileSave, TheOutcomeSaysWhatHappenedAndOnlyReplaceOverwrites) {
         std::error_code ec;
         fs::remove(file, ec);
         if (c.existing)
-            writebytes(file, oldbytes);
+            writeBytes(file, oldBytes);
         std::string reason;
-        EXPECT_EQ(saveactions(filledtable(), c.name, c.replace, reason), c.outcome);
+        EXPECT_EQ(saveActions(filledTable(), c.name, c.replace, reason), c.outcome);
         // A failure with a file name behind it says why.
-        EXPECT_EQ(reason.empty(), c.outcome != SaveOutcome::failed || c.name.empty()) << reason;
+        EXPECT_EQ(reason.empty(), c.outcome != SaveOutcome::Failed || c.name.empty()) << reason;
         if (c.written)
-            EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+            EXPECT_EQ(readBytes(file), savedBytes(filledTable()));
         else if (c.existing)
-            EXPECT_EQ(readbytes(file), oldbytes);
+            EXPECT_EQ(readBytes(file), oldBytes);
         else
             EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(readbytes(plain), oldbytes);
+        EXPECT_EQ(readBytes(plain), oldBytes);
     }
 }
 
@@ -77,10 +77,10 @@ TEST(ActionFileSave, ANewFileIsWrittenWithoutAQuestion) {
     TempFolder folder;
     RecordingMessageBoxes boxes;
     const fs::path file = folder / "new.vtl";
-    EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
+    EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"new.vtl"});
-    EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+    EXPECT_EQ(readBytes(file), savedBytes(filledTable()));
 }
 
 TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
@@ -88,49 +88,49 @@ TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
     const std::string name = "Aktionen für 日本.vtl";
     const fs::path file = folder / name;
     RecordingMessageBoxes boxes;
-    EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
+    EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_EQ(folder.names(), std::vector<std::string>{name});
-    ActionTable table = defaulttable();
-    EXPECT_TRUE(loadwithmessage(table, boxes, nameof(file)));
-    EXPECT_EQ(table, filledtable());
+    ActionTable table = defaultTable();
+    EXPECT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
+    EXPECT_EQ(table, filledTable());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    for (const int answer : {IDNO, IDYES}) {
+    for (const int answer : {idno, idyes}) {
         SCOPED_TRACE(answer);
-        writebytes(file, oldbytes);
+        writeBytes(file, oldBytes);
         RecordingMessageBoxes boxes;
         boxes.answers = {answer};
-        EXPECT_EQ(savewithquestion(filledtable(), boxes, nameof(file)), answer == IDYES);
-        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwritequestion});
-        EXPECT_EQ(readbytes(file), answer == IDYES ? savedbytes(filledtable()) : oldbytes);
+        EXPECT_EQ(saveWithQuestion(filledTable(), boxes, nameOf(file)), answer == idyes);
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwriteQuestion});
+        EXPECT_EQ(readBytes(file), answer == idyes ? savedBytes(filledTable()) : oldBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
 }
 
 TEST(ActionFileSave, EmptyNameDoesNothing) {
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(savewithquestion(filledtable(), boxes, ""));
+    EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, ""));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
     TempFolder folder;
     const fs::path plain = folder / "plain";
-    writebytes(plain, oldbytes);
+    writeBytes(plain, oldBytes);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(plain / "set.vtl")));
+    EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(plain / "set.vtl")));
 #ifdef _WIN32
     // Windows reports a path through a file as one that does not exist.
     const char* reason = "The folder does not exist.";
 #else
     const char* reason = "A part of the path is not a folder.";
 #endif
-    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withreason(savefailure, reason)});
-    EXPECT_EQ(readbytes(plain), oldbytes);
+    EXPECT_EQ(boxes.shown, std::vector<ShownBox>{withReason(saveFailure, reason)});
+    EXPECT_EQ(readBytes(plain), oldBytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"plain"});
 }
 
@@ -157,17 +157,17 @@ TEST(ActionFileSave, TextsNoFileCanCarryAreRefusedAndTheFileKept) {
         SCOPED_TRACE(c.reason);
         TempFolder folder;
         const fs::path file = folder / "set.vtl";
-        writebytes(file, oldbytes);
-        ActionTable table = filledtable();
+        writeBytes(file, oldBytes);
+        ActionTable table = filledTable();
         if (c.kind)
-            table[c.slot].setkind(c.text);
+            table[c.slot].setKind(c.text);
         else
             table[c.slot].text = c.text;
         RecordingMessageBoxes boxes;
-        EXPECT_FALSE(savewithquestion(table, boxes, nameof(file)));
+        EXPECT_FALSE(saveWithQuestion(table, boxes, nameOf(file)));
         EXPECT_EQ(boxes.shown,
-                  (std::vector<ShownBox>{overwritequestion, withreason(savefailure, c.reason)}));
-        EXPECT_EQ(readbytes(file), oldbytes);
+                  (std::vector<ShownBox>{overwriteQuestion, withReason(saveFailure, c.reason)}));
+        EXPECT_EQ(readBytes(file), oldBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
 }
@@ -175,16 +175,16 @@ TEST(ActionFileSave, TextsNoFileCanCarryAreRefusedAndTheFileKept) {
 TEST(ActionFileSave, TextsAtTheLimitSaveAndLoadWhole) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    ActionTable table = filledtable();
+    ActionTable table = filledTable();
     table[4].text = std::string(32767, 'z');
     std::string wide;
     for (std::size_t n = 0; n < 32767; ++n)
         wide += "\u65e5";
-    table[2].setkind(wide);
+    table[2].setKind(wide);
     RecordingMessageBoxes boxes;
-    ASSERT_TRUE(savewithquestion(table, boxes, nameof(file)));
-    ActionTable back = defaulttable();
-    ASSERT_TRUE(loadwithmessage(back, boxes, nameof(file)));
+    ASSERT_TRUE(saveWithQuestion(table, boxes, nameOf(file)));
+    ActionTable back = defaultTable();
+    ASSERT_TRUE(loadWithMessage(back, boxes, nameOf(file)));
     EXPECT_EQ(back, table);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -196,10 +196,10 @@ TEST(ActionFileSave, EveryNameTheFileSystemTakesSaves) {
         TempFolder folder;
         const std::string name = std::string(length - 4, 'n') + ".vtl";
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(folder / name)));
+        EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(folder / name)));
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(folder.names(), std::vector<std::string>{name});
-        EXPECT_EQ(readbytes(folder / name), savedbytes(filledtable()));
+        EXPECT_EQ(readBytes(folder / name), savedBytes(filledTable()));
     }
 }
 
@@ -208,15 +208,15 @@ TEST(ActionFileSave, EveryNameTheFileSystemTakesSaves) {
 TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    writebytes(file, oldbytes);
+    writeBytes(file, oldBytes);
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(file)));
+    EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_EQ(boxes.shown,
-              (std::vector<ShownBox>{overwritequestion,
-                                     withreason(savefailure, "The file may not be written.")}));
-    EXPECT_EQ(readbytes(file), oldbytes);
+              (std::vector<ShownBox>{overwriteQuestion,
+                                     withReason(saveFailure, "The file may not be written.")}));
+    EXPECT_EQ(readBytes(file), oldBytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
@@ -228,19 +228,19 @@ namespace {
 // Runs the save in a child process after `prepare` (limits, another user) and returns
 // whether it reported failure exactly as expected; the parent then looks at the files.
 // A reason given must be the one on the failure's second line.
-bool saveinchild(const fs::path& file, bool expectsaved, const std::function<bool()>& prepare,
+bool saveInChild(const fs::path& file, bool expectSaved, const std::function<bool()>& prepare,
                  const std::string& reason = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!prepare())
             _exit(2);
         RecordingMessageBoxes boxes;
-        const bool saved = savewithquestion(filledtable(), boxes, nameof(file));
+        const bool saved = saveWithQuestion(filledTable(), boxes, nameOf(file));
         const std::vector<ShownBox> expected =
-            expectsaved ? std::vector<ShownBox>{overwritequestion}
-                        : std::vector<ShownBox>{overwritequestion, savefailure};
-        _exit(saved == expectsaved && withoutreasons(boxes.shown) == expected &&
-                      (reason.empty() || boxes.shown.back() == withreason(savefailure, reason))
+            expectSaved ? std::vector<ShownBox>{overwriteQuestion}
+                        : std::vector<ShownBox>{overwriteQuestion, saveFailure};
+        _exit(saved == expectSaved && withoutReasons(boxes.shown) == expected &&
+                      (reason.empty() || boxes.shown.back() == withReason(saveFailure, reason))
                   ? 0
                   : 1);
     }
@@ -256,8 +256,8 @@ bool saveinchild(const fs::path& file, bool expectsaved, const std::function<boo
 TEST(ActionFileSave, AWriteThatFailsPartWayKeepsTheOldFile) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    writebytes(file, oldbytes);
-    EXPECT_TRUE(saveinchild(
+    writeBytes(file, oldBytes);
+    EXPECT_TRUE(saveInChild(
         file, false,
         [] {
             std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
@@ -265,7 +265,7 @@ TEST(ActionFileSave, AWriteThatFailsPartWayKeepsTheOldFile) {
             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
         },
         "The file is larger than the system allows here."));
-    EXPECT_EQ(readbytes(file), oldbytes);
+    EXPECT_EQ(readBytes(file), oldBytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
 }
 
@@ -276,17 +276,17 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
         SCOPED_TRACE(readonly ? "read-only" : "writable");
         TempFolder folder;
         const fs::path file = folder / "set.vtl";
-        writebytes(file, oldbytes);
+        writeBytes(file, oldBytes);
         fs::permissions(file, readonly ? fs::perms(0444) : fs::perms(0644));
         if (geteuid() == 0) {
             ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
             ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
         }
-        EXPECT_TRUE(saveinchild(
+        EXPECT_TRUE(saveInChild(
             file, !readonly,
             [&] { return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0); },
             readonly ? "The file may not be written." : ""));
-        EXPECT_EQ(readbytes(file) == oldbytes, readonly);
+        EXPECT_EQ(readBytes(file) == oldBytes, readonly);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
 }
@@ -299,13 +299,13 @@ TEST(ActionFileSave, AFolderThatAllowsNoNewFileKeepsTheSafeSaveAndSaysWhy) {
     const fs::path inner = folder / "shared";
     fs::create_directory(inner);
     const fs::path file = inner / "set.vtl";
-    writebytes(file, oldbytes);
+    writeBytes(file, oldBytes);
     fs::permissions(file, fs::perms(0666));
     fs::permissions(inner, fs::perms(0555));
-    EXPECT_TRUE(saveinchild(
+    EXPECT_TRUE(saveInChild(
         file, false, [&] { return geteuid() != 0 || (setgid(nobody) == 0 && setuid(nobody) == 0); },
         "The folder does not allow new files; save elsewhere."));
-    EXPECT_EQ(readbytes(file), oldbytes);
+    EXPECT_EQ(readBytes(file), oldBytes);
     fs::permissions(inner, fs::perms(0755));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(inner))
@@ -317,7 +317,7 @@ TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
     TempFolder folder;
     fs::create_directory(folder / "real");
     const fs::path real = folder / "real" / "set.vtl";
-    writebytes(real, oldbytes);
+    writeBytes(real, oldBytes);
     fs::create_symlink(fs::path("real") / "set.vtl", folder / "link.vtl");
     fs::create_symlink("link.vtl", folder / "chain.vtl");
     fs::create_symlink(fs::path("real") / "later.vtl", folder / "dangling.vtl");
@@ -327,18 +327,18 @@ TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
         std::vector<ShownBox> shown;
         fs::path replaced;
     } cases[] = {
-        {"link.vtl", {overwritequestion}, real},
-        {"chain.vtl", {overwritequestion}, real},
+        {"link.vtl", {overwriteQuestion}, real},
+        {"chain.vtl", {overwriteQuestion}, real},
         {"dangling.vtl", {}, folder / "real" / "later.vtl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writebytes(real, oldbytes);
+        writeBytes(real, oldBytes);
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(folder / c.name)));
+        EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(folder / c.name)));
         EXPECT_EQ(boxes.shown, c.shown);
         EXPECT_TRUE(fs::is_symlink(folder / c.name));
-        EXPECT_EQ(readbytes(c.replaced), savedbytes(filledtable()));
+        EXPECT_EQ(readBytes(c.replaced), savedBytes(filledTable()));
     }
     EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"chain.vtl", "dangling.vtl", "link.vtl", "real"}));
@@ -348,12 +348,12 @@ TEST(ActionFileSave, TheReplacedFileKeepsItsPermissions) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
     for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
-        writebytes(file, oldbytes);
+        writeBytes(file, oldBytes);
         fs::permissions(file, mode);
         RecordingMessageBoxes boxes;
-        EXPECT_TRUE(savewithquestion(filledtable(), boxes, nameof(file)));
+        EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
         EXPECT_EQ(fs::status(file).permissions(), mode);
-        EXPECT_EQ(readbytes(file), savedbytes(filledtable()));
+        EXPECT_EQ(readBytes(file), savedBytes(filledTable()));
     }
 }
 
@@ -362,11 +362,11 @@ TEST(ActionFileSave, ADeviceOrPipeIsNotSwappedForAPlainFile) {
     const fs::path pipe = folder / "pipe.vtl";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     RecordingMessageBoxes boxes;
-    EXPECT_FALSE(savewithquestion(filledtable(), boxes, nameof(pipe)));
+    EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(pipe)));
     EXPECT_EQ(boxes.shown,
               (std::vector<ShownBox>{
-                  overwritequestion,
-                  withreason(savefailure,
+                  overwriteQuestion,
+                  withReason(saveFailure,
                              "This is a device or a pipe, not a file; it is not replaced.")}));
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe.vtl"});

@@ -9,17 +9,17 @@
 #include "core/actiontable.h"
 
 // A table as the program holds it after start-up.
-inline vantorello::ActionTable defaulttable() {
+inline vantorello::ActionTable defaultTable() {
     vantorello::ActionTable t;
-    t.resettodefaults();
-    t[0].setkind("Left Click");
+    t.resetToDefaults();
+    t[0].setKind("Left Click");
     return t;
 }
 
 // Every field of slots 0..9 set to its own value, the extremes of each width included.
-inline vantorello::ActionTable filledtable() {
+inline vantorello::ActionTable filledTable() {
     using namespace vantorello;
-    ActionTable t = defaulttable();
+    ActionTable t = defaultTable();
     const char* texts[] = {
         "a, b, c",
         "\"quoted\" and 'single'",
@@ -32,12 +32,12 @@ inline vantorello::ActionTable filledtable() {
         "tab\tinside",
         "ends with a blank ",
     };
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nbactions); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         const auto n = static_cast<std::int32_t>(i);
         t[i].x = n * 101 - 300;
         t[i].y = 1000 - n * 77;
         t[i].active = static_cast<std::int16_t>(n % 3);
-        t[i].setkind(std::string(kindnames[i % kindnames.size()]));
+        t[i].setKind(std::string(kindNames[i % kindNames.size()]));
         t[i].text = texts[i];
         t[i].interval = n * 7 + 1;
         t[i].random = static_cast<std::int16_t>((n + 1) % 3);
@@ -49,12 +49,12 @@ inline vantorello::ActionTable filledtable() {
     t[7].random = std::numeric_limits<std::int16_t>::min();
     t[6].tremble = std::numeric_limits<std::int16_t>::max();
     t[5].interval = -5;
-    t[9].setkind("typed, not a kind");
+    t[9].setKind("typed, not a kind");
     return t;
 }
 
 // File text from lines, each ended by CR LF.
-inline std::string filetext(const std::vector<std::string>& lines) {
+inline std::string fileText(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines)
         out += l + "\r\n";
@@ -76,7 +76,7 @@ inline std::vector<std::string> records(std::initializer_list<std::vector<std::s
 }
 
 // " 3 ": a slot number as written.
-inline std::string slotline(int slot) {
+inline std::string slotLine(int slot) {
     std::string out = " ";
     out += std::to_string(slot);
     out += ' ';
@@ -84,10 +84,10 @@ inline std::string slotline(int slot) {
 }
 
 // Records for slots 0..count-1 in order.
-inline std::vector<std::string> recordsupto(int count) {
+inline std::vector<std::string> recordsUpTo(int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
-        const auto r = record(slotline(i));
+        const auto r = record(slotLine(i));
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;

@@ -11,13 +11,13 @@ namespace vantorello {
 namespace {
 
 struct Case {
-    const char* waylanddisplay;
-    const char* sessiontype;
-    const char* qpaplatform;
-    bool askxcb;
-    bool warnx11;
-    bool waylandinput = false; // the compositor takes our virtual pointer and keyboard
-    bool askwayland = false;
+    const char* waylandDisplay;
+    const char* sessionType;
+    const char* qpaPlatform;
+    bool askXcb;
+    bool warnX11;
+    bool waylandInput = false; // the compositor takes our virtual pointer and keyboard
+    bool askWayland = false;
 };
 
 TEST(SessionType, ChoiceFromTheEnvironment) {
@@ -42,31 +42,31 @@ TEST(SessionType, ChoiceFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         const SessionChoice choice =
-            choosesession(c.waylanddisplay, c.sessiontype, c.qpaplatform, c.waylandinput);
+            chooseSession(c.waylandDisplay, c.sessionType, c.qpaPlatform, c.waylandInput);
         const std::string label =
-            std::string("WAYLAND_DISPLAY=") + (c.waylanddisplay ? c.waylanddisplay : "(unset)") +
-            " XDG_SESSION_TYPE=" + (c.sessiontype ? c.sessiontype : "(unset)") +
-            " QT_QPA_PLATFORM=" + (c.qpaplatform ? c.qpaplatform : "(unset)") +
-            (c.waylandinput ? " with Wayland input" : "");
-        EXPECT_EQ(choice.askxcb, c.askxcb) << label;
-        EXPECT_EQ(choice.askwayland, c.askwayland) << label;
-        EXPECT_EQ(choice.warnx11, c.warnx11) << label;
+            std::string("WAYLAND_DISPLAY=") + (c.waylandDisplay ? c.waylandDisplay : "(unset)") +
+            " XDG_SESSION_TYPE=" + (c.sessionType ? c.sessionType : "(unset)") +
+            " QT_QPA_PLATFORM=" + (c.qpaPlatform ? c.qpaPlatform : "(unset)") +
+            (c.waylandInput ? " with Wayland input" : "");
+        EXPECT_EQ(choice.askXcb, c.askXcb) << label;
+        EXPECT_EQ(choice.askWayland, c.askWayland) << label;
+        EXPECT_EQ(choice.warnX11, c.warnX11) << label;
     }
 }
 
-std::string prepare(const char* waylanddisplay, const char* sessiontype, const char* qpaplatform,
-                    bool waylandinput = false, const std::string& why = {}) {
+std::string prepare(const char* waylandDisplay, const char* sessionType, const char* qpaPlatform,
+                    bool waylandInput = false, const std::string& why = {}) {
     auto put = [](const char* name, const char* value) {
         if (value)
             setenv(name, value, 1);
         else
             unsetenv(name);
     };
-    put("WAYLAND_DISPLAY", waylanddisplay);
-    put("XDG_SESSION_TYPE", sessiontype);
-    put("QT_QPA_PLATFORM", qpaplatform);
+    put("WAYLAND_DISPLAY", waylandDisplay);
+    put("XDG_SESSION_TYPE", sessionType);
+    put("QT_QPA_PLATFORM", qpaPlatform);
     std::FILE* err = std::tmpfile();
-    preparesession(err, waylandinput, why);
+    prepareSession(err, waylandInput, why);
     std::rewind(err);
     std::string text;
     for (int ch; (ch = std::fgetc(err)) != EOF;)
@@ -75,7 +75,7 @@ std::string prepare(const char* waylanddisplay, const char* sessiontype, const c
     return text;
 }
 
-std::string qpaplatform() {
+std::string qpaPlatform() {
     const char* value = std::getenv("QT_QPA_PLATFORM");
     return value ? value : "(unset)";
 }
@@ -85,25 +85,25 @@ TEST(SessionType, WaylandSessionAsksForXcbAndSaysWhyOnce) {
     const std::string line = prepare("wayland-0", "wayland", nullptr, false, why);
     EXPECT_EQ(line,
               "vantorello: " + why + ": input reaches only X11 applications (through XWayland)\n");
-    EXPECT_EQ(qpaplatform(), "xcb");
+    EXPECT_EQ(qpaPlatform(), "xcb");
     EXPECT_EQ(line.find('\n'), line.size() - 1);
 }
 
 TEST(SessionType, UserPlatformIsKept) {
-    EXPECT_EQ(prepare("wayland-0", nullptr, "wayland"), "vantorello: " + x11onlynotice("") + "\n");
-    EXPECT_EQ(qpaplatform(), "wayland");
+    EXPECT_EQ(prepare("wayland-0", nullptr, "wayland"), "vantorello: " + x11OnlyNotice("") + "\n");
+    EXPECT_EQ(qpaPlatform(), "wayland");
 }
 
 TEST(SessionType, CompositorTakingOurInputGetsANativeWindowSilently) {
     EXPECT_EQ(prepare("wayland-0", "wayland", nullptr, true), "");
-    EXPECT_EQ(qpaplatform(), "wayland;xcb");
+    EXPECT_EQ(qpaPlatform(), "wayland;xcb");
     EXPECT_EQ(prepare("wayland-0", "wayland", "xcb", true), "");
-    EXPECT_EQ(qpaplatform(), "xcb");
+    EXPECT_EQ(qpaPlatform(), "xcb");
 }
 
 TEST(SessionType, X11SessionIsLeftAlone) {
     EXPECT_EQ(prepare(nullptr, "x11", nullptr), "");
-    EXPECT_EQ(qpaplatform(), "(unset)");
+    EXPECT_EQ(qpaPlatform(), "(unset)");
 }
 
 } // namespace

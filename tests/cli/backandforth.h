@@ -12,18 +12,18 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 struct Place {
     int x, y;
     bool operator==(const Place&) const = default;
 };
-inline constexpr Place firstplace{210, 230}, secondplace{430, 470};
+inline constexpr Place firstPlace{210, 230}, secondPlace{430, 470};
 
 // Saves that action set under the name, which it returns.
-inline std::string backandforth(const std::string& name) {
-    writeactionset(name, {{1, "Nothing", firstplace.x, firstplace.y, 0, ""},
-                          {2, "Nothing", secondplace.x, secondplace.y, 0, ""}});
+inline std::string backAndForth(const std::string& name) {
+    writeActionSet(name, {{1, "Nothing", firstPlace.x, firstPlace.y, 0, ""},
+                          {2, "Nothing", secondPlace.x, secondPlace.y, 0, ""}});
     return name;
 }
 
@@ -43,8 +43,8 @@ inline int switches(Display* dpy, int ms, int enough = 1000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end && count < enough) {
         const Place now = pointer(dpy);
-        if ((now == firstplace || now == secondplace) && !(now == last)) {
-            if (last == firstplace || last == secondplace)
+        if ((now == firstPlace || now == secondPlace) && !(now == last)) {
+            if (last == firstPlace || last == secondPlace)
                 ++count;
             last = now;
         }
@@ -59,4 +59,4 @@ inline void park(Display* dpy) {
     XSync(dpy, False);
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -18,7 +18,7 @@
 #include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
         {{"--help", "--autostart=yes"}, 2, "", "Usage: vantorello"},
     };
     for (const auto& c : cases) {
-        Program p = startprogram(c.arguments, true);
+        Program p = startProgram(c.arguments, true);
         const std::string what = joined(c.arguments, ' ');
-        ASSERT_EQ(p.waitexit(), c.exit) << what;
+        ASSERT_EQ(p.waitExit(), c.exit) << what;
         std::string out;
         for (const auto& l : p.lines())
             out += l.text + "\n";
@@ -61,18 +61,18 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
 }
 
 TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
-    Program p = startprogram({"--verbose"}, true);
-    EXPECT_EQ(p.waitexit(), 1);
+    Program p = startProgram({"--verbose"}, true);
+    EXPECT_EQ(p.waitExit(), 1);
     EXPECT_NE(p.errors().find("vantorello: "), std::string::npos);
 }
 
 TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("set.vtl").toStdString();
-    writeactionset(file, {{1, "Nothing", 20, 20, 2, ""}});
-    Program p = startprogram({"--verbose", "--autostart", file});
-    ASSERT_GE(p.waitline("Doing action", 8000, 1), 0) << p.errors();
-    ASSERT_GE(p.waitline("Doing action", 6000, 2), 0);
+    writeActionSet(file, {{1, "Nothing", 20, 20, 2, ""}});
+    Program p = startProgram({"--verbose", "--autostart", file});
+    ASSERT_GE(p.waitLine("Doing action", 8000, 1), 0) << p.errors();
+    ASSERT_GE(p.waitLine("Doing action", 6000, 2), 0);
     const struct {
         double seconds;
         const char* text;
@@ -85,11 +85,11 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         double seconds;
         std::string text;
-        ASSERT_TRUE(splitverbose(p.lines()[i].text, seconds, text)) << p.lines()[i].text;
+        ASSERT_TRUE(splitVerbose(p.lines()[i].text, seconds, text)) << p.lines()[i].text;
         EXPECT_EQ(text, expected[i].text);
         EXPECT_NEAR(seconds, expected[i].seconds, 0.1) << text;
         // Written as shown, not when a buffer fills or the program ends.
-        const double arrived = msbetween(p.lines()[0].readus, p.lines()[i].readus) / 1000;
+        const double arrived = msBetween(p.lines()[0].readUs, p.lines()[i].readUs) / 1000;
         EXPECT_NEAR(arrived, expected[i].seconds, 0.25) << text;
     }
 }
@@ -97,7 +97,7 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
 TEST(ProgramCommandLine, AVerboseReaderThatGoesAwayLeavesTheRunGoing) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("set.vtl").toStdString();
-    writeactionset(file, {{1, "Nothing", 20, 20, 0, ""}});
+    writeActionSet(file, {{1, "Nothing", 20, 20, 0, ""}});
     // A pipe of our own, as in "vantorello --verbose ... | head -n 1".
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -105,7 +105,7 @@ TEST(ProgramCommandLine, AVerboseReaderThatGoesAwayLeavesTheRunGoing) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = programpath();
+    const std::string program = programPath();
     std::string verbose = "--verbose", autostart = "--autostart", name = file;
     char* argv[] = {const_cast<char*>(program.c_str()), verbose.data(), autostart.data(),
                     name.data(), nullptr};
@@ -132,17 +132,17 @@ struct Opened {
     std::string out;
 };
 
-Opened open(Display* dpy, const std::vector<std::string>& arguments, int settlems) {
+Opened open(Display* dpy, const std::vector<std::string>& arguments, int settleMs) {
     XTestFakeMotionEvent(dpy, -1, 10, 10, CurrentTime); // the same pointer readout each time
     XSync(dpy, False);
-    Program p = startprogram(arguments);
+    Program p = startProgram(arguments);
     Opened o;
-    const TopLevel main = waitwindow(dpy, p.pid(), "Vantorello");
+    const TopLevel main = waitWindow(dpy, p.pid(), "Vantorello");
     if (main.id == 0)
         return o;
-    std::this_thread::sleep_for(std::chrono::milliseconds(settlems));
-    o.windows = windowsof(dpy, p.pid());
-    o.picture = windowpicture(dpy, main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    o.windows = windowsOf(dpy, p.pid());
+    o.picture = windowPicture(dpy, main);
     p.pump(50);
     for (const auto& l : p.lines())
         o.out += l.text + "\n";
@@ -178,16 +178,16 @@ TEST(ProgramCommandLine, AFileThatFailsToLoadIsReportedOnceAndStartsNoRun) {
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
     Program p =
-        startprogram({"--autostart", "--verbose", dir.filePath("missing.vtl").toStdString()});
-    const TopLevel box = waitwindow(x.dpy, p.pid(), "Text Editor");
+        startProgram({"--autostart", "--verbose", dir.filePath("missing.vtl").toStdString()});
+    const TopLevel box = waitWindow(x.dpy, p.pid(), "Text Editor");
     ASSERT_NE(box.id, 0u) << p.errors();
-    EXPECT_EQ(windowsof(x.dpy, p.pid()).size(), 2u); // the window and the box
+    EXPECT_EQ(windowsOf(x.dpy, p.pid()).size(), 2u); // the window and the box
     // OK, as a user presses it.
     XTestFakeMotionEvent(x.dpy, -1, box.x + box.width / 2, box.y + box.height / 2, CurrentTime);
     key(x.dpy, "Return", true);
     key(x.dpy, "Return", false);
     p.pump(1800); // past the first tick of a run
-    const auto after = windowsof(x.dpy, p.pid());
+    const auto after = windowsOf(x.dpy, p.pid());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].name, "Vantorello");
     EXPECT_TRUE(p.lines().empty()) << p.lines()[0].text;

@@ -22,7 +22,7 @@
 #include <X11/extensions/XTest.h>
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -36,15 +36,15 @@ struct Pipe {
         }
     }
     ~Pipe() {
-        closeread();
-        closewrite();
+        closeRead();
+        closeWrite();
     }
-    void closeread() {
+    void closeRead() {
         if (read >= 0)
             ::close(read);
         read = -1;
     }
-    void closewrite() {
+    void closeWrite() {
         if (write >= 0)
             ::close(write);
         write = -1;
@@ -66,11 +66,11 @@ TEST(ProgramDescriptors, ClosedStandardDescriptorsAreTheNullDeviceAndTheRunGoesO
     XConnection x;
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
-    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
+    const std::string file = backAndForth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     const struct {
         const char* what;
         Launch launch;
-        std::vector<int> closedfds;
+        std::vector<int> closedFds;
     } cases[] = {
         // The X connection took descriptor 1 and got the status lines.
         {"output closed", {{"--verbose", "--autostart", file}, inherit, closed, inherit, {}}, {1}},
@@ -89,7 +89,7 @@ TEST(ProgramDescriptors, ClosedStandardDescriptorsAreTheNullDeviceAndTheRunGoesO
         Spawned p(c.launch);
         ASSERT_GT(p.pid(), 0);
         EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run did not go on";
-        for (int fd : c.closedfds)
+        for (int fd : c.closedFds)
             EXPECT_EQ(p.descriptor(fd), "/dev/null") << "descriptor " << fd;
         ::kill(p.pid(), SIGTERM);
         EXPECT_NE(p.wait(5000), -1) << "did not end on SIGTERM";
@@ -113,8 +113,8 @@ TEST(ProgramDescriptors, HelpAndVersionThatCannotBeWrittenExitWithOneAndSaySo) {
         SCOPED_TRACE(std::string(c.option) + (c.out == closed ? " >&-" : " >/dev/full"));
         Pipe err;
         Spawned p({{c.option}, inherit, c.out, err.write, {"DISPLAY"}});
-        err.closewrite();
-        const std::string said = readfor(err.read, 5000);
+        err.closeWrite();
+        const std::string said = readFor(err.read, 5000);
         const int status = p.wait(5000);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -128,13 +128,13 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     XConnection x;
     ASSERT_NE(x.dpy, nullptr);
     QTemporaryDir dir;
-    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
+    const std::string file = backAndForth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     park(x.dpy);
     Pipe out, err;
     out.fill();
     Spawned p({{"--verbose", "--autostart", file}, inherit, out.write, err.write, {}});
-    out.closewrite();
-    err.closewrite();
+    out.closeWrite();
+    err.closeWrite();
     ASSERT_GT(p.pid(), 0);
     EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run waited for the reader";
 
@@ -150,6 +150,6 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     ASSERT_NE(status, -1) << "the end waited for the reader";
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    const std::string said = readfor(err.read, 1000);
+    const std::string said = readFor(err.read, 1000);
     EXPECT_NE(said.find(" dropped: standard output was not being read"), std::string::npos) << said;
 }

@@ -11,12 +11,12 @@
 
 #include "support/xwindow.h"
 
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
-const char* const takenline = "vantorello: F6 is in use by another program";
-const char* const takenstatus = "F6 belongs to another program";
+const char* const takenLine = "vantorello: F6 is in use by another program";
+const char* const takenStatus = "F6 belongs to another program";
 
 TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     XConnection x;
@@ -26,8 +26,8 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     std::vector<TopLevel> windows;
     for (int i = 0; i < 3; ++i) {
         programs.push_back(
-            std::make_unique<Program>(programpath(), std::vector<std::string>{"--verbose"}));
-        windows.push_back(waitwindow(dpy, programs.back()->pid(), "Vantorello"));
+            std::make_unique<Program>(programPath(), std::vector<std::string>{"--verbose"}));
+        windows.push_back(waitWindow(dpy, programs.back()->pid(), "Vantorello"));
         ASSERT_NE(windows.back().id, 0u) << programs.back()->errors();
         programs.back()->pump(300);
     }
@@ -38,18 +38,18 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     EXPECT_EQ(windows[2].x - windows[1].x, dx);
     EXPECT_EQ(windows[2].y - windows[1].y, dy);
 
-    EXPECT_EQ(programs[0]->errors().find(takenline), std::string::npos);
-    EXPECT_EQ(programs[0]->countlines(takenstatus), 0);
+    EXPECT_EQ(programs[0]->errors().find(takenLine), std::string::npos);
+    EXPECT_EQ(programs[0]->countLines(takenStatus), 0);
     for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_NE(programs[i]->errors().find(takenline), std::string::npos) << i;
-        EXPECT_EQ(programs[i]->countlines(takenstatus), 1) << i;
+        EXPECT_NE(programs[i]->errors().find(takenLine), std::string::npos) << i;
+        EXPECT_EQ(programs[i]->countLines(takenStatus), 1) << i;
     }
 
     // The first one's place is free again once it has gone.
     programs[0].reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Program next = startprogram({"--verbose"});
-    const TopLevel w = waitwindow(dpy, next.pid(), "Vantorello");
+    Program next = startProgram({"--verbose"});
+    const TopLevel w = waitWindow(dpy, next.pid(), "Vantorello");
     ASSERT_NE(w.id, 0u) << next.errors();
     EXPECT_EQ(w.x, windows[0].x);
     EXPECT_EQ(w.y, windows[0].y);

@@ -19,12 +19,12 @@
 #include <X11/extensions/XTest.h>
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
 // The receiver; the slot's position lies inside it.
-constexpr int recx = 700, recy = 100, slotx = 900, sloty = 250;
+constexpr int recX = 700, recY = 100, slotX = 900, slotY = 250;
 
 std::string repeated(const std::string& piece, std::size_t characters) {
     std::string out;
@@ -34,9 +34,9 @@ std::string repeated(const std::string& piece, std::size_t characters) {
     return out;
 }
 
-std::string writetextset(const std::string& folder, const std::string& text, int interval) {
+std::string writeTextSet(const std::string& folder, const std::string& text, int interval) {
     const std::string name = folder + "/text.vtl";
-    writeactionset(name, {{1, "Write text", slotx, sloty, interval, text}});
+    writeActionSet(name, {{1, "Write text", slotX, slotY, interval, text}});
     return name;
 }
 
@@ -52,71 +52,71 @@ void f6(Display* dpy, bool press) {
 
 struct LongText : ::testing::Test {
     QTemporaryDir dir;
-    XObserver receiver{recx, recy, 400, 300};
+    XObserver receiver{recX, recY, 400, 300};
     Display* dpy = receiver.display();
 
     // Starts the program with F6 and waits until the text is under way.
-    TopLevel startrun(Program& p, std::size_t typedbytes = 100) {
-        const TopLevel w = waitwindow(dpy, p.pid(), "Vantorello");
+    TopLevel startRun(Program& p, std::size_t typedBytes = 100) {
+        const TopLevel w = waitWindow(dpy, p.pid(), "Vantorello");
         if (w.id == 0)
             return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         receiver.focus();
         f6(dpy, true);
         f6(dpy, false);
-        p.waitline("Doing action", 3000);
-        receiver.waitfor([&](const auto&) { return receiver.typed().size() >= typedbytes; }, 3000);
+        p.waitLine("Doing action", 3000);
+        receiver.waitFor([&](const auto&) { return receiver.typed().size() >= typedBytes; }, 3000);
         return w;
     }
     // What the receiver has after the input has had time to arrive.
-    std::size_t typedafter(int ms) { return receiver.settle(ms), receiver.typed().size(); }
+    std::size_t typedAfter(int ms) { return receiver.settle(ms), receiver.typed().size(); }
 };
 
-enum class Stop { f6tapped, f6held, button };
+enum class Stop { F6Tapped, F6Held, Button };
 
 TEST_F(LongText, TheUserStopsItWithinACharacterAndTheStopActsOnce) {
     const std::string text = repeated("abcdefghij", 3000);
-    const std::string file = writetextset(dir.path().toStdString(), text, 0);
-    for (Stop how : {Stop::f6tapped, Stop::f6held, Stop::button}) {
+    const std::string file = writeTextSet(dir.path().toStdString(), text, 0);
+    for (Stop how : {Stop::F6Tapped, Stop::F6Held, Stop::Button}) {
         SCOPED_TRACE(static_cast<int>(how));
         receiver.clear();
-        Program p = startprogram({"--verbose", file});
-        const TopLevel w = startrun(p);
+        Program p = startProgram({"--verbose", file});
+        const TopLevel w = startRun(p);
         ASSERT_NE(w.id, 0u) << p.errors();
         ASSERT_GE(receiver.typed().size(), 100u) << "the text did not start";
 
         // The pointer read-out follows the pointer while the text goes on.
-        const auto before = windowpicture(dpy, w);
+        const auto before = windowPicture(dpy, w);
         XTestFakeMotionEvent(dpy, DefaultScreen(dpy), 150, 950, CurrentTime);
         XFlush(dpy);
         p.pump(400);
-        EXPECT_NE(windowpicture(dpy, w), before) << "the window did not repaint during the text";
+        EXPECT_NE(windowPicture(dpy, w), before) << "the window did not repaint during the text";
 
         const std::size_t seen = p.lines().size();
-        const auto pressed = nowus();
-        if (how == Stop::button) {
-            clickstartbutton(dpy, w);
+        const auto pressed = nowUs();
+        if (how == Stop::Button) {
+            clickStartButton(dpy, w);
         } else {
             f6(dpy, true);
-            if (how == Stop::f6held)
+            if (how == Stop::F6Held)
                 p.pump(800); // the key repeats meanwhile
             f6(dpy, false);
         }
-        const int stopped = p.waitline("Automation stopped", 1500, seen);
+        const int stopped = p.waitLine("Automation stopped", 1500, seen);
         ASSERT_GE(stopped, 0) << "the text went on";
-        const double pressms =
-            msbetween(pressed, p.lines()[static_cast<std::size_t>(stopped)].readus);
+        const double pressMs =
+            msBetween(pressed, p.lines()[static_cast<std::size_t>(stopped)].readUs);
         std::printf("long text figure: %s to \"Automation stopped\": %.1f ms\n",
-                    how == Stop::f6tapped ? "F6 tapped"
-                    : how == Stop::f6held ? "F6 held"
+                    how == Stop::F6Tapped ? "F6 tapped"
+                    : how == Stop::F6Held ? "F6 held"
                                           : "button clicked",
-                    pressms);
-        if (how != Stop::f6held) {
-            EXPECT_LT(pressms, 300);
+                    pressMs);
+        if (how != Stop::F6Held) {
+            EXPECT_LT(pressMs, 300);
         }
-        const std::size_t atstop = typedafter(150);
-        EXPECT_EQ(typedafter(800), atstop) << "characters came after the stop";
-        EXPECT_LT(atstop, text.size());
+        const std::size_t atStop = typedAfter(150);
+        EXPECT_EQ(typedAfter(800), atStop) << "characters came after the stop";
+        EXPECT_LT(atStop, text.size());
         EXPECT_EQ(text.compare(0, receiver.typed().size(), receiver.typed()), 0)
             << "what arrived is not the text's beginning";
         // Held or tapped, the key acted once: nothing starts the run again.
@@ -128,28 +128,28 @@ TEST_F(LongText, TheUserStopsItWithinACharacterAndTheStopActsOnce) {
 }
 
 TEST_F(LongText, TheCloseBoxEndsTheTextAndTheProgramGivesBackEveryKey) {
-    const auto keymap = keyboardmapping();
+    const auto keymap = keyboardMapping();
     // Characters without a key borrow keycodes while they are typed.
     const std::string text = repeated("ab日本cdé€", 3000);
-    const std::string file = writetextset(dir.path().toStdString(), text, 0);
-    Program p = startprogram({"--verbose", file});
-    const TopLevel w = startrun(p, 60);
+    const std::string file = writeTextSet(dir.path().toStdString(), text, 0);
+    Program p = startProgram({"--verbose", file});
+    const TopLevel w = startRun(p, 60);
     ASSERT_NE(w.id, 0u) << p.errors();
 
-    senddeletewindow(dpy, w.id);
-    EXPECT_EQ(p.waitexit(1500), 0) << "the window did not close during the text";
-    EXPECT_EQ(keyboardmapping(), keymap);
+    sendDeleteWindow(dpy, w.id);
+    EXPECT_EQ(p.waitExit(1500), 0) << "the window did not close during the text";
+    EXPECT_EQ(keyboardMapping(), keymap);
 }
 
 TEST_F(LongText, TicksThatFallDuringTheTextAreNotReplayed) {
     // About 2.5 s of typing, then a wait of 3: the ticks go on one a second after the text.
     const std::string text = repeated("klmnopqrst", 240);
-    const std::string file = writetextset(dir.path().toStdString(), text, 3);
-    Program p = startprogram({"--verbose", file});
-    ASSERT_NE(startrun(p).id, 0u) << p.errors();
-    const int doing = p.waitline("Doing action", 100);
+    const std::string file = writeTextSet(dir.path().toStdString(), text, 3);
+    Program p = startProgram({"--verbose", file});
+    ASSERT_NE(startRun(p).id, 0u) << p.errors();
+    const int doing = p.waitLine("Doing action", 100);
     ASSERT_GE(doing, 0);
-    ASSERT_GE(p.waitline("Doing action", 7000, static_cast<std::size_t>(doing) + 1), 0);
+    ASSERT_GE(p.waitLine("Doing action", 7000, static_cast<std::size_t>(doing) + 1), 0);
     receiver.settle(50);
     EXPECT_EQ(receiver.typed().substr(0, text.size()), text);
 
@@ -157,7 +157,7 @@ TEST_F(LongText, TicksThatFallDuringTheTextAreNotReplayed) {
     for (const Line& l : p.lines()) {
         double s;
         std::string t;
-        if (splitverbose(l.text, s, t) && (t.rfind("Doing", 0) == 0 || t.rfind("Waiting", 0) == 0))
+        if (splitVerbose(l.text, s, t) && (t.rfind("Doing", 0) == 0 || t.rfind("Waiting", 0) == 0))
             statuses.emplace_back(s, t);
     }
     ASSERT_GE(statuses.size(), 5u);
@@ -174,22 +174,22 @@ TEST_F(LongText, TicksThatFallDuringTheTextAreNotReplayed) {
 TEST_F(LongText, TypedIntoTheProgramsOwnWindowItChangesNothingThere) {
     // A blank would press the focused start button, digits would go into the fields.
     const std::string text = " 5 x 7 ";
-    const std::string file = writetextset(dir.path().toStdString(), text, 0);
-    Program p = startprogram({"--verbose", file});
-    const TopLevel w = waitwindow(dpy, p.pid(), "Vantorello");
+    const std::string file = writeTextSet(dir.path().toStdString(), text, 0);
+    Program p = startProgram({"--verbose", file});
+    const TopLevel w = waitWindow(dpy, p.pid(), "Vantorello");
     ASSERT_NE(w.id, 0u) << p.errors();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XSetInputFocus(dpy, w.id, RevertToParent, CurrentTime);
     XSync(dpy, False);
     f6(dpy, true);
     f6(dpy, false);
-    ASSERT_GE(p.waitline("Automation started", 2000), 0);
+    ASSERT_GE(p.waitLine("Automation started", 2000), 0);
     p.pump(3600);
     EXPECT_EQ(count(p, "Automation stopped"), 0) << "a typed blank pressed the button";
     EXPECT_GE(count(p, "Doing action :  1 : Write text"), 3);
     f6(dpy, true);
     f6(dpy, false);
-    ASSERT_GE(p.waitline("Automation stopped", 2000), 0);
+    ASSERT_GE(p.waitLine("Automation stopped", 2000), 0);
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 extern char** environ;
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -47,39 +47,39 @@ class SecondServer {
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         // Xvfb writes its display's number and a line end, and keeps the pipe open.
         std::string number;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end)
-            number += readfor(fds[0], 50);
+            number += readFor(fds[0], 50);
         ::close(fds[0]);
         if (!number.empty() && number[0] >= '0' && number[0] <= '9') {
             char name[32];
             std::snprintf(name, sizeof name, ":%d", std::atoi(number.c_str()));
-            name_ = name;
+            m_name = name;
         }
-        if (!name_.empty())
-            dpy_ = XOpenDisplay(name_.c_str());
+        if (!m_name.empty())
+            m_dpy = XOpenDisplay(m_name.c_str());
     }
     ~SecondServer() {
-        if (dpy_)
-            XCloseDisplay(dpy_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
         }
     }
-    const std::string& name() const { return name_; }
-    Display* display() const { return dpy_; }
+    const std::string& name() const { return m_name; }
+    Display* display() const { return m_dpy; }
 
   private:
-    pid_t pid_ = -1;
-    std::string name_;
-    Display* dpy_ = nullptr;
+    pid_t m_pid = -1;
+    std::string m_name;
+    Display* m_dpy = nullptr;
 };
 
 } // namespace
@@ -93,12 +93,12 @@ TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
     const std::string names[] = {"caf\xe9.vtl", "\xff\xfe.vtl", "na\xefve \xe9t\xe9.vtl"};
     for (const std::string& base : names) {
         SCOPED_TRACE(base);
-        const std::string name = backandforth(folder + "/" + base);
+        const std::string name = backAndForth(folder + "/" + base);
         park(dpy);
         Spawned p({{"--autostart", name}, inherit, inherit, inherit, {}});
         ASSERT_GT(p.pid(), 0);
         EXPECT_GE(switches(dpy, 3500, 2), 2) << "the file was not loaded and run";
-        EXPECT_EQ(waitwindow(dpy, p.pid(), "Text Editor", 10).id, 0u) << "a failure was shown";
+        EXPECT_EQ(waitWindow(dpy, p.pid(), "Text Editor", 10).id, 0u) << "a failure was shown";
         ::kill(p.pid(), SIGTERM);
         EXPECT_NE(p.wait(5000), -1);
     }
@@ -111,12 +111,12 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     SecondServer other;
     ASSERT_NE(other.display(), nullptr) << "no second X server";
     QTemporaryDir dir;
-    const std::string file = backandforth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
+    const std::string file = backAndForth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     park(own);
     park(other.display());
     Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_NE(waitwindow(other.display(), p.pid(), "Vantorello").id, 0u);
+    ASSERT_NE(waitWindow(other.display(), p.pid(), "Vantorello").id, 0u);
     EXPECT_GE(switches(other.display(), 3500, 2), 2) << "the run did not move the window's pointer";
     EXPECT_EQ(pointer(own), (Place{5, 5})) << "the run moved $DISPLAY's pointer";
 

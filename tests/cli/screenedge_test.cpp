@@ -14,7 +14,7 @@
 #include "support/xobserver.h"
 #include "support/xwindow.h"
 
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 TEST(ScreenEdge, PositionsOutsideTheScreenClickAtItsEdge) {
     Display* probe = XOpenDisplay(nullptr);
@@ -39,9 +39,9 @@ TEST(ScreenEdge, PositionsOutsideTheScreenClickAtItsEdge) {
         XObserver target(std::min(std::max(c.ex - 50, 0), width - 100),
                          std::min(std::max(c.ey - 50, 0), height - 100), 100, 100);
         const std::string file = dir.filePath("set.vtl").toStdString();
-        writeactionset(file, {{1, "Left Click", c.x, c.y, 0, ""}});
-        Program p = startprogram({"--autostart", file});
-        const auto& seen = target.waitfor(
+        writeActionSet(file, {{1, "Left Click", c.x, c.y, 0, ""}});
+        Program p = startProgram({"--autostart", file});
+        const auto& seen = target.waitFor(
             [](const auto& e) {
                 return std::any_of(e.begin(), e.end(),
                                    [](const auto& i) { return i.type == ButtonPress; });
@@ -50,7 +50,7 @@ TEST(ScreenEdge, PositionsOutsideTheScreenClickAtItsEdge) {
         auto press = std::find_if(seen.begin(), seen.end(),
                                   [](const auto& i) { return i.type == ButtonPress; });
         ASSERT_NE(press, seen.end()) << "no click at the edge";
-        EXPECT_EQ(press->rootx, c.ex);
-        EXPECT_EQ(press->rooty, c.ey);
+        EXPECT_EQ(press->rootX, c.ex);
+        EXPECT_EQ(press->rootY, c.ey);
     }
 }

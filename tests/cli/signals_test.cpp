@@ -19,11 +19,11 @@
 #include <X11/keysym.h>
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
-std::string xmodmapkeys() {
+std::string xmodmapKeys() {
     std::string out;
     if (std::FILE* p = ::popen("xmodmap -pke", "r")) {
         char buffer[4096];
@@ -37,18 +37,18 @@ std::string xmodmapkeys() {
 
 // One "Write text" action into the observer's window: characters no key of the US layout
 // carries, about two seconds of typing.
-std::string keylesstext(const std::string& name, int x, int y) {
+std::string keylessText(const std::string& name, int x, int y) {
     const char* pieces[] = {"\u00e9", "\u20ac", "\u017c", "\u00f3", "\u0142",
                             "\u65e5", "\u672c", "\u4e56", "\u00df", "\u00e7"};
     std::string text;
     for (int n = 0; n < 200; ++n)
         text += pieces[n % 10];
-    writeactionset(name, {{1, "Write text", x, y, 30, text}});
+    writeActionSet(name, {{1, "Write text", x, y, 30, text}});
     return name;
 }
 
 // The lines of `after` that `before` does not have, as xmodmap prints them.
-std::string changedlines(const std::string& before, const std::string& after) {
+std::string changedLines(const std::string& before, const std::string& after) {
     std::string out;
     std::size_t at = 0;
     while (at < after.size()) {
@@ -63,19 +63,19 @@ std::string changedlines(const std::string& before, const std::string& after) {
 
 // Empties again the keycodes that were empty before, as the program should have, so that
 // a failure here leaves no borrowed key for the tests after it.
-void restoremapping(Display* dpy, const std::vector<KeySym>& before) {
+void restoreMapping(Display* dpy, const std::vector<KeySym>& before) {
     int min, max;
     XDisplayKeycodes(dpy, &min, &max);
-    const std::vector<KeySym> now = keyboardmapping();
+    const std::vector<KeySym> now = keyboardMapping();
     const std::size_t per = before.size() / static_cast<std::size_t>(max - min + 1);
     if (now.size() != before.size())
         return;
     for (int kc = min; kc <= max; ++kc) {
         const std::size_t at = static_cast<std::size_t>(kc - min) * per;
-        bool wasempty = true;
+        bool wasEmpty = true;
         for (std::size_t level = 0; level < per; ++level)
-            wasempty = wasempty && before[at + level] == NoSymbol;
-        if (!wasempty || std::equal(before.begin() + static_cast<std::ptrdiff_t>(at),
+            wasEmpty = wasEmpty && before[at + level] == NoSymbol;
+        if (!wasEmpty || std::equal(before.begin() + static_cast<std::ptrdiff_t>(at),
                                     before.begin() + static_cast<std::ptrdiff_t>(at + per),
                                     now.begin() + static_cast<std::ptrdiff_t>(at)))
             continue;
@@ -85,7 +85,7 @@ void restoremapping(Display* dpy, const std::vector<KeySym>& before) {
     XSync(dpy, False);
 }
 
-bool f6free(Display* dpy) {
+bool f6Free(Display* dpy) {
     const KeyCode f6 = XKeysymToKeycode(dpy, XK_F6);
     static bool refused;
     refused = false;
@@ -108,10 +108,10 @@ TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
     XObserver receiver(600, 400, 300, 200);
     receiver.focus();
     Scratch scratch;
-    const std::string file = keylesstext(scratch.path("keyless.vtl"), 750, 500);
-    const std::string before = xmodmapkeys();
+    const std::string file = keylessText(scratch.path("keyless.vtl"), 750, 500);
+    const std::string before = xmodmapKeys();
     ASSERT_FALSE(before.empty()) << "xmodmap gave nothing";
-    const std::vector<KeySym> mapping = keyboardmapping();
+    const std::vector<KeySym> mapping = keyboardMapping();
 
     for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signo));
@@ -120,9 +120,9 @@ TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
         ASSERT_GT(p.pid(), 0);
         // The first keyless character borrows a keycode: the text has begun.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (keyboardmapping() == mapping && std::chrono::steady_clock::now() < end)
+        while (keyboardMapping() == mapping && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_NE(keyboardmapping(), mapping) << "the text never began";
+        ASSERT_NE(keyboardMapping(), mapping) << "the text never began";
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const auto sent = std::chrono::steady_clock::now();
         ::kill(p.pid(), signo);
@@ -133,10 +133,10 @@ TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(),
                   1.0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
-        const std::string after = xmodmapkeys();
-        EXPECT_EQ(changedlines(before, after), "");
+        const std::string after = xmodmapKeys();
+        EXPECT_EQ(changedLines(before, after), "");
         if (after != before)
-            restoremapping(receiver.display(), mapping);
-        EXPECT_TRUE(f6free(receiver.display()));
+            restoreMapping(receiver.display(), mapping);
+        EXPECT_TRUE(f6Free(receiver.display()));
     }
 }

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 Spawned::Spawned(const Launch& launch) {
     posix_spawn_file_actions_t actions;
@@ -26,7 +26,7 @@ Spawned::Spawned(const Launch& launch) {
         else if (wanted[fd] != inherit)
             posix_spawn_file_actions_adddup2(&actions, wanted[fd], fd);
     }
-    const std::string program = programpath();
+    const std::string program = programPath();
     std::vector<std::string> args = {program};
     args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> argv;
@@ -47,43 +47,43 @@ Spawned::Spawned(const Launch& launch) {
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid_ = -1;
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 
 Spawned::~Spawned() {
-    if (pid_ > 0 && !ended_) {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    if (m_pid > 0 && !m_ended) {
+        ::kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
     }
 }
 
 int Spawned::wait(int ms) {
-    if (pid_ <= 0)
+    if (m_pid <= 0)
         return -1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!ended_) {
-        const pid_t r = waitpid(pid_, &status_, WNOHANG);
-        if (r == pid_) {
-            ended_ = true;
+    while (!m_ended) {
+        const pid_t r = waitpid(m_pid, &m_status, WNOHANG);
+        if (r == m_pid) {
+            m_ended = true;
             break;
         }
         if (std::chrono::steady_clock::now() >= end)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return status_;
+    return m_status;
 }
 
 std::string Spawned::descriptor(int fd) const {
     char target[512] = {};
-    const std::string link = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
+    const std::string link = "/proc/" + std::to_string(m_pid) + "/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
     return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string readfor(int fd, int ms) {
+std::string readFor(int fd, int ms) {
     std::string out;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
@@ -104,4 +104,4 @@ std::string readfor(int fd, int ms) {
     return out;
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 inline constexpr int inherit = -2;
 inline constexpr int closed = -1;
@@ -26,20 +26,20 @@ class Spawned {
     Spawned(const Spawned&) = delete;
     Spawned& operator=(const Spawned&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return m_pid; }
     // The exit status as waitpid gives it, or -1 when the program has not ended within ms.
     int wait(int ms);
-    bool ended() const { return ended_; }
+    bool ended() const { return m_ended; }
     // Where the program's descriptor leads ("/dev/null", "pipe:[...]", "socket:[...]").
     std::string descriptor(int fd) const;
 
   private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
 };
 
 // What arrives on the descriptor within ms, reading until it ends or the time is up.
-std::string readfor(int fd, int ms);
+std::string readFor(int fd, int ms);
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -7,19 +7,19 @@
 
 #include "support/program.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
-inline std::string programpath() {
+inline std::string programPath() {
     return VANTORELLO_PROGRAM;
 }
 
-// The program started with these arguments, without DISPLAY when nodisplay is set.
-inline Program startprogram(const std::vector<std::string>& arguments, bool nodisplay = false) {
-    return Program(programpath(), arguments, nodisplay);
+// The program started with these arguments, without DISPLAY when noDisplay is set.
+inline Program startProgram(const std::vector<std::string>& arguments, bool noDisplay = false) {
+    return Program(programPath(), arguments, noDisplay);
 }
 
 // The status text of a --verbose line ("  1.000 s  Automation started") and its seconds.
-inline bool splitverbose(const std::string& line, double& seconds, std::string& text) {
+inline bool splitVerbose(const std::string& line, double& seconds, std::string& text) {
     int used = 0;
     if (std::sscanf(line.c_str(), "%lf s  %n", &seconds, &used) != 1 || used == 0)
         return false;
@@ -27,4 +27,4 @@ inline bool splitverbose(const std::string& line, double& seconds, std::string& 
     return true;
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -25,12 +25,12 @@ TEST(KindCode, ExactAndCaseSensitive) {
         {"Write Text", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kindcode(c.name), c.code) << c.name;
+        EXPECT_EQ(kindCode(c.name), c.code) << c.name;
 }
 
 TEST(KindCode, EveryOfferedNameHasItsOwnCode) {
-    for (auto name : kindnames)
-        EXPECT_NE(kindcode(name), 0) << name;
+    for (auto name : kindNames)
+        EXPECT_NE(kindCode(name), 0) << name;
 }
 
 TEST(ActionTable, ResetTouchesKindTextAndIntervalOfSlotsZeroToNine) {
@@ -38,17 +38,17 @@ TEST(ActionTable, ResetTouchesKindTextAndIntervalOfSlotsZeroToNine) {
     t[3].x = 7;
     t[3].active = 1;
     t[3].text = "old";
-    t[3].setkind("Middle Click");
-    t.resettodefaults();
-    for (int i = 0; i < nbactions; ++i) {
-        EXPECT_EQ(t[i].kindname(), "Left Click");
+    t[3].setKind("Middle Click");
+    t.resetToDefaults();
+    for (int i = 0; i < nbActions; ++i) {
+        EXPECT_EQ(t[i].kindName(), "Left Click");
         EXPECT_EQ(t[i].text, "");
         EXPECT_EQ(t[i].interval, 10);
     }
     EXPECT_EQ(t[3].x, 7);
     EXPECT_EQ(t[3].active, 1);
-    EXPECT_EQ(t[3].kind(), kindleftclick);
-    EXPECT_EQ(t[10].kindname(), "");
+    EXPECT_EQ(t[3].kind(), KindLeftClick);
+    EXPECT_EQ(t[10].kindName(), "");
     EXPECT_EQ(t[10].interval, 0);
     EXPECT_EQ(t[10].active, 0);
 }
@@ -57,13 +57,13 @@ TEST(ActionTable, SettingTheKindSetsItsNameAndCodeTogether) {
     const struct {
         const char* name;
         ActionKind kind;
-    } cases[] = {{"Write text", kindwritetext}, {"Middle Double Click", kindmiddledouble},
-                 {"Nothing", kindnothing},      {"write text", kindnone},
-                 {"Left Click ", kindnone},     {"", kindnone}};
+    } cases[] = {{"Write text", KindWriteText}, {"Middle Double Click", KindMiddleDouble},
+                 {"Nothing", KindNothing},      {"write text", KindNone},
+                 {"Left Click ", KindNone},     {"", KindNone}};
     Slot slot;
     for (const auto& c : cases) {
-        slot.setkind(c.name);
-        EXPECT_EQ(slot.kindname(), c.name);
+        slot.setKind(c.name);
+        EXPECT_EQ(slot.kindName(), c.name);
         EXPECT_EQ(slot.kind(), c.kind) << c.name;
     }
 }
@@ -71,13 +71,13 @@ TEST(ActionTable, SettingTheKindSetsItsNameAndCodeTogether) {
 TEST(ActionTable, ASlotNumberOutsideTheTableIsRefused) {
     ActionTable t;
     const ActionTable& readonly = t;
-    for (int nb : {-1, -32768, nbactions + 1, 32767}) {
+    for (int nb : {-1, -32768, nbActions + 1, 32767}) {
         EXPECT_THROW(t[nb], std::out_of_range) << nb;
         EXPECT_THROW(readonly[nb], std::out_of_range) << nb;
     }
-    EXPECT_THROW(t[nbslots], std::out_of_range);
+    EXPECT_THROW(t[nbSlots], std::out_of_range);
     t[0].x = 1;
-    t[nbactions].x = 2;
-    EXPECT_EQ(t.allslots.front().x, 1);
-    EXPECT_EQ(t.allslots.back().x, 2);
+    t[nbActions].x = 2;
+    EXPECT_EQ(t.allSlots.front().x, 1);
+    EXPECT_EQ(t.allSlots.back().x, 2);
 }

@@ -42,29 +42,29 @@ TEST(FieldReading, ReadsTheLeadingNumberRoundedHalvesToEven) {
         {"&HFFFFFFFFFF", std::numeric_limits<std::int32_t>::max()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fieldvalue32(c.text), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(fieldValue32(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(FieldReading, TellsWhetherANumberWasThere) {
-    EXPECT_FALSE(readnumber("").found);
-    EXPECT_FALSE(readnumber(" x1").found);
-    EXPECT_FALSE(readnumber("-").found);
-    EXPECT_TRUE(readnumber(" 0 ").found);
-    EXPECT_TRUE(readnumber("&H0").found);
+    EXPECT_FALSE(readNumber("").found);
+    EXPECT_FALSE(readNumber(" x1").found);
+    EXPECT_FALSE(readNumber("-").found);
+    EXPECT_TRUE(readNumber(" 0 ").found);
+    EXPECT_TRUE(readNumber("&H0").found);
 }
 
 TEST(FieldReading, SixteenBitValuesClamp) {
-    EXPECT_EQ(roundto16(40000), 32767);
-    EXPECT_EQ(roundto16(-40000), -32768);
-    EXPECT_EQ(clampto16(70000), 32767);
-    EXPECT_EQ(clampto16(-70000), -32768);
-    EXPECT_EQ(clampto16(-5), -5);
+    EXPECT_EQ(roundTo16(40000), 32767);
+    EXPECT_EQ(roundTo16(-40000), -32768);
+    EXPECT_EQ(clampTo16(70000), 32767);
+    EXPECT_EQ(clampTo16(-70000), -32768);
+    EXPECT_EQ(clampTo16(-5), -5);
 }
 
 TEST(NumberTexts, PlainAndSigned) {
-    EXPECT_EQ(plaindecimal(512), "512");
-    EXPECT_EQ(plaindecimal(-3), "-3");
-    EXPECT_EQ(signedtext(3), " 3");
-    EXPECT_EQ(signedtext(0), " 0");
-    EXPECT_EQ(signedtext(-12), "-12");
+    EXPECT_EQ(plainDecimal(512), "512");
+    EXPECT_EQ(plainDecimal(-3), "-3");
+    EXPECT_EQ(signedText(3), " 3");
+    EXPECT_EQ(signedText(0), " 0");
+    EXPECT_EQ(signedText(-12), "-12");
 }

@@ -5,8 +5,8 @@
 #include "support/recordingdesktop.h"
 
 using namespace vantorello;
-using testsupport::FixedRandom;
-using testsupport::RecordingDesktop;
+using testSupport::FixedRandom;
+using testSupport::RecordingDesktop;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -20,26 +20,26 @@ class RecordingView : public RunView {
     bool editing = true;
     std::int16_t selected = 1;
 
-    void setstatus(const std::string& cs) override { statuses.push_back(cs); }
-    void setstartcaption(const std::string& c) override { caption = c; }
-    void setruntimer(std::int32_t ms) override { timer = ms; }
-    void seteditingenabled(bool enabled) override { editing = enabled; }
-    void showslot(std::int16_t nb) override { shown.push_back(nb); }
-    std::int16_t selectedslot() const override { return selected; }
+    void setStatus(const std::string& cs) override { statuses.push_back(cs); }
+    void setStartCaption(const std::string& c) override { caption = c; }
+    void setRunTimer(std::int32_t ms) override { timer = ms; }
+    void setEditingEnabled(bool enabled) override { editing = enabled; }
+    void showSlot(std::int16_t nb) override { shown.push_back(nb); }
+    std::int16_t selectedSlot() const override { return selected; }
 };
 
 // A view that lets the engine type a text a character at a time, as the window does.
 class SteppingView : public RecordingView {
   public:
     int continued = 0;
-    std::vector<std::int32_t> timerstarts;
-    bool continuetext() override {
+    std::vector<std::int32_t> timerStarts;
+    bool continueText() override {
         ++continued;
         return true;
     }
-    void setruntimer(std::int32_t ms) override {
-        RecordingView::setruntimer(ms);
-        timerstarts.push_back(ms);
+    void setRunTimer(std::int32_t ms) override {
+        RecordingView::setRunTimer(ms);
+        timerStarts.push_back(ms);
     }
 };
 
@@ -51,13 +51,13 @@ struct Run : ::testing::Test {
     RunEngine engine{table, desktop, random};
 
     void SetUp() override {
-        table.resettodefaults();
-        engine.setview(&view);
+        table.resetToDefaults();
+        engine.setView(&view);
     }
     void activate(int nb, const char* kind, std::int32_t interval, std::int32_t x = 0,
                   std::int32_t y = 0) {
         table[nb].active = 1;
-        table[nb].setkind(kind);
+        table[nb].setKind(kind);
         table[nb].interval = interval;
         table[nb].x = x;
         table[nb].y = y;
@@ -65,7 +65,7 @@ struct Run : ::testing::Test {
     std::vector<std::string> ticks(int n) {
         view.statuses.clear();
         for (int i = 0; i < n; ++i)
-            engine.timertick();
+            engine.timerTick();
         return view.statuses;
     }
 };
@@ -74,18 +74,18 @@ struct Run : ::testing::Test {
 
 TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     activate(1, "Nothing", 4); // a run stopped while it waits
-    engine.dorun();
+    engine.start();
     ticks(1);
-    ASSERT_EQ(engine.state().waitleft, 4);
-    engine.dostop();
-    table[1].active = checkunchecked;
+    ASSERT_EQ(engine.state().waitLeft, 4);
+    engine.stop();
+    table[1].active = checkUnchecked;
     view = RecordingView{};
 
-    engine.startbuttonclick();
+    engine.startButtonClick();
     EXPECT_TRUE(engine.running());
     EXPECT_TRUE(engine.state().running);
-    EXPECT_EQ(engine.state().waitleft, 0);
-    EXPECT_EQ(engine.state().nextslot, 1);
+    EXPECT_EQ(engine.state().waitLeft, 0);
+    EXPECT_EQ(engine.state().nextSlot, 1);
     EXPECT_EQ(view.caption, "Stop Automatic Movement");
     EXPECT_EQ(view.statuses, (Calls{"Automation started"}));
     EXPECT_EQ(view.timer, 1000);
@@ -93,7 +93,7 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     EXPECT_TRUE(view.shown.empty());
 
     view.selected = 4;
-    engine.startbuttonclick();
+    engine.startButtonClick();
     EXPECT_FALSE(engine.running());
     EXPECT_EQ(view.caption, "Start Automatic Movement");
     EXPECT_EQ(view.statuses.back(), "Automation stopped");
@@ -105,19 +105,19 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
 TEST_F(Run, TwoActiveSlotsAtIntervalZeroAlternate) {
     activate(2, "Left Click", 0, 20, 21);
     activate(5, "Right Click", 0, 50, 51);
-    engine.dorun();
+    engine.start();
     EXPECT_EQ(ticks(4),
               (Calls{"Doing action :  2 : Left Click", "Doing action :  5 : Right Click",
                      "Doing action :  2 : Left Click", "Doing action :  5 : Right Click"}));
     EXPECT_EQ(view.shown, (std::vector<std::int16_t>{2, 5, 2, 5}));
     EXPECT_EQ(desktop.effects(),
-              (Calls{"movepointer 20 21", "click left", "movepointer 50 51", "click right",
-                     "movepointer 20 21", "click left", "movepointer 50 51", "click right"}));
+              (Calls{"movePointer 20 21", "click left", "movePointer 50 51", "click right",
+                     "movePointer 20 21", "click left", "movePointer 50 51", "click right"}));
 }
 
 TEST_F(Run, IntervalThreeWaitsThreeTicksCountingDown) {
     activate(1, "Nothing", 3);
-    engine.dorun();
+    engine.start();
     EXPECT_EQ(ticks(5), (Calls{"Doing action :  1 : Nothing", "Waiting for  3 seconds",
                                "Waiting for  2 seconds", "Waiting for  1 second",
                                "Doing action :  1 : Nothing"}));
@@ -135,14 +135,14 @@ TEST_F(Run, RandomWaits) {
         RunEngine e{table, desktop, r};
         activate(1, "Nothing", c.interval);
         table[1].random = 1;
-        e.dorun();
-        e.dostep();
-        EXPECT_EQ(e.state().waitleft, c.wait) << c.interval << " " << c.r;
+        e.start();
+        e.tick();
+        EXPECT_EQ(e.state().waitLeft, c.wait) << c.interval << " " << c.r;
     }
 }
 
 TEST_F(Run, NoActiveSlotStopsOnTheFirstTickAfterThreePasses) {
-    engine.dorun();
+    engine.start();
     desktop.clear();
     ticks(1);
     EXPECT_FALSE(engine.running());
@@ -154,11 +154,11 @@ TEST_F(Run, NoActiveSlotStopsOnTheFirstTickAfterThreePasses) {
 
 TEST_F(Run, StopDuringAWaitThenStartPerformsAtOnce) {
     activate(3, "Left Click", 5);
-    engine.dorun();
+    engine.start();
     ticks(2);
-    EXPECT_EQ(engine.state().waitleft, 4);
-    engine.dostop();
-    engine.dorun();
+    EXPECT_EQ(engine.state().waitLeft, 4);
+    engine.stop();
+    engine.start();
     EXPECT_EQ(ticks(1), (Calls{"Doing action :  3 : Left Click"}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(Run, SlotTenIsPerformedAfterNineButSlotZeroNever) {
     activate(0, "Left Click", 0);
     activate(9, "Left Click", 0);
     activate(10, "Middle Click", 0);
-    engine.dorun();
+    engine.start();
     EXPECT_EQ(ticks(3),
               (Calls{"Doing action :  9 : Left Click", "Doing action :  10 : Middle Click",
                      "Doing action :  9 : Left Click"}));
@@ -188,10 +188,10 @@ TEST_F(Run, ClicksAndDoubleClicksByKind) {
     };
     for (const auto& c : cases) {
         activate(1, c.kind, 0, 7, 8);
-        engine.dorun();
+        engine.start();
         desktop.clear();
         ticks(1);
-        Calls expected{"movepointer 7 8"};
+        Calls expected{"movePointer 7 8"};
         expected.insert(expected.end(), c.mouse.begin(), c.mouse.end());
         EXPECT_EQ(desktop.effects(), expected) << c.kind;
     }
@@ -200,18 +200,18 @@ TEST_F(Run, ClicksAndDoubleClicksByKind) {
 TEST_F(Run, WriteTextTypesTheSlotsText) {
     activate(1, "Write text", 0);
     table[1].text = "a";
-    engine.dorun();
+    engine.start();
     ticks(1);
     EXPECT_EQ(desktop.effects(),
-              (Calls{"movepointer 0 0", "begintext", "typecharacter 97", "pause 10", "endtext"}));
+              (Calls{"movePointer 0 0", "beginText", "typeCharacter 97", "pause 10", "endText"}));
 }
 
 TEST_F(Run, ANameThatIsNoKindIsShownAndOnlyMovesThePointer) {
     activate(1, "Left click", 0, 7, 8); // the kinds are case-sensitive
-    engine.dorun();
+    engine.start();
     desktop.clear();
     EXPECT_EQ(ticks(1), (Calls{"Doing action :  1 : Left click"}));
-    EXPECT_EQ(desktop.effects(), (Calls{"movepointer 7 8"}));
+    EXPECT_EQ(desktop.effects(), (Calls{"movePointer 7 8"}));
 }
 
 TEST_F(Run, TheTrembleStepCirclesTheSlotsOwnPosition) {
@@ -219,20 +219,20 @@ TEST_F(Run, TheTrembleStepCirclesTheSlotsOwnPosition) {
     table[1].tremble = 1;
     FixedRandom r{{0.0, 0.999, 0.5, 0.5, 0.999, 0.0}};
     RunEngine e{table, desktop, r};
-    e.setview(&view);
-    e.dorun();
+    e.setView(&view);
+    e.start();
     desktop.clear();
-    e.dostep(); // action, then tremble by (-3, +3)
-    e.dostep(); // wait, tremble by (0, 0)
-    e.dostep(); // wait, tremble by (+3, -3)
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100", "movepointer 97 103",
-                                    "movepointer 100 100", "movepointer 103 97"}));
+    e.tick(); // action, then tremble by (-3, +3)
+    e.tick(); // wait, tremble by (0, 0)
+    e.tick(); // wait, tremble by (+3, -3)
+    EXPECT_EQ(desktop.calls, (Calls{"movePointer 100 100", "movePointer 97 103",
+                                    "movePointer 100 100", "movePointer 103 97"}));
 
     table[1].tremble = 0;
-    e.dorun();
+    e.start();
     desktop.clear();
-    e.dostep();
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 100 100"}));
+    e.tick();
+    EXPECT_EQ(desktop.calls, (Calls{"movePointer 100 100"}));
 }
 
 // Steps that all go the same way add up unless each starts from the slot's position.
@@ -242,10 +242,10 @@ TEST_F(Run, ALongTrembleNeverWandersFromTheSlot) {
     for (double r : {0.0, 0.999}) {
         FixedRandom same{{r}};
         RunEngine e{table, desktop, same};
-        e.setview(&view);
-        e.dorun();
+        e.setView(&view);
+        e.start();
         for (int tick = 0; tick <= 110; ++tick) {
-            e.dostep();
+            e.tick();
             EXPECT_LE(std::abs(desktop.pointer.x - 640), 3) << tick;
             EXPECT_LE(std::abs(desktop.pointer.y - 512), 3) << tick;
         }
@@ -254,18 +254,18 @@ TEST_F(Run, ALongTrembleNeverWandersFromTheSlot) {
 
 TEST_F(Run, IntervalsBeyondSixteenBitsClamp) {
     activate(1, "Nothing", 100000);
-    engine.dorun();
-    engine.dostep();
-    EXPECT_EQ(engine.state().waitleft, 32767);
+    engine.start();
+    engine.tick();
+    EXPECT_EQ(engine.state().waitLeft, 32767);
     activate(1, "Nothing", -100000);
-    engine.dorun();
-    engine.dostep();
-    EXPECT_EQ(engine.state().waitleft, -32768);
+    engine.start();
+    engine.tick();
+    EXPECT_EQ(engine.state().waitLeft, -32768);
 }
 
 TEST_F(Run, TicksDoNothingWhenStopped) {
     activate(1, "Left Click", 0);
-    engine.timertick();
+    engine.timerTick();
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_TRUE(view.statuses.empty());
 }
@@ -275,76 +275,76 @@ struct SteppedText : Run {
     SteppingView stepping;
     void SetUp() override {
         Run::SetUp();
-        engine.setview(&stepping);
+        engine.setView(&stepping);
         activate(1, "Write text", 0, 5, 6);
         table[1].text = "abc";
         table[1].tremble = 1;
-        engine.dorun();
+        engine.start();
         desktop.clear();
-        stepping.timerstarts.clear();
+        stepping.timerStarts.clear();
     }
 };
 
 TEST_F(SteppedText, EachStepIsOneCharacterAndItsPauseAndTheTickEndsAfterTheLast) {
-    engine.timertick();
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext"}));
+    engine.timerTick();
+    EXPECT_EQ(desktop.calls, (Calls{"movePointer 5 6", "beginText"}));
     EXPECT_TRUE(engine.typing());
     for (int i = 0; i < 3; ++i)
-        engine.typenextcharacter();
+        engine.typeNextCharacter();
     EXPECT_FALSE(engine.typing());
     // The characters as a text typed at once, then the tick's tremble after the text.
-    EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext", "typecharacter 97", "pause 10",
-                                    "typecharacter 98", "pause 10", "typecharacter 99", "pause 10",
-                                    "endtext", "movepointer 5 6"}));
+    EXPECT_EQ(desktop.calls, (Calls{"movePointer 5 6", "beginText", "typeCharacter 97", "pause 10",
+                                    "typeCharacter 98", "pause 10", "typeCharacter 99", "pause 10",
+                                    "endText", "movePointer 5 6"}));
     EXPECT_EQ(stepping.continued, 3);
-    EXPECT_TRUE(stepping.timerstarts.empty()) << "no tick fell due: the schedule stays";
+    EXPECT_TRUE(stepping.timerStarts.empty()) << "no tick fell due: the schedule stays";
 }
 
 TEST_F(SteppedText, TicksDuringTheTextAreOneTickAtItsEndAndTheScheduleStartsThere) {
     table[1].interval = 3;
-    engine.timertick(); // begins the text
-    engine.typenextcharacter();
+    engine.timerTick(); // begins the text
+    engine.typeNextCharacter();
     stepping.statuses.clear();
-    engine.timertick(); // three ticks fall due while it is typed
-    engine.timertick();
-    engine.typenextcharacter();
-    engine.timertick();
+    engine.timerTick(); // three ticks fall due while it is typed
+    engine.timerTick();
+    engine.typeNextCharacter();
+    engine.timerTick();
     EXPECT_TRUE(stepping.statuses.empty());
-    engine.typenextcharacter(); // the last character
+    engine.typeNextCharacter(); // the last character
     EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds"}));
-    EXPECT_EQ(stepping.timerstarts, (std::vector<std::int32_t>{1000}));
-    engine.timertick();
+    EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{1000}));
+    engine.timerTick();
     EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds", "Waiting for  2 seconds"}));
 }
 
 TEST_F(SteppedText, AStopPartWayEndsTheTextAndTypesNoMore) {
     for (int how = 0; how < 2; ++how) {
         SCOPED_TRACE(how);
-        engine.dorun();
+        engine.start();
         desktop.clear();
-        engine.timertick();
-        engine.typenextcharacter();
+        engine.timerTick();
+        engine.typeNextCharacter();
         if (how == 0)
-            engine.startbuttonclick(); // the button or F6
+            engine.startButtonClick(); // the button or F6
         else
-            engine.stopquietly();
+            engine.stopQuietly();
         EXPECT_FALSE(engine.typing());
-        engine.typenextcharacter(); // a step the window had already asked for
-        engine.timertick();
-        EXPECT_EQ(desktop.calls, (Calls{"movepointer 5 6", "begintext", "typecharacter 97",
-                                        "pause 10", "endtext"}));
+        engine.typeNextCharacter(); // a step the window had already asked for
+        engine.timerTick();
+        EXPECT_EQ(desktop.calls, (Calls{"movePointer 5 6", "beginText", "typeCharacter 97",
+                                        "pause 10", "endText"}));
     }
 }
 
 TEST_F(SteppedText, AnEngineGoneMidTextEndsIt) {
     {
         RunEngine e{table, desktop, random};
-        e.setview(&stepping);
-        e.dorun();
-        e.timertick();
-        e.typenextcharacter();
-        e.setview(nullptr);
+        e.setView(&stepping);
+        e.start();
+        e.timerTick();
+        e.typeNextCharacter();
+        e.setView(nullptr);
     }
     EXPECT_EQ(desktop.calls,
-              (Calls{"movepointer 5 6", "begintext", "typecharacter 97", "pause 10", "endtext"}));
+              (Calls{"movePointer 5 6", "beginText", "typeCharacter 97", "pause 10", "endText"}));
 }

@@ -7,17 +7,17 @@
 #include "support/recordingdesktop.h"
 
 using namespace vantorello;
-using testsupport::RecordingDesktop;
+using testSupport::RecordingDesktop;
 using Calls = std::vector<std::string>;
 
 namespace {
 // Not ready for the character until it has been asked a number of times.
 class BusyDesktop : public RecordingDesktop {
   public:
-    char32_t busyfor = 0;
+    char32_t busyFor = 0;
     int refusals = 0;
-    bool readyfor(char32_t character) override {
-        if (character == busyfor && refusals > 0) {
+    bool readyFor(char32_t character) override {
+        if (character == busyFor && refusals > 0) {
             --refusals;
             return false;
         }
@@ -29,7 +29,7 @@ class BusyDesktop : public RecordingDesktop {
 TEST(TextInProgress, StepByStepItMakesTheCallsOfTheWholeText) {
     for (const char* text : {"", "a", "aB é日\t"}) {
         RecordingDesktop whole, stepped;
-        typetext(whole, text);
+        typeText(whole, text);
         TextInProgress t(stepped, text);
         int steps = 0;
         while (!t.finished()) {
@@ -43,12 +43,12 @@ TEST(TextInProgress, StepByStepItMakesTheCallsOfTheWholeText) {
 
 TEST(TextInProgress, ACharacterTheDesktopIsNotReadyForWaitsInPauses) {
     BusyDesktop d;
-    d.busyfor = U'日';
+    d.busyFor = U'日';
     d.refusals = 2;
-    typetext(d, "a日b");
-    EXPECT_EQ(d.calls, (Calls{"begintext", "typecharacter 97", "pause 10", "pause 10", "pause 10",
-                              "typecharacter 26085", "pause 10", "typecharacter 98", "pause 10",
-                              "endtext"}));
+    typeText(d, "a日b");
+    EXPECT_EQ(d.calls, (Calls{"beginText", "typeCharacter 97", "pause 10", "pause 10", "pause 10",
+                              "typeCharacter 26085", "pause 10", "typeCharacter 98", "pause 10",
+                              "endText"}));
 }
 
 TEST(TextInProgress, GivenUpPartWayItEndsTheTextOnceAndTypesNoMore) {
@@ -61,8 +61,8 @@ TEST(TextInProgress, GivenUpPartWayItEndsTheTextOnceAndTypesNoMore) {
         t.step();
         t.abandon();
     }
-    EXPECT_EQ(d.calls, (Calls{"begintext", "typecharacter 97", "pause 10", "endtext"}));
+    EXPECT_EQ(d.calls, (Calls{"beginText", "typeCharacter 97", "pause 10", "endText"}));
     RecordingDesktop left;
     { TextInProgress t(left, "xy"); } // gone before its first character
-    EXPECT_EQ(left.calls, (Calls{"begintext", "endtext"}));
+    EXPECT_EQ(left.calls, (Calls{"beginText", "endText"}));
 }

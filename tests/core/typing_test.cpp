@@ -4,19 +4,19 @@
 #include "support/recordingdesktop.h"
 
 using namespace vantorello;
-using testsupport::RecordingDesktop;
+using testSupport::RecordingDesktop;
 using Calls = std::vector<std::string>;
 
 TEST(Typing, EachCharacterThenItsPauseInsideOneText) {
     RecordingDesktop d;
-    typetext(d, "aB");
-    EXPECT_EQ(d.calls, (Calls{"begintext", "typecharacter 97", "pause 10", "typecharacter 66",
-                              "pause 10", "endtext"}));
+    typeText(d, "aB");
+    EXPECT_EQ(d.calls, (Calls{"beginText", "typeCharacter 97", "pause 10", "typeCharacter 66",
+                              "pause 10", "endText"}));
 }
 
 TEST(Typing, EmptyTextSendsNothing) {
     RecordingDesktop d;
-    typetext(d, "");
+    typeText(d, "");
     EXPECT_TRUE(d.calls.empty());
 }
 
@@ -35,13 +35,13 @@ TEST(Typing, TheTextIsDecodedIntoCodePoints) {
     };
     for (const auto& c : cases) {
         RecordingDesktop d;
-        typetext(d, c.text);
-        Calls expected{"begintext"};
+        typeText(d, c.text);
+        Calls expected{"beginText"};
         for (std::uint32_t ch : c.characters) {
-            expected.push_back("typecharacter " + std::to_string(ch));
+            expected.push_back("typeCharacter " + std::to_string(ch));
             expected.push_back("pause 10");
         }
-        expected.push_back("endtext");
+        expected.push_back("endText");
         EXPECT_EQ(d.calls, expected) << c.text;
     }
 }

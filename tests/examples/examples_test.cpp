@@ -14,10 +14,10 @@ TEST(Examples, EachLoadsWithItsActionsReadyToRun) {
     } cases[] = {{"demo.vtl", {1, 2, 3}}, {"doubleclick.vtl", {1}}, {"randomtremble.vtl", {1, 2}}};
     for (const auto& c : cases) {
         ActionTable table;
-        ASSERT_EQ(loadactions(table, std::string(EXAMPLES_DIR) + "/" + c.file), LoadOutcome::loaded)
+        ASSERT_EQ(loadActions(table, std::string(EXAMPLES_DIR) + "/" + c.file), LoadOutcome::Loaded)
             << c.file;
         std::vector<int> active;
-        for (int i = 0; i <= nbactions; ++i)
+        for (int i = 0; i <= nbActions; ++i)
             if (table[i].active > 0) {
                 active.push_back(i);
                 EXPECT_NE(table[i].kind(), 0) << c.file << " slot " << i;

@@ -16,8 +16,8 @@
 namespace vantorello {
 namespace {
 
-using testsupport::RecordingDesktop;
-using testsupport::whileopen;
+using testSupport::RecordingDesktop;
+using testSupport::whileOpen;
 
 QString spoken(QWidget* w, QAccessible::Text which = QAccessible::Name) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -27,20 +27,20 @@ QString spoken(QWidget* w, QAccessible::Text which = QAccessible::Name) {
 
 // Both uses of the window name its controls alike and apart; each label's text, whatever
 // it is, stays readable as its value.
-void expectnamed(HelpWindow& helpwindow) {
+void expectNamed(HelpWindow& helpWindow) {
     const std::pair<QWidget*, const char*> named[] = {
-        {helpwindow.messagelabel, "Message"},
-        {helpwindow.detailslabel, "Details"},
-        {helpwindow.notelabel, "Note"},
-        {helpwindow.okbutton, "OK"},
-        {helpwindow.websitebutton, "Goto Website"},
+        {helpWindow.messageLabel, "Message"},
+        {helpWindow.detailsLabel, "Details"},
+        {helpWindow.noteLabel, "Note"},
+        {helpWindow.okButton, "OK"},
+        {helpWindow.websiteButton, "Goto Website"},
     };
     std::map<QString, QString> owner;
     for (const auto& [w, name] : named) {
         EXPECT_EQ(spoken(w), name) << w->objectName().toStdString();
         EXPECT_TRUE(owner.emplace(spoken(w), w->objectName()).second) << name;
     }
-    for (QLabel* label : {helpwindow.messagelabel, helpwindow.detailslabel, helpwindow.notelabel}) {
+    for (QLabel* label : {helpWindow.messageLabel, helpWindow.detailsLabel, helpWindow.noteLabel}) {
         EXPECT_EQ(spoken(label, QAccessible::Value), label->text())
             << label->objectName().toStdString();
         QAccessibleTextInterface* text =
@@ -49,38 +49,38 @@ void expectnamed(HelpWindow& helpwindow) {
         EXPECT_EQ(text->text(0, text->characterCount()), label->text());
     }
     // The captions stay as they are; the address Goto Website opens shows on hover.
-    EXPECT_EQ(helpwindow.okbutton->text(), "OK");
-    EXPECT_EQ(helpwindow.websitebutton->text(), "Goto Website");
-    EXPECT_TRUE(helpwindow.websitebutton->toolTip().contains(websiteaddress))
-        << helpwindow.websitebutton->toolTip().toStdString();
-    EXPECT_FALSE(helpwindow.okbutton->toolTip().isEmpty());
+    EXPECT_EQ(helpWindow.okButton->text(), "OK");
+    EXPECT_EQ(helpWindow.websiteButton->text(), "Goto Website");
+    EXPECT_TRUE(helpWindow.websiteButton->toolTip().contains(websiteAddress))
+        << helpWindow.websiteButton->toolTip().toStdString();
+    EXPECT_FALSE(helpWindow.okButton->toolTip().isEmpty());
 }
 
 TEST(HelpWindowAccessibility, HelpNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](HelpWindow& helpwindow) {
-        expectnamed(helpwindow);
+    whileOpen([&checked](HelpWindow& helpWindow) {
+        expectNamed(helpWindow);
         EXPECT_TRUE(
-            spoken(helpwindow.messagelabel, QAccessible::Value).startsWith("Program actions by"));
-        EXPECT_EQ(spoken(helpwindow.notelabel, QAccessible::Value), " ");
+            spoken(helpWindow.messageLabel, QAccessible::Value).startsWith("Program actions by"));
+        EXPECT_EQ(spoken(helpWindow.noteLabel, QAccessible::Value), " ");
         checked = true;
     });
-    showhelp(desktop);
+    showHelp(desktop);
     EXPECT_TRUE(checked);
 }
 
 TEST(HelpWindowAccessibility, AboutNamesEveryControlAndReadsItsTexts) {
     RecordingDesktop desktop;
     bool checked = false;
-    whileopen([&checked](HelpWindow& helpwindow) {
-        expectnamed(helpwindow);
-        EXPECT_TRUE(spoken(helpwindow.detailslabel, QAccessible::Value).contains(mailaddress));
-        EXPECT_EQ(spoken(helpwindow.notelabel, QAccessible::Value),
+    whileOpen([&checked](HelpWindow& helpWindow) {
+        expectNamed(helpWindow);
+        EXPECT_TRUE(spoken(helpWindow.detailsLabel, QAccessible::Value).contains(mailAddress));
+        EXPECT_EQ(spoken(helpWindow.noteLabel, QAccessible::Value),
                   "F6 starts and stops from any window");
         checked = true;
     });
-    showabout(desktop);
+    showAbout(desktop);
     EXPECT_TRUE(checked);
 }
 

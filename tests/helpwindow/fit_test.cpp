@@ -19,15 +19,15 @@
 namespace vantorello {
 namespace {
 
-using testsupport::RecordingDesktop;
-using testsupport::whileopen;
+using testSupport::RecordingDesktop;
+using testSupport::whileOpen;
 
-QString expectedface() {
+QString expectedFace() {
     const char* face = std::getenv("VANTORELLO_TEST_FACE");
     return face && *face ? QString::fromUtf8(face) : QStringLiteral("Liberation Sans");
 }
 
-QString facename(const QFont& font) {
+QString faceName(const QFont& font) {
     return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
 }
 
@@ -37,31 +37,31 @@ struct Place {
 };
 // Twips within the window.
 const Place places[] = {
-    {"Label1", 360, 360, 4005, 2175},    {"Label2", 360, 2760, 4005, 1575},
-    {"Label3", 360, 4560, 4005, 615},    {"Command1", 240, 5400, 1800, 495},
-    {"Command2", 2640, 5400, 1800, 495},
+    {"messageLabel", 360, 360, 4005, 2175},   {"detailsLabel", 360, 2760, 4005, 1575},
+    {"noteLabel", 360, 4560, 4005, 615},      {"okButton", 240, 5400, 1800, 495},
+    {"websiteButton", 2640, 5400, 1800, 495},
 };
 
 // Everything the window shows is whole, in the expected face, and each control keeps its place,
 // grown right or down at most, clear of the others.
-void expectfitted(QWidget& helpwindow) {
-    const QString face = expectedface();
+void expectFitted(QWidget& helpWindow) {
+    const QString face = expectedFace();
     auto px = [&](int twips, bool vertical) {
-        return qRound(twips * (vertical ? helpwindow.logicalDpiY() : helpwindow.logicalDpiX()) /
+        return qRound(twips * (vertical ? helpWindow.logicalDpiY() : helpWindow.logicalDpiX()) /
                       1440.0);
     };
     for (const Place& p : places) {
-        auto* w = helpwindow.findChild<QWidget*>(p.name);
+        auto* w = helpWindow.findChild<QWidget*>(p.name);
         ASSERT_NE(w, nullptr) << p.name;
-        EXPECT_EQ(facename(w->font()), face) << p.name;
+        EXPECT_EQ(faceName(w->font()), face) << p.name;
         const QRect g = w->geometry();
         EXPECT_EQ(g.topLeft(), QPoint(px(p.left, false), px(p.top, true))) << p.name;
         EXPECT_GE(g.width(), px(p.width, false)) << p.name;
         EXPECT_GE(g.height(), px(p.height, true)) << p.name;
-        EXPECT_TRUE(helpwindow.rect().contains(g)) << p.name;
+        EXPECT_TRUE(helpWindow.rect().contains(g)) << p.name;
         for (const Place& q : places) {
             if (&q != &p) {
-                EXPECT_FALSE(g.intersects(helpwindow.findChild<QWidget*>(q.name)->geometry()))
+                EXPECT_FALSE(g.intersects(helpWindow.findChild<QWidget*>(q.name)->geometry()))
                     << p.name << " overlaps " << q.name;
             }
         }
@@ -69,8 +69,8 @@ void expectfitted(QWidget& helpwindow) {
         EXPECT_LE(size, 8.25) << p.name;
         EXPECT_GE(size, 7) << p.name;
     }
-    for (const char* name : {"Label1", "Label2", "Label3"}) {
-        const auto* label = helpwindow.findChild<QLabel*>(name);
+    for (const char* name : {"messageLabel", "detailsLabel", "noteLabel"}) {
+        const auto* label = helpWindow.findChild<QLabel*>(name);
         QString shown = label->text();
         while (shown.endsWith('\n'))
             shown.chop(1); // line feeds at the end show nothing
@@ -82,8 +82,8 @@ void expectfitted(QWidget& helpwindow) {
             << name << " clips in " << label->font().pointSizeF() << " pt: " << shown.toStdString();
         EXPECT_LE(needed.width(), room.width()) << name;
     }
-    for (const char* name : {"Command1", "Command2"}) {
-        const auto* button = helpwindow.findChild<QPushButton*>(name);
+    for (const char* name : {"okButton", "websiteButton"}) {
+        const auto* button = helpWindow.findChild<QPushButton*>(name);
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 12)
             << name;
     }
@@ -91,20 +91,20 @@ void expectfitted(QWidget& helpwindow) {
 
 TEST(Fits, HelpTextsShowWhole) {
     RecordingDesktop desktop;
-    whileopen([](auto& helpwindow) {
-        EXPECT_EQ(helpwindow.windowTitle(), "Help");
-        expectfitted(helpwindow);
+    whileOpen([](auto& helpWindow) {
+        EXPECT_EQ(helpWindow.windowTitle(), "Help");
+        expectFitted(helpWindow);
     });
-    showhelp(desktop);
+    showHelp(desktop);
 }
 
 TEST(Fits, AboutTextsShowWhole) {
     RecordingDesktop desktop;
-    whileopen([](auto& helpwindow) {
-        EXPECT_EQ(helpwindow.windowTitle(), "About");
-        expectfitted(helpwindow);
+    whileOpen([](auto& helpWindow) {
+        EXPECT_EQ(helpWindow.windowTitle(), "About");
+        expectFitted(helpWindow);
     });
-    showabout(desktop);
+    showAbout(desktop);
 }
 
 } // namespace

@@ -18,21 +18,21 @@ namespace vantorello {
 namespace {
 
 TEST(HelpWindowOpener, GotoWebsiteOpensTheAddressAsOneArgumentAndStaysOpen) {
-    testsupport::StandInOpener opener;
+    testSupport::StandInOpener opener;
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
-    testsupport::whileopen([&](HelpWindow& helpwindow) {
+    testSupport::whileOpen([&](HelpWindow& helpWindow) {
         // A real click on the button.
-        testsupport::XConnection x;
+        testSupport::XConnection x;
         const QPoint on =
-            helpwindow.websitebutton->mapToGlobal(helpwindow.websitebutton->rect().center());
-        testsupport::click(x.dpy, on.x(), on.y());
+            helpWindow.websiteButton->mapToGlobal(helpWindow.websiteButton->rect().center());
+        testSupport::click(x.dpy, on.x(), on.y());
         EXPECT_EQ(opener.arguments([] { QTest::qWait(20); }),
                   (std::vector<std::string>{"1", "https://vantorello.example/"}));
-        EXPECT_TRUE(helpwindow.isVisible());
-        EXPECT_EQ(testsupport::openhelpwindow(), &helpwindow);
+        EXPECT_TRUE(helpWindow.isVisible());
+        EXPECT_EQ(testSupport::openHelpWindow(), &helpWindow);
     });
-    showabout(desktop);
+    showAbout(desktop);
 }
 
 } // namespace

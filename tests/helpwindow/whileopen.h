@@ -15,41 +15,41 @@
 
 #include "helpwindow/helpwindow.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
-inline HelpWindow* openhelpwindow() {
+inline HelpWindow* openHelpWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* helpwindow = qobject_cast<HelpWindow*>(w); helpwindow && helpwindow->isVisible())
-            return helpwindow;
+        if (auto* helpWindow = qobject_cast<HelpWindow*>(w); helpWindow && helpWindow->isVisible())
+            return helpWindow;
     return nullptr;
 }
 
-inline void whileopen(std::function<void(HelpWindow&)> check) {
+inline void whileOpen(std::function<void(HelpWindow&)> check) {
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, check] {
-        HelpWindow* helpwindow = openhelpwindow();
-        if (!helpwindow && clock->elapsed() < 5000)
+        HelpWindow* helpWindow = openHelpWindow();
+        if (!helpWindow && clock->elapsed() < 5000)
             return;
         timer->stop();
         timer->deleteLater();
         delete clock;
-        if (!helpwindow) {
+        if (!helpWindow) {
             ADD_FAILURE() << "no help window came up";
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<HelpWindow*>(w))
                     w->close();
             return;
         }
-        QPointer<HelpWindow> guard(helpwindow);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(helpwindow));
-        check(*helpwindow);
+        QPointer<HelpWindow> guard(helpWindow);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(helpWindow));
+        check(*helpWindow);
         if (guard)
             guard->close();
     });
     timer->start();
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

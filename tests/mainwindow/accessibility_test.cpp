@@ -12,7 +12,7 @@
 
 #include "windowfixture.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 namespace {
 
 QAccessibleInterface* accessible(QWidget& w) {
@@ -39,28 +39,28 @@ struct Captioned {
 };
 
 const Described described[] = {
-    {"actionnumber", "Action number", true},
-    {"VScroll1", "Choose the action", true},
-    {"activecheck", "Active", true},
-    {"xpos", "X position", true},
-    {"ypos", "Y position", true},
-    {"possibilities", "What to do", true},
-    {"tekstveld", "Text to type", true},
-    {"tijdveld", "Interval in seconds", true},
-    {"randomcheck", "Random wait between 1 and the interval", true},
-    {"tremblecheck", "Tremble the pointer while waiting", true},
-    {"curpos", "Pointer position", true},
-    {"statuslabel", "Status", false},
+    {"actionNumber", "Action number", true},
+    {"slotScroll", "Choose the action", true},
+    {"activeCheck", "Active", true},
+    {"xField", "X position", true},
+    {"yField", "Y position", true},
+    {"kindBox", "What to do", true},
+    {"textField", "Text to type", true},
+    {"intervalField", "Interval in seconds", true},
+    {"randomCheck", "Random wait between 1 and the interval", true},
+    {"trembleCheck", "Tremble the pointer while waiting", true},
+    {"pointerLabel", "Pointer position", true},
+    {"statusLabel", "Status", false},
 };
 
 const Captioned captioned[] = {
-    {"getbutton", "Pick a position: click anywhere on the screen"},
-    {"startbutton", "Start or stop the run"},
-    {"Frame1", "Action editor"},
-    {"Frame3", "Action number, active state and position"},
-    {"Frame4", "Action and its text"},
-    {"Frame5", "Wait after the action"},
-    {"Frame2", "Pointer position and status"},
+    {"getButton", "Pick a position: click anywhere on the screen"},
+    {"startButton", "Start or stop the run"},
+    {"editorFrame", "Action editor"},
+    {"positionFrame", "Action number, active state and position"},
+    {"kindFrame", "Action and its text"},
+    {"waitFrame", "Wait after the action"},
+    {"statusFrame", "Pointer position and status"},
 };
 
 using MainWindowAccessibility = WindowTest;
@@ -82,7 +82,7 @@ TEST_F(MainWindowAccessibility, EveryControlIsAnnouncedByWhatItHolds) {
         EXPECT_EQ(spoken(*w, QAccessible::Description), c.explanation) << c.control;
         EXPECT_TRUE(w->toolTip().startsWith(QString::fromLatin1(c.explanation))) << c.control;
     }
-    EXPECT_EQ(find<QWidget>("startbutton")->toolTip(),
+    EXPECT_EQ(find<QWidget>("startButton")->toolTip(),
               "Start or stop the run\nF6 starts and stops from any window");
 }
 
@@ -90,7 +90,7 @@ TEST_F(MainWindowAccessibility, EveryControlIsAnnouncedByWhatItHolds) {
 // controls of one name cannot be told apart by ear.
 TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
     std::map<QString, QString> owner;
-    for (QWidget* w : mainwindow->findChildren<QWidget*>()) {
+    for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
         const QString name = spoken(*w);
         if (name.isEmpty())
             continue;
@@ -99,7 +99,8 @@ TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
                            << " are both \"" << name.toStdString() << '"';
     }
     // A frame's title names the frame and no control inside it.
-    for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"}) {
+    for (const char* frame :
+         {"editorFrame", "statusFrame", "positionFrame", "kindFrame", "waitFrame"}) {
         const auto at = owner.find(find<QGroupBox>(frame)->title());
         if (at != owner.end()) {
             EXPECT_EQ(at->second, frame);
@@ -109,8 +110,8 @@ TEST_F(MainWindowAccessibility, NoTwoControlsShareAName) {
 
 // A named label still gives what it shows: as its value and as its readable text.
 TEST_F(MainWindowAccessibility, LabelsReadWhatTheyShowUnderTheirName) {
-    mainwindow->setstatus("Doing action :  1 : Left Click");
-    auto* status = find<QLabel>("statuslabel");
+    mainWindow->setStatus("Doing action :  1 : Left Click");
+    auto* status = find<QLabel>("statusLabel");
     QAccessibleInterface* a = accessible(*status);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::StaticText);
@@ -125,23 +126,23 @@ TEST_F(MainWindowAccessibility, LabelsReadWhatTheyShowUnderTheirName) {
     EXPECT_EQ(end, 5);
     EXPECT_TRUE(a->state().readOnly);
 
-    mainwindow->setstatus("Automation stopped");
+    mainWindow->setStatus("Automation stopped");
     EXPECT_EQ(a->text(QAccessible::Value), "Automation stopped");
     EXPECT_EQ(text->characterCount(), QString("Automation stopped").size());
 
-    auto* number = find<QLabel>("actionnumber");
+    auto* number = find<QLabel>("actionNumber");
     EXPECT_EQ(spoken(*number, QAccessible::Value), number->text());
     EXPECT_EQ(spoken(*number, QAccessible::Value), "1");
-    auto* pointer = find<QLabel>("curpos");
-    ASSERT_TRUE(waitfor([pointer] { return !pointer->text().isEmpty(); }));
+    auto* pointer = find<QLabel>("pointerLabel");
+    ASSERT_TRUE(waitFor([pointer] { return !pointer->text().isEmpty(); }));
     EXPECT_EQ(spoken(*pointer, QAccessible::Value), pointer->text());
 }
 
 // The combo box is announced by its name too; what it holds stays its value and it still
 // opens its list for a screen reader.
 TEST_F(MainWindowAccessibility, WhatToDoKeepsItsTextAndItsList) {
-    auto* box = find<QComboBox>("possibilities");
-    pickfromlist(*box, "Write text");
+    auto* box = find<QComboBox>("kindBox");
+    pickFromList(*box, "Write text");
     QAccessibleInterface* a = accessible(*box);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::ComboBox);
@@ -156,27 +157,27 @@ TEST_F(MainWindowAccessibility, WhatToDoKeepsItsTextAndItsList) {
     QAccessibleActionInterface* actions = a->actionInterface();
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    ASSERT_TRUE(waitfor([box] { return box->view()->isVisible(); }));
+    ASSERT_TRUE(waitFor([box] { return box->view()->isVisible(); }));
     EXPECT_TRUE(a->state().expanded);
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    ASSERT_TRUE(waitfor([box] { return !box->view()->isVisible(); }));
+    ASSERT_TRUE(waitFor([box] { return !box->view()->isVisible(); }));
     EXPECT_EQ(a->text(QAccessible::Value), "Write text");
 }
 
 // The hover help a toolkit shows on a tool-tip event, for each kind of control.
 TEST_F(MainWindowAccessibility, HoverShowsTheTip) {
     for (const char* control :
-         {"activecheck", "VScroll1", "getbutton", "tijdveld", "startbutton"}) {
+         {"activeCheck", "slotScroll", "getButton", "intervalField", "startButton"}) {
         QWidget* w = find<QWidget>(control);
         const QPoint at = w->rect().center();
         QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &hover);
-        EXPECT_TRUE(waitfor([] { return QToolTip::isVisible(); })) << control;
+        EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << control;
         EXPECT_EQ(QToolTip::text(), w->toolTip()) << control;
         QToolTip::hideText();
-        EXPECT_TRUE(waitfor([] { return !QToolTip::isVisible(); })) << control;
+        EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); })) << control;
     }
 }
 
 } // namespace
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -7,39 +7,39 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
-std::vector<std::pair<QObject*, QString>>* valuechanges = nullptr;
-void recordupdate(QAccessibleEvent* event) {
-    if (valuechanges && event->type() == QAccessible::ValueChanged)
-        valuechanges->emplace_back(
+std::vector<std::pair<QObject*, QString>>* valueChanges = nullptr;
+void recordUpdate(QAccessibleEvent* event) {
+    if (valueChanges && event->type() == QAccessible::ValueChanged)
+        valueChanges->emplace_back(
             event->object(), static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
 }
 
 using Announce = WindowTest;
 
 TEST_F(Announce, EveryStatusTextIsRaisedAsTheStatusLinesNewValue) {
-    ASSERT_TRUE(waitfor([] { return QAccessible::isActive(); }, 10000))
+    ASSERT_TRUE(waitFor([] { return QAccessible::isActive(); }, 10000))
         << "accessibility did not come up; run under with-accessibility-bus.sh";
     std::vector<std::pair<QObject*, QString>> seen;
-    valuechanges = &seen;
-    const auto previous = QAccessible::installUpdateHandler(recordupdate);
-    auto* status = find<QLabel>("statuslabel");
+    valueChanges = &seen;
+    const auto previous = QAccessible::installUpdateHandler(recordUpdate);
+    auto* status = find<QLabel>("statusLabel");
 
-    mainwindow->setstatus("Doing action :  1 : Left Click");
-    mainwindow->dorun();
-    mainwindow->dostop();
-    mainwindow->setstatus("");
+    mainWindow->setStatus("Doing action :  1 : Left Click");
+    mainWindow->start();
+    mainWindow->stop();
+    mainWindow->setStatus("");
 
     QAccessible::installUpdateHandler(previous);
-    valuechanges = nullptr;
-    std::vector<QString> statustexts;
+    valueChanges = nullptr;
+    std::vector<QString> statusTexts;
     for (const auto& [object, value] : seen)
         if (object == status)
-            statustexts.push_back(value);
-    EXPECT_EQ(statustexts, (std::vector<QString>{"Doing action :  1 : Left Click",
+            statusTexts.push_back(value);
+    EXPECT_EQ(statusTexts, (std::vector<QString>{"Doing action :  1 : Left Click",
                                                  "Automation started", "Automation stopped", ""}));
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(status);
     ASSERT_NE(label, nullptr);

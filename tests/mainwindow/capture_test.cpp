@@ -18,58 +18,58 @@
 #include <algorithm>
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
-using testsupport::XObserver;
+using namespace vantorello::testSupport;
+using testSupport::XObserver;
 
 namespace {
 
 struct RealCapture : ::testing::Test {
     X11Desktop desktop;
     ActionTable table;
-    testsupport::FixedRandom random{{0.5}};
+    testSupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     XObserver other{700, 500, 240, 160};
-    std::unique_ptr<MainWindow> mainwindow;
+    std::unique_ptr<MainWindow> mainWindow;
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ok()) << desktop.error();
-        mainwindow = std::make_unique<MainWindow>(
+        mainWindow = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, QString());
-        mainwindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         // The other window is clear of ours.
-        ASSERT_FALSE(mainwindow->frameGeometry().intersects(QRect(700, 500, 240, 160)));
+        ASSERT_FALSE(mainWindow->frameGeometry().intersects(QRect(700, 500, 240, 160)));
     }
-    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
 };
 
 TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
-    auto* get = find<QPushButton>("getbutton");
+    auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(mainwindow->capturing());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Click left button to set coordinates");
+    ASSERT_TRUE(mainWindow->capturing());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Click left button to set coordinates");
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
-    testsupport::button(dpy, 3, true);
-    ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
-    testsupport::button(dpy, 3, false);
+    testSupport::button(dpy, 3, true);
+    ASSERT_TRUE(waitFor([&] { return !mainWindow->capturing(); }));
+    testSupport::button(dpy, 3, false);
     QTest::qWait(150);
 
-    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "777");
-    EXPECT_EQ(find<QLineEdit>("ypos")->text(), "555");
+    EXPECT_EQ(find<QLineEdit>("xField")->text(), "777");
+    EXPECT_EQ(find<QLineEdit>("yField")->text(), "555");
     EXPECT_EQ(table[1].x, 777);
     EXPECT_EQ(table[1].y, 555);
-    EXPECT_EQ(table[1].active, checkchecked);
-    EXPECT_EQ(find<StateCheckBox>("activecheck")->checkState(), Qt::Checked);
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
+    EXPECT_EQ(table[1].active, checkChecked);
+    EXPECT_EQ(find<StateCheckBox>("activeCheck")->checkState(), Qt::Checked);
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
     EXPECT_TRUE(get->isVisible());
     EXPECT_TRUE(other.settle(200).empty());
 
     // Afterwards presses reach the window again, so it would have seen the first one.
-    testsupport::button(dpy, 1, true);
-    testsupport::button(dpy, 1, false);
-    EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
+    testSupport::button(dpy, 1, true);
+    testSupport::button(dpy, 1, false);
+    EXPECT_EQ(other.waitFor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
     QTest::qWait(100);
     EXPECT_EQ(table[1].x, 777);
 }
@@ -80,22 +80,22 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
                            GrabModeAsync, None, None, CurrentTime),
               GrabSuccess);
     XSync(dpy, False);
-    auto* get = find<QPushButton>("getbutton");
+    auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_FALSE(mainwindow->capturing());
+    EXPECT_FALSE(mainWindow->capturing());
     EXPECT_TRUE(get->isVisible());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(),
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(),
               "The mouse is held by another program; press Get again");
     XUngrabPointer(dpy, CurrentTime);
     XSync(dpy, False);
 
     // Once the pointer is free, Get works.
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_TRUE(mainwindow->capturing());
+    EXPECT_TRUE(mainWindow->capturing());
     XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
-    testsupport::button(dpy, 1, true);
-    testsupport::button(dpy, 1, false);
-    ASSERT_TRUE(waitfor([&] { return !mainwindow->capturing(); }));
+    testSupport::button(dpy, 1, true);
+    testSupport::button(dpy, 1, false);
+    ASSERT_TRUE(waitFor([&] { return !mainWindow->capturing(); }));
     EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 20);
 }
@@ -104,49 +104,49 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
 // Get, so the run's first click reaches the window under the pointer.
 TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     // Slot 1 clicks in the middle of the other window at every tick; the panel shows it.
-    table[1].active = checkchecked;
-    table[1].setkind("Left Click");
+    table[1].active = checkChecked;
+    table[1].setKind("Left Click");
     table[1].x = 820;
     table[1].y = 580;
     table[1].interval = 5;
-    mainwindow->showslot(1);
+    mainWindow->showSlot(1);
 
-    auto* get = find<QPushButton>("getbutton");
-    auto* start = find<QPushButton>("startbutton");
+    auto* get = find<QPushButton>("getButton");
+    auto* start = find<QPushButton>("startButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(mainwindow->capturing());
+    ASSERT_TRUE(mainWindow->capturing());
     start->setFocus(Qt::TabFocusReason);
-    mainwindow->activateWindow();
-    ASSERT_TRUE(waitfor([&] { return QApplication::activeWindow() == mainwindow.get(); }));
+    mainWindow->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == mainWindow.get(); }));
     Display* dpy = other.display();
     // Space on the focused start button, as real keys.
     const KeyCode space = XKeysymToKeycode(dpy, XK_space);
     XTestFakeKeyEvent(dpy, space, True, CurrentTime);
     XTestFakeKeyEvent(dpy, space, False, CurrentTime);
     XFlush(dpy);
-    ASSERT_TRUE(waitfor([&] { return mainwindow->running(); }));
+    ASSERT_TRUE(waitFor([&] { return mainWindow->running(); }));
 
-    EXPECT_FALSE(mainwindow->capturing());
-    EXPECT_TRUE(get->isVisibleTo(mainwindow.get()));
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started; Get was cancelled");
+    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_TRUE(get->isVisibleTo(mainWindow.get()));
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation started; Get was cancelled");
     // The first tick clicks in the other window; the capture would have swallowed it.
     auto pressed = [&] {
         const auto& e = other.settle(0);
         return std::any_of(e.begin(), e.end(), [](const auto& i) { return i.type == ButtonPress; });
     };
-    ASSERT_TRUE(waitfor(pressed, 3000)) << "the run's first click did not arrive; status "
-                                        << find<QLabel>("statuslabel")->text().toStdString();
+    ASSERT_TRUE(waitFor(pressed, 3000)) << "the run's first click did not arrive; status "
+                                        << find<QLabel>("statusLabel")->text().toStdString();
     const auto& seen = other.buttons();
-    EXPECT_EQ(seen.front().rootx, 820);
-    EXPECT_EQ(seen.front().rooty, 580);
-    mainwindow->dostop();
+    EXPECT_EQ(seen.front().rootX, 820);
+    EXPECT_EQ(seen.front().rootY, 580);
+    mainWindow->stop();
     EXPECT_EQ(table[1].x, 820); // the click was no capture
 }
 
 // During a run Get cannot be armed, not even through its accessible press.
 TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
-    mainwindow->dorun();
-    auto* get = find<QPushButton>("getbutton");
+    mainWindow->start();
+    auto* get = find<QPushButton>("getButton");
     EXPECT_FALSE(get->isEnabled());
     QTest::mouseClick(get, Qt::LeftButton);
     get->click();
@@ -155,14 +155,14 @@ TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
     if (QAccessibleActionInterface* actions = a->actionInterface())
         actions->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(200);
-    EXPECT_FALSE(mainwindow->capturing());
+    EXPECT_FALSE(mainWindow->capturing());
     // The pointer is free: a press reaches the other window.
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 800, 560, CurrentTime);
-    testsupport::button(dpy, 1, true);
-    testsupport::button(dpy, 1, false);
-    EXPECT_TRUE(waitfor([&] { return other.settle(0).size() >= 2; }));
-    mainwindow->dostop();
+    testSupport::button(dpy, 1, true);
+    testSupport::button(dpy, 1, false);
+    EXPECT_TRUE(waitFor([&] { return other.settle(0).size() >= 2; }));
+    mainWindow->stop();
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(CommandLine, EachArgumentIsTakenForWhatItIs) {
         {args({"--"}), "", false, false, false, false, "--"},
     };
     for (const auto& c : cases) {
-        const CommandLine l = parsecommandline(c.arguments);
+        const CommandLine l = parseCommandLine(c.arguments);
         const std::string what = c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(l.argumenttext, c.arguments.join(u' ')) << what;
+        EXPECT_EQ(l.argumentText, c.arguments.join(u' ')) << what;
         EXPECT_EQ(l.file, QString::fromUtf8(c.file)) << what;
         EXPECT_EQ(l.autostart, c.autostart) << what;
         EXPECT_EQ(l.verbose, c.verbose) << what;
@@ -66,44 +66,44 @@ TEST(CommandLine, TheFileNameIsTheArgumentsOwnBytes) {
     QStringList arguments;
     for (const auto& b : bytes)
         arguments.append(QString::fromLocal8Bit(b.c_str()));
-    const CommandLine l = parsecommandline(arguments, bytes);
+    const CommandLine l = parseCommandLine(arguments, bytes);
     EXPECT_EQ(l.filename, "caf\xe9.vtl");
     EXPECT_TRUE(l.file.endsWith(QStringLiteral(".vtl")));
     // Without the bytes the name is encoded from the text.
-    EXPECT_EQ(parsecommandline(args({"Gr\u00fc\u00dfe.vtl"})).filename, "Gr\u00fc\u00dfe.vtl");
+    EXPECT_EQ(parseCommandLine(args({"Gr\u00fc\u00dfe.vtl"})).filename, "Gr\u00fc\u00dfe.vtl");
 }
 
 TEST(CommandLine, ArgumentsAreJoinedBySingleBlanks) {
-    EXPECT_EQ(argumenttext({}), "");
-    EXPECT_EQ(argumenttext({"\\a"}), "\\a");
-    EXPECT_EQ(argumenttext({"\\a", ""}), "\\a ");
-    EXPECT_EQ(argumenttext({"a", "b", "c"}), "a b c");
+    EXPECT_EQ(argumentText({}), "");
+    EXPECT_EQ(argumentText({"\\a"}), "\\a");
+    EXPECT_EQ(argumentText({"\\a", ""}), "\\a ");
+    EXPECT_EQ(argumentText({"a", "b", "c"}), "a b c");
 }
 
 struct StartupFile : WindowTest {
     QTemporaryDir dir;
     std::vector<std::string> boxes;
 
-    QString writeset() {
+    QString writeSet() {
         ActionTable t;
-        t.resettodefaults();
+        t.resetToDefaults();
         t[1].x = 123;
         t[1].y = 456;
-        t[1].active = checkchecked;
-        t[1].setkind("Right Click");
+        t[1].active = checkChecked;
+        t[1].setKind("Right Click");
         t[1].interval = 2;
         const QString name = dir.filePath(QStringLiteral("set one.vtl"));
-        EXPECT_EQ(saveactions(t, name.toStdString(), true), SaveOutcome::saved);
+        EXPECT_EQ(saveActions(t, name.toStdString(), true), SaveOutcome::Saved);
         return name;
     }
 
     // Opens the window with this command line; every message box it shows is written down
     // and closed.
     void start(const QStringList& arguments) {
-        mainwindow.reset();
-        mainwindow = std::make_unique<MainWindow>(
-            table, engine, desktop, [] {}, parsecommandline(arguments));
-        auto* watch = new QTimer(mainwindow.get());
+        mainWindow.reset();
+        mainWindow = std::make_unique<MainWindow>(
+            table, engine, desktop, [] {}, parseCommandLine(arguments));
+        auto* watch = new QTimer(mainWindow.get());
         QObject::connect(watch, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes.push_back((box->windowTitle() + u'|' + box->text()).toStdString());
@@ -111,29 +111,29 @@ struct StartupFile : WindowTest {
             }
         });
         watch->start(10);
-        mainwindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         QTest::qWait(300);
     }
 };
 
 TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
-    const QString name = writeset();
+    const QString name = writeSet();
     start({name});
     EXPECT_EQ(table[1].x, 123);
     EXPECT_EQ(table[1].kind(), 11);
-    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "123");
-    EXPECT_EQ(find<QLineEdit>("tijdveld")->text(), "2");
-    EXPECT_FALSE(mainwindow->running());
-    EXPECT_FALSE(mainwindow->autostart());
+    EXPECT_EQ(find<QLineEdit>("xField")->text(), "123");
+    EXPECT_EQ(find<QLineEdit>("intervalField")->text(), "2");
+    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(mainWindow->autostart());
 
     start({QStringLiteral("--autostart"), name});
-    EXPECT_TRUE(mainwindow->autostart());
-    EXPECT_TRUE(mainwindow->running());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation started");
-    EXPECT_TRUE(waitfor([&] { return find<QLabel>("statuslabel")->text().startsWith("Doing"); }));
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Doing action :  1 : Right Click");
-    mainwindow->dostop();
+    EXPECT_TRUE(mainWindow->autostart());
+    EXPECT_TRUE(mainWindow->running());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation started");
+    EXPECT_TRUE(waitFor([&] { return find<QLabel>("statusLabel")->text().startsWith("Doing"); }));
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Doing action :  1 : Right Click");
+    mainWindow->stop();
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -143,99 +143,99 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.\n"
                         "The file does not exist.");
-    EXPECT_FALSE(mainwindow->running());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "");
-    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "0"); // the panel shows slot 1 as it stands
+    EXPECT_FALSE(mainWindow->running());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
+    EXPECT_EQ(find<QLineEdit>("xField")->text(), "0"); // the panel shows slot 1 as it stands
 }
 
 using HotKey = WindowTest;
 
 TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
-    const std::string registered = "claimhotkey " + std::to_string(mainwindow->winId());
+    const std::string registered = "claimHotkey " + std::to_string(mainWindow->winId());
     EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), registered), 1);
-    EXPECT_TRUE(mainwindow->hotkeyheld());
-    EXPECT_EQ(find<QPushButton>("startbutton")->toolTip(),
+    EXPECT_TRUE(mainWindow->hotkeyHeld());
+    EXPECT_EQ(find<QPushButton>("startButton")->toolTip(),
               "Start or stop the run\nF6 starts and stops from any window");
 
-    desktop.listener->hotkeypressed();
-    EXPECT_TRUE(mainwindow->running());
-    EXPECT_EQ(find<QPushButton>("startbutton")->text(), "Stop Automatic Movement");
-    desktop.listener->hotkeypressed();
-    EXPECT_FALSE(mainwindow->running());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
+    desktop.listener->hotkeyPressed();
+    EXPECT_TRUE(mainWindow->running());
+    EXPECT_EQ(find<QPushButton>("startButton")->text(), "Stop Automatic Movement");
+    desktop.listener->hotkeyPressed();
+    EXPECT_FALSE(mainWindow->running());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation stopped");
 
     desktop.clear();
-    mainwindow.reset();
-    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "releasehotkey"), 1);
+    mainWindow.reset();
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "releaseHotkey"), 1);
 }
 
 TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
     // A message box, the about window, the file dialog.
     const std::vector<std::function<void()>> openers = {
-        [&] { mainwindow->msgbox("Overwrite existing file?", 292); },
-        [&] { find<QAction>("About")->trigger(); },
-        [&] { fileitem(*mainwindow, 1)->trigger(); },
+        [&] { mainWindow->messageBox("Overwrite existing file?", 292); },
+        [&] { find<QAction>("aboutItem")->trigger(); },
+        [&] { fileItem(*mainWindow, "loadItem")->trigger(); },
     };
     for (std::size_t i = 0; i < openers.size(); ++i) {
         bool tried = false;
-        auto* timer = new QTimer(mainwindow.get());
+        auto* timer = new QTimer(mainWindow.get());
         QObject::connect(timer, &QTimer::timeout, [&, timer] {
             if (!QApplication::activeModalWidget())
                 return;
             timer->stop();
-            desktop.listener->hotkeypressed();
+            desktop.listener->hotkeyPressed();
             tried = true;
-            EXPECT_FALSE(mainwindow->running()) << "opener " << i;
+            EXPECT_FALSE(mainWindow->running()) << "opener " << i;
             QApplication::activeModalWidget()->close();
         });
         timer->start(20);
         openers[i]();
         EXPECT_TRUE(tried) << "opener " << i;
-        EXPECT_FALSE(mainwindow->running()) << "opener " << i;
+        EXPECT_FALSE(mainWindow->running()) << "opener " << i;
         delete timer;
     }
 
-    QTest::mouseClick(find<QPushButton>("getbutton"), Qt::LeftButton);
-    ASSERT_TRUE(mainwindow->capturing());
-    desktop.listener->hotkeypressed();
-    EXPECT_FALSE(mainwindow->running());
-    mainwindow->capturedpress(MouseButton::Left);
-    desktop.listener->hotkeypressed();
-    EXPECT_TRUE(mainwindow->running());
-    mainwindow->dostop();
+    QTest::mouseClick(find<QPushButton>("getButton"), Qt::LeftButton);
+    ASSERT_TRUE(mainWindow->capturing());
+    desktop.listener->hotkeyPressed();
+    EXPECT_FALSE(mainWindow->running());
+    mainWindow->capturedPress(MouseButton::Left);
+    desktop.listener->hotkeyPressed();
+    EXPECT_TRUE(mainWindow->running());
+    mainWindow->stop();
 }
 
 // Where F6 belongs to another program nothing in the window claims it, and the status line
 // says so once.
 TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
     ActionTable table;
-    testsupport::RecordingDesktop desktop;
-    desktop.hotkeyfails = true;
-    testsupport::FixedRandom random{{0.5}};
+    testSupport::RecordingDesktop desktop;
+    desktop.hotkeyFails = true;
+    testSupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
-    MainWindow mainwindow(
+    MainWindow mainWindow(
         table, engine, desktop, [] {}, QString());
-    mainwindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow));
-    EXPECT_FALSE(mainwindow.hotkeyheld());
-    auto* start = child<QPushButton>(mainwindow, "startbutton");
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    EXPECT_FALSE(mainWindow.hotkeyHeld());
+    auto* start = child<QPushButton>(mainWindow, "startButton");
     EXPECT_FALSE(start->toolTip().contains("F6")) << start->toolTip().toStdString();
-    auto* status = child<QLabel>(mainwindow, "statuslabel");
+    auto* status = child<QLabel>(mainWindow, "statusLabel");
     EXPECT_EQ(status->text(), "F6 belongs to another program");
 
     QString about;
-    const auto answer = onnextmodal<HelpWindow>([&](HelpWindow& w) {
+    const auto answer = onNextModal<HelpWindow>([&](HelpWindow& w) {
         for (QLabel* l : w.findChildren<QLabel*>())
             about += l->text() + u'\n';
         w.close();
     });
-    child<QAction>(mainwindow, "About")->trigger();
+    child<QAction>(mainWindow, "aboutItem")->trigger();
     EXPECT_FALSE(about.isEmpty());
     EXPECT_FALSE(about.contains("F6")) << about.toStdString();
 
     // Once: the next text replaces it and it does not come back.
-    mainwindow.dorun();
-    mainwindow.dostop();
+    mainWindow.start();
+    mainWindow.stop();
     EXPECT_EQ(status->text(), "Automation stopped");
 }
 

@@ -16,34 +16,34 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
 struct Editor : WindowTest {
-    QLineEdit* xpos = nullptr;
-    QLineEdit* ypos = nullptr;
-    QLineEdit* textfield = nullptr;
-    QLineEdit* intervalfield = nullptr;
-    QComboBox* possibilities = nullptr;
-    StateCheckBox* activecheck = nullptr;
-    StateCheckBox* randomcheck = nullptr;
-    StateCheckBox* tremblecheck = nullptr;
-    QScrollBar* slotscroll = nullptr;
-    QGroupBox* kindframe = nullptr;
+    QLineEdit* xField = nullptr;
+    QLineEdit* yField = nullptr;
+    QLineEdit* textField = nullptr;
+    QLineEdit* intervalField = nullptr;
+    QComboBox* kindBox = nullptr;
+    StateCheckBox* activeCheck = nullptr;
+    StateCheckBox* randomCheck = nullptr;
+    StateCheckBox* trembleCheck = nullptr;
+    QScrollBar* slotScroll = nullptr;
+    QGroupBox* kindFrame = nullptr;
 
     void SetUp() override {
         WindowTest::SetUp();
-        xpos = find<QLineEdit>("xpos");
-        ypos = find<QLineEdit>("ypos");
-        textfield = find<QLineEdit>("tekstveld");
-        intervalfield = find<QLineEdit>("tijdveld");
-        possibilities = find<QComboBox>("possibilities");
-        activecheck = find<StateCheckBox>("activecheck");
-        randomcheck = find<StateCheckBox>("randomcheck");
-        tremblecheck = find<StateCheckBox>("tremblecheck");
-        slotscroll = find<QScrollBar>("VScroll1");
-        kindframe = find<QGroupBox>("Frame4");
+        xField = find<QLineEdit>("xField");
+        yField = find<QLineEdit>("yField");
+        textField = find<QLineEdit>("textField");
+        intervalField = find<QLineEdit>("intervalField");
+        kindBox = find<QComboBox>("kindBox");
+        activeCheck = find<StateCheckBox>("activeCheck");
+        randomCheck = find<StateCheckBox>("randomCheck");
+        trembleCheck = find<StateCheckBox>("trembleCheck");
+        slotScroll = find<QScrollBar>("slotScroll");
+        kindFrame = find<QGroupBox>("kindFrame");
     }
 
     void type(QLineEdit* field, const QString& text) {
@@ -53,94 +53,94 @@ struct Editor : WindowTest {
     }
 
     // The scroll bar's own arrow, clicked with the mouse.
-    void clickarrow(QStyle::SubControl arrow) {
+    void clickArrow(QStyle::SubControl arrow) {
         QStyleOptionSlider option;
-        option.initFrom(slotscroll);
+        option.initFrom(slotScroll);
         option.orientation = Qt::Vertical;
-        option.minimum = slotscroll->minimum();
-        option.maximum = slotscroll->maximum();
-        option.sliderPosition = option.sliderValue = slotscroll->value();
-        option.singleStep = slotscroll->singleStep();
-        option.pageStep = slotscroll->pageStep();
+        option.minimum = slotScroll->minimum();
+        option.maximum = slotScroll->maximum();
+        option.sliderPosition = option.sliderValue = slotScroll->value();
+        option.singleStep = slotScroll->singleStep();
+        option.pageStep = slotScroll->pageStep();
         option.subControls = QStyle::SC_All;
         const QRect r =
-            slotscroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, slotscroll);
+            slotScroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, slotScroll);
         ASSERT_TRUE(r.isValid());
-        QTest::mouseClick(slotscroll, Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(slotScroll, Qt::LeftButton, {}, r.center());
     }
 };
 
 TEST_F(Editor, ReturnInTheEditPartPicksNothing) {
     const ActionTable before = table;
-    QLineEdit* edit = possibilities->lineEdit();
+    QLineEdit* edit = kindBox->lineEdit();
     type(edit, "Write text");
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(possibilities, Qt::Key_Enter);
-    EXPECT_FALSE(textfield->isVisible());
-    EXPECT_EQ(kindframe->title(), "What to do ? ");
-    EXPECT_EQ(possibilities->count(), 8);
-    EXPECT_EQ(possibilities->currentText(), "Write text");
+    QTest::keyClick(kindBox, Qt::Key_Enter);
+    EXPECT_FALSE(textField->isVisible());
+    EXPECT_EQ(kindFrame->title(), "What to do ? ");
+    EXPECT_EQ(kindBox->count(), 8);
+    EXPECT_EQ(kindBox->currentText(), "Write text");
     EXPECT_EQ(table, before);
 
     // No completion rewrites what is typed, whatever the case.
     type(edit, "left click");
-    EXPECT_EQ(possibilities->currentText(), "left click");
+    EXPECT_EQ(kindBox->currentText(), "left click");
     // Stepping through the list from the edit part, or the wheel, picks nothing either.
-    QTest::keyClick(possibilities, Qt::Key_Down);
+    QTest::keyClick(kindBox, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Up);
-    EXPECT_EQ(possibilities->currentText(), "left click");
+    EXPECT_EQ(kindBox->currentText(), "left click");
     EXPECT_EQ(table, before);
 }
 
 TEST_F(Editor, PickingFromTheListAppliesTheLayoutAndStoresTheKind) {
-    pickfromlist(*possibilities, "Write text");
-    EXPECT_TRUE(textfield->isVisible());
-    EXPECT_EQ(kindframe->title(), "What to do ?                    /         Text");
-    EXPECT_EQ(table[1].kindname(), "Write text");
-    EXPECT_EQ(table[1].kind(), kindwritetext);
+    pickFromList(*kindBox, "Write text");
+    EXPECT_TRUE(textField->isVisible());
+    EXPECT_EQ(kindFrame->title(), "What to do ?                    /         Text");
+    EXPECT_EQ(table[1].kindName(), "Write text");
+    EXPECT_EQ(table[1].kind(), KindWriteText);
 
-    pickfromlist(*possibilities, "Middle Double Click");
-    EXPECT_FALSE(textfield->isVisible());
-    EXPECT_EQ(kindframe->title(), "What to do ? ");
-    EXPECT_EQ(table[1].kindname(), "Middle Double Click");
-    EXPECT_EQ(table[1].kind(), kindmiddledouble);
-    EXPECT_EQ(possibilities->count(), 8);
+    pickFromList(*kindBox, "Middle Double Click");
+    EXPECT_FALSE(textField->isVisible());
+    EXPECT_EQ(kindFrame->title(), "What to do ? ");
+    EXPECT_EQ(table[1].kindName(), "Middle Double Click");
+    EXPECT_EQ(table[1].kind(), KindMiddleDouble);
+    EXPECT_EQ(kindBox->count(), 8);
 }
 
 TEST_F(Editor, TypedKindIsStoredAsTypedByTheNextWriteBack) {
-    type(possibilities->lineEdit(), "my kind");
-    EXPECT_EQ(table[1].kindname(), "Left Click");
-    QTest::mouseClick(xpos, Qt::LeftButton);
-    EXPECT_EQ(table[1].kindname(), "my kind");
+    type(kindBox->lineEdit(), "my kind");
+    EXPECT_EQ(table[1].kindName(), "Left Click");
+    QTest::mouseClick(xField, Qt::LeftButton);
+    EXPECT_EQ(table[1].kindName(), "my kind");
     EXPECT_EQ(table[1].kind(), 0);
 }
 
 TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
-    type(xpos, "123");
+    type(xField, "123");
     EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
     const ActionTable before = table;
-    clickarrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
-    EXPECT_EQ(slotscroll->value(), 8);
-    EXPECT_EQ(mainwindow->selectedslot(), 2);
-    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "2");
+    clickArrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
+    EXPECT_EQ(slotScroll->value(), 8);
+    EXPECT_EQ(mainWindow->selectedSlot(), 2);
+    EXPECT_EQ(find<QLabel>("actionNumber")->text(), "2");
     EXPECT_EQ(table[1].x, 123);
-    EXPECT_EQ(table[1].kind(), kindleftclick);
+    EXPECT_EQ(table[1].kind(), KindLeftClick);
     // Slot 2 keeps exactly what it had; the panel shows it.
     EXPECT_EQ(table[2], before[2]);
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(xField->text(), "0");
 
-    type(xpos, "77");
-    clickarrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
-    EXPECT_EQ(mainwindow->selectedslot(), 1);
-    EXPECT_EQ(xpos->text(), "123");
+    type(xField, "77");
+    clickArrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
+    EXPECT_EQ(mainWindow->selectedSlot(), 1);
+    EXPECT_EQ(xField->text(), "123");
     EXPECT_EQ(table[2].x, 77); // leaving slot 2 stored it
 
     // The keyboard moves the bar too, within slots 1..9.
-    slotscroll->setFocus();
+    slotScroll->setFocus();
     for (int i = 0; i < 12; ++i)
-        QTest::keyClick(slotscroll, Qt::Key_Up);
-    EXPECT_EQ(mainwindow->selectedslot(), 9);
-    EXPECT_EQ(slotscroll->value(), 1);
+        QTest::keyClick(slotScroll, Qt::Key_Up);
+    EXPECT_EQ(mainWindow->selectedSlot(), 9);
+    EXPECT_EQ(slotScroll->value(), 1);
 }
 
 TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
@@ -159,60 +159,60 @@ TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
                  {"99999999999", INT32_MAX},
                  {"-99999999999", INT32_MIN}};
     for (const auto& c : cases) {
-        type(intervalfield, QString::fromLatin1(c.text));
+        type(intervalField, QString::fromLatin1(c.text));
         EXPECT_EQ(table[1].interval, c.stored) << c.text;
-        EXPECT_EQ(intervalfield->text(), c.text); // the field keeps what was typed
+        EXPECT_EQ(intervalField->text(), c.text); // the field keeps what was typed
     }
 }
 
 TEST_F(Editor, APressIntoATextBoxWritesThePanelBack) {
-    type(xpos, "77");
-    type(ypos, "88");
+    type(xField, "77");
+    type(yField, "88");
     EXPECT_EQ(table[1].x, 0);
-    QTest::mousePress(ypos, Qt::LeftButton);
-    QTest::mouseRelease(ypos, Qt::LeftButton);
+    QTest::mousePress(yField, Qt::LeftButton);
+    QTest::mouseRelease(yField, Qt::LeftButton);
     EXPECT_EQ(table[1].x, 77);
     EXPECT_EQ(table[1].y, 88);
 
-    pickfromlist(*possibilities, "Write text");
-    type(textfield, "hello, world");
+    pickFromList(*kindBox, "Write text");
+    type(textField, "hello, world");
     EXPECT_EQ(table[1].text, "");
-    QTest::mouseClick(textfield, Qt::LeftButton);
+    QTest::mouseClick(textField, Qt::LeftButton);
     EXPECT_EQ(table[1].text, "hello, world");
     // Large coordinates clamp to 32 bits, text without a number reads 0.
-    type(xpos, "1e12");
-    type(ypos, "north");
-    QTest::mouseClick(xpos, Qt::LeftButton);
+    type(xField, "1e12");
+    type(yField, "north");
+    QTest::mouseClick(xField, Qt::LeftButton);
     EXPECT_EQ(table[1].x, INT32_MAX);
     EXPECT_EQ(table[1].y, 0);
 }
 
 TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
-    QTest::mouseClick(activecheck, Qt::LeftButton);
-    EXPECT_EQ(table[1].active, checkchecked);
-    QTest::mouseClick(randomcheck, Qt::LeftButton);
-    QTest::mouseClick(tremblecheck, Qt::LeftButton);
-    EXPECT_EQ(table[1].random, checkchecked);
-    EXPECT_EQ(table[1].tremble, checkchecked);
-    QTest::mouseClick(activecheck, Qt::LeftButton);
-    EXPECT_EQ(table[1].active, checkunchecked);
+    QTest::mouseClick(activeCheck, Qt::LeftButton);
+    EXPECT_EQ(table[1].active, checkChecked);
+    QTest::mouseClick(randomCheck, Qt::LeftButton);
+    QTest::mouseClick(trembleCheck, Qt::LeftButton);
+    EXPECT_EQ(table[1].random, checkChecked);
+    EXPECT_EQ(table[1].tremble, checkChecked);
+    QTest::mouseClick(activeCheck, Qt::LeftButton);
+    EXPECT_EQ(table[1].active, checkUnchecked);
 
     // A greyed state from a file shows greyed; a click then flips to checked and never back
     // to greyed.
-    table[1].active = checkgreyed;
-    mainwindow->showslot(1);
-    EXPECT_EQ(activecheck->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(table[1].active, checkgreyed); // showing writes nothing
-    const std::int16_t expected[] = {checkchecked, checkunchecked, checkchecked, checkunchecked};
+    table[1].active = checkGreyed;
+    mainWindow->showSlot(1);
+    EXPECT_EQ(activeCheck->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(table[1].active, checkGreyed); // showing writes nothing
+    const std::int16_t expected[] = {checkChecked, checkUnchecked, checkChecked, checkUnchecked};
     for (std::int16_t value : expected) {
-        QTest::mouseClick(activecheck, Qt::LeftButton);
+        QTest::mouseClick(activeCheck, Qt::LeftButton);
         EXPECT_EQ(table[1].active, value);
-        EXPECT_NE(activecheck->checkState(), Qt::PartiallyChecked);
+        EXPECT_NE(activeCheck->checkState(), Qt::PartiallyChecked);
     }
     // The space key is a click as well.
-    activecheck->setFocus();
-    QTest::keyClick(activecheck, Qt::Key_Space);
-    EXPECT_EQ(table[1].active, checkchecked);
+    activeCheck->setFocus();
+    QTest::keyClick(activeCheck, Qt::Key_Space);
+    EXPECT_EQ(table[1].active, checkChecked);
 }
 
 TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
@@ -225,10 +225,10 @@ TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
         {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
     for (const auto& c : cases) {
         table[3].active = table[3].random = table[3].tremble = c.value;
-        mainwindow->showslot(3);
-        EXPECT_EQ(activecheck->checkState(), c.active) << c.value;
-        EXPECT_EQ(randomcheck->checkState(), c.other) << c.value;
-        EXPECT_EQ(tremblecheck->checkState(), c.other) << c.value;
+        mainWindow->showSlot(3);
+        EXPECT_EQ(activeCheck->checkState(), c.active) << c.value;
+        EXPECT_EQ(randomCheck->checkState(), c.other) << c.value;
+        EXPECT_EQ(trembleCheck->checkState(), c.other) << c.value;
         EXPECT_EQ(table[3].active, c.value);
     }
 }
@@ -242,10 +242,10 @@ TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
         const char* pasted;
         const char* after;
     } cases[] = {
-        {xpos, "", 0, "12\n34", "12"},
-        {ypos, "9", 0, "1\r\n2", "19"},
-        {textfield, "ab", 1, "x\ry\nz", "axb"},
-        {possibilities->lineEdit(), "", 0, "Write text\nNothing", "Write text"},
+        {xField, "", 0, "12\n34", "12"},
+        {yField, "9", 0, "1\r\n2", "19"},
+        {textField, "ab", 1, "x\ry\nz", "axb"},
+        {kindBox->lineEdit(), "", 0, "Write text\nNothing", "Write text"},
     };
     for (const auto& c : cases) {
         c.field->setText(QString::fromLatin1(c.before));
@@ -255,13 +255,13 @@ TEST_F(Editor, TextFieldsNeverTakeALineBreak) {
         EXPECT_EQ(c.field->text(), c.after) << c.pasted;
     }
     // Typed breaks do not arrive, set texts keep their first line.
-    QTest::keyClick(xpos, Qt::Key_Return);
-    QTest::keyClick(xpos, Qt::Key_J, Qt::ControlModifier);
-    EXPECT_EQ(xpos->text(), "12");
-    textfield->setText(QStringLiteral("first\nsecond"));
-    EXPECT_EQ(textfield->text(), "first");
+    QTest::keyClick(xField, Qt::Key_Return);
+    QTest::keyClick(xField, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(xField->text(), "12");
+    textField->setText(QStringLiteral("first\nsecond"));
+    EXPECT_EQ(textField->text(), "first");
     // Picking from the list was not what the paste did.
-    EXPECT_FALSE(textfield->isVisible());
+    EXPECT_FALSE(textField->isVisible());
 }
 
 TEST_F(Editor, TextFieldsHoldNoControlCharacterButTab) {
@@ -273,12 +273,12 @@ TEST_F(Editor, TextFieldsHoldNoControlCharacterButTab) {
         int cursor;
         const char* pasted;
         const char* after;
-        int cursorafter;
+        int cursorAfter;
     } cases[] = {
-        {textfield, "ab", 1, "x\x1b[2Jy", "ax[2Jyb", 6},
-        {textfield, "", 0, "tab\tkept\x7f", "tab\tkept", 8},
-        {textfield, "end", 3, "\x01\x02\x03", "end", 3},
-        {possibilities->lineEdit(), "", 0, "Left\x08 Click", "Left Click", 10},
+        {textField, "ab", 1, "x\x1b[2Jy", "ax[2Jyb", 6},
+        {textField, "", 0, "tab\tkept\x7f", "tab\tkept", 8},
+        {textField, "end", 3, "\x01\x02\x03", "end", 3},
+        {kindBox->lineEdit(), "", 0, "Left\x08 Click", "Left Click", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);
@@ -287,20 +287,20 @@ TEST_F(Editor, TextFieldsHoldNoControlCharacterButTab) {
         clipboard->setText(QString::fromLatin1(c.pasted));
         c.field->paste();
         EXPECT_EQ(c.field->text(), QString::fromLatin1(c.after));
-        EXPECT_EQ(c.field->cursorPosition(), c.cursorafter);
+        EXPECT_EQ(c.field->cursorPosition(), c.cursorAfter);
     }
-    textfield->setText(QString::fromLatin1("a\x1b"
+    textField->setText(QString::fromLatin1("a\x1b"
                                            "b\x00"
                                            "c",
                                            5));
-    EXPECT_EQ(textfield->text(), "abc");
+    EXPECT_EQ(textField->text(), "abc");
 }
 
 TEST_F(Editor, TextFieldsHoldWhatAFileCarriesAndNoMore) {
     // A text at the limit is stored whole by the next write-back, as a click into a field
     // makes one; the field takes nothing beyond it.
     const QString longest(32767, u'w');
-    for (QLineEdit* field : {textfield, possibilities->lineEdit()}) {
+    for (QLineEdit* field : {textField, kindBox->lineEdit()}) {
         field->setText(longest);
         EXPECT_EQ(field->text().size(), 32767);
         field->setCursorPosition(static_cast<int>(longest.size()));
@@ -308,74 +308,75 @@ TEST_F(Editor, TextFieldsHoldWhatAFileCarriesAndNoMore) {
         EXPECT_EQ(field->text(), longest);
     }
     table[2].text = std::string(32767, 'q');
-    table[2].setkind("Write text");
-    mainwindow->showslot(2);
-    EXPECT_EQ(textfield->text().size(), 32767);
-    mainwindow->storeslot(2);
+    table[2].setKind("Write text");
+    mainWindow->showSlot(2);
+    EXPECT_EQ(textField->text().size(), 32767);
+    mainWindow->storeSlot(2);
     EXPECT_EQ(table[2].text, std::string(32767, 'q'));
 }
 
 TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     const ActionTable before = table;
-    mainwindow->showslot(-1);
-    mainwindow->showslot(11);
-    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "1");
-    mainwindow->storeslot(-1);
-    mainwindow->storeslot(11);
+    mainWindow->showSlot(-1);
+    mainWindow->showSlot(11);
+    EXPECT_EQ(find<QLabel>("actionNumber")->text(), "1");
+    mainWindow->storeSlot(-1);
+    mainWindow->storeSlot(11);
     EXPECT_EQ(table, before);
     // Slot 10 can be shown and stored, as the run and the files address it.
-    mainwindow->showslot(10);
-    EXPECT_EQ(find<QLabel>("actionnumber")->text(), "10");
+    mainWindow->showSlot(10);
+    EXPECT_EQ(find<QLabel>("actionNumber")->text(), "10");
 }
 
 // Starting the run stores the panel first, so a coordinate typed just before is what runs.
 TEST_F(Editor, ATypedCoordinateIsUsedByTheRunAndKept) {
-    QTest::mouseClick(activecheck, Qt::LeftButton); // slot 1 active at 0, 0
-    type(xpos, "555");
+    QTest::mouseClick(activeCheck, Qt::LeftButton); // slot 1 active at 0, 0
+    type(xField, "555");
     EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
-    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    ASSERT_TRUE(mainwindow->running());
+    QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
+    ASSERT_TRUE(mainWindow->running());
     desktop.clear();
-    mainwindow->dostep();
+    mainWindow->tick();
     ASSERT_FALSE(desktop.effects().empty());
-    EXPECT_EQ(desktop.effects().front(), "movepointer 555 0");
-    EXPECT_EQ(xpos->text(), "555");
-    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    EXPECT_FALSE(mainwindow->running());
+    EXPECT_EQ(desktop.effects().front(), "movePointer 555 0");
+    EXPECT_EQ(xField->text(), "555");
+    QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
+    EXPECT_FALSE(mainWindow->running());
     EXPECT_EQ(table[1].x, 555);
-    EXPECT_EQ(xpos->text(), "555");
+    EXPECT_EQ(xField->text(), "555");
 }
 
 TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     for (int slot : {2, 5}) {
-        table[slot].active = checkchecked;
+        table[slot].active = checkChecked;
         table[slot].interval = 0;
         table[slot].x = slot * 100;
         table[slot].y = slot * 10;
-        table[slot].setkind("Left Click");
+        table[slot].setKind("Left Click");
     }
-    table[5].setkind("Right Click");
+    table[5].setKind("Right Click");
     const ActionTable before = table;
-    auto* start = find<QPushButton>("startbutton");
-    auto* status = find<QLabel>("statuslabel");
-    auto* number = find<QLabel>("actionnumber");
-    auto* runtimer = find<QTimer>("Timer1");
+    auto* start = find<QPushButton>("startButton");
+    auto* status = find<QLabel>("statusLabel");
+    auto* number = find<QLabel>("actionNumber");
+    auto* runTimer = find<QTimer>("runTimer");
 
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(start->text(), "Stop Automatic Movement");
     EXPECT_EQ(status->text(), "Automation started");
-    EXPECT_TRUE(runtimer->isActive());
-    EXPECT_EQ(runtimer->interval(), 1000);
-    EXPECT_EQ(runtimer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(runTimer->isActive());
+    EXPECT_EQ(runTimer->interval(), 1000);
+    EXPECT_EQ(runTimer->timerType(), Qt::PreciseTimer);
 
     // Greyed: the editor and the File and Help menus; not the options or the button.
-    EXPECT_FALSE(find<QWidget>("Frame1")->isEnabled());
-    for (const char* name : {"xpos", "ypos", "activecheck", "possibilities", "tekstveld",
-                             "tijdveld", "randomcheck", "tremblecheck", "getbutton", "VScroll1"})
+    EXPECT_FALSE(find<QWidget>("editorFrame")->isEnabled());
+    for (const char* name :
+         {"xField", "yField", "activeCheck", "kindBox", "textField", "intervalField", "randomCheck",
+          "trembleCheck", "getButton", "slotScroll"})
         EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
-    EXPECT_FALSE(find<QMenu>("mnuFile")->menuAction()->isEnabled());
-    EXPECT_FALSE(find<QMenu>("Help")->menuAction()->isEnabled());
-    EXPECT_TRUE(find<QMenu>("OptionMenu")->menuAction()->isEnabled());
+    EXPECT_FALSE(find<QMenu>("fileMenu")->menuAction()->isEnabled());
+    EXPECT_FALSE(find<QMenu>("helpMenu")->menuAction()->isEnabled());
+    EXPECT_TRUE(find<QMenu>("optionsMenu")->menuAction()->isEnabled());
     EXPECT_TRUE(start->isEnabled());
 
     const struct {
@@ -386,116 +387,116 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
                  {"5", "500", "Doing action :  5 : Right Click"},
                  {"2", "200", "Doing action :  2 : Left Click"}};
     for (const auto& t : ticks) {
-        mainwindow->dostep();
+        mainWindow->tick();
         EXPECT_EQ(number->text(), t.number);
-        EXPECT_EQ(xpos->text(), t.x);
+        EXPECT_EQ(xField->text(), t.x);
         EXPECT_EQ(status->text(), t.status);
     }
     // The pointer readout goes on during the run.
     desktop.pointer = {640, 480};
-    auto* curpos = find<QLabel>("curpos");
-    EXPECT_TRUE(waitfor([&] { return curpos->text() == "(640 , 480)"; }));
+    auto* curPos = find<QLabel>("pointerLabel");
+    EXPECT_TRUE(waitFor([&] { return curPos->text() == "(640 , 480)"; }));
 
     QTest::mouseClick(start, Qt::LeftButton);
-    EXPECT_FALSE(mainwindow->running());
-    EXPECT_FALSE(runtimer->isActive());
+    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(runTimer->isActive());
     EXPECT_EQ(start->text(), "Start Automatic Movement");
     EXPECT_EQ(status->text(), "Automation stopped");
     EXPECT_EQ(number->text(), "1");
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(xField->text(), "0");
     EXPECT_EQ(table, before);
-    for (const char* name : {"Frame1", "xpos", "getbutton", "VScroll1", "tijdveld"})
+    for (const char* name : {"editorFrame", "xField", "getButton", "slotScroll", "intervalField"})
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
-    EXPECT_TRUE(find<QMenu>("mnuFile")->menuAction()->isEnabled());
-    EXPECT_TRUE(find<QMenu>("Help")->menuAction()->isEnabled());
+    EXPECT_TRUE(find<QMenu>("fileMenu")->menuAction()->isEnabled());
+    EXPECT_TRUE(find<QMenu>("helpMenu")->menuAction()->isEnabled());
 }
 
 TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
-    table[4].active = checkchecked;
+    table[4].active = checkChecked;
     table[4].interval = 0;
-    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    auto* status = find<QLabel>("statuslabel");
-    EXPECT_TRUE(waitfor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
-    mainwindow->dostop();
+    QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
+    auto* status = find<QLabel>("statusLabel");
+    EXPECT_TRUE(waitFor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
+    mainWindow->stop();
 }
 
 TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
-    QTest::mouseClick(find<QPushButton>("startbutton"), Qt::LeftButton);
-    mainwindow->dostep();
-    EXPECT_FALSE(mainwindow->running());
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(), "Automation stopped");
-    EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
+    QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
+    mainWindow->tick();
+    EXPECT_FALSE(mainWindow->running());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation stopped");
+    EXPECT_FALSE(find<QTimer>("runTimer")->isActive());
 }
 
 TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
-    auto* get = find<QPushButton>("getbutton");
-    auto* status = find<QLabel>("statuslabel");
+    auto* get = find<QPushButton>("getButton");
+    auto* status = find<QLabel>("statusLabel");
     desktop.clear();
     QTest::mouseClick(get, Qt::LeftButton);
     EXPECT_EQ(desktop.calls,
-              std::vector<std::string>{"capturenextpress " + std::to_string(mainwindow->winId())});
+              std::vector<std::string>{"captureNextPress " + std::to_string(mainWindow->winId())});
     EXPECT_EQ(status->text(), "Click left button to set coordinates");
     EXPECT_FALSE(get->isVisible());
-    EXPECT_TRUE(mainwindow->capturing());
+    EXPECT_TRUE(mainWindow->capturing());
 
     desktop.pointer = {300, 400};
-    ASSERT_EQ(desktop.listener, mainwindow.get());
-    desktop.listener->capturedpress(MouseButton::Right);
-    EXPECT_EQ(xpos->text(), "300");
-    EXPECT_EQ(ypos->text(), "400");
+    ASSERT_EQ(desktop.listener, mainWindow.get());
+    desktop.listener->capturedPress(MouseButton::Right);
+    EXPECT_EQ(xField->text(), "300");
+    EXPECT_EQ(yField->text(), "400");
     EXPECT_EQ(status->text(), "");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(mainwindow->capturing());
-    EXPECT_EQ(activecheck->checkState(), Qt::Checked);
+    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_EQ(activeCheck->checkState(), Qt::Checked);
     EXPECT_EQ(table[1].x, 300);
     EXPECT_EQ(table[1].y, 400);
-    EXPECT_EQ(table[1].active, checkchecked);
-    EXPECT_EQ(table[1].kind(), kindleftclick);
-    EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "endcapture"),
+    EXPECT_EQ(table[1].active, checkChecked);
+    EXPECT_EQ(table[1].kind(), KindLeftClick);
+    EXPECT_NE(std::find(desktop.calls.begin(), desktop.calls.end(), "endCapture"),
               desktop.calls.end());
 
     // Already active: the position is stored all the same.
     QTest::mouseClick(get, Qt::LeftButton);
     desktop.pointer = {-20, 1000};
-    desktop.listener->capturedpress(MouseButton::Left);
+    desktop.listener->capturedPress(MouseButton::Left);
     EXPECT_EQ(table[1].x, -20);
     EXPECT_EQ(table[1].y, 1000);
 
     // A press with no capture armed does nothing.
     desktop.pointer = {1, 2};
-    desktop.listener->capturedpress(MouseButton::Middle);
+    desktop.listener->capturedPress(MouseButton::Middle);
     EXPECT_EQ(table[1].x, -20);
-    EXPECT_EQ(xpos->text(), "-20");
+    EXPECT_EQ(xField->text(), "-20");
 }
 
 TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
-    desktop.capturefails = true;
-    auto* get = find<QPushButton>("getbutton");
+    desktop.captureFails = true;
+    auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_EQ(find<QLabel>("statuslabel")->text(),
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(),
               "The mouse is held by another program; press Get again");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(mainwindow->capturing());
+    EXPECT_FALSE(mainWindow->capturing());
     const ActionTable before = table;
-    desktop.listener->capturedpress(MouseButton::Left);
+    desktop.listener->capturedPress(MouseButton::Left);
     EXPECT_EQ(table, before);
 }
 
 TEST_F(Editor, StayOnTopAsksTheDesktopAndSwapsTheTwoItems) {
-    auto* ontop = find<QAction>("ontop");
-    auto* notontop = find<QAction>("notontop");
-    const std::string win = std::to_string(mainwindow->winId());
-    const QPoint where = mainwindow->pos();
+    auto* onTop = find<QAction>("onTopItem");
+    auto* notOnTop = find<QAction>("notOnTopItem");
+    const std::string win = std::to_string(mainWindow->winId());
+    const QPoint where = mainWindow->pos();
     desktop.clear();
-    ontop->trigger();
-    EXPECT_FALSE(ontop->isEnabled());
-    EXPECT_TRUE(notontop->isEnabled());
-    notontop->trigger();
-    EXPECT_TRUE(ontop->isEnabled());
-    EXPECT_FALSE(notontop->isEnabled());
-    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"setstayontop " + win + " on",
-                                                       "setstayontop " + win + " off"}));
-    EXPECT_EQ(mainwindow->pos(), where);
+    onTop->trigger();
+    EXPECT_FALSE(onTop->isEnabled());
+    EXPECT_TRUE(notOnTop->isEnabled());
+    notOnTop->trigger();
+    EXPECT_TRUE(onTop->isEnabled());
+    EXPECT_FALSE(notOnTop->isEnabled());
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"setStayOnTop " + win + " on",
+                                                       "setStayOnTop " + win + " off"}));
+    EXPECT_EQ(mainWindow->pos(), where);
 }
 
 } // namespace

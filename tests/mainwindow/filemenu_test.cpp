@@ -21,16 +21,16 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
-std::string readbytes(const QString& path) {
+std::string readBytes(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writebytes(const QString& path, const std::string& bytes) {
+void writeBytes(const QString& path, const std::string& bytes) {
     std::ofstream(path.toStdString(), std::ios::binary) << bytes;
 }
 
@@ -40,7 +40,7 @@ TEST(MessageBoxes, CodesGiveTheirButtonsIconsAndDefaults) {
         const char* title;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton defaultbutton;
+        QMessageBox::StandardButton defaultButton;
         QMessageBox::StandardButton escape;
         const char* shown;
     } cases[] = {
@@ -57,10 +57,10 @@ TEST(MessageBoxes, CodesGiveTheirButtonsIconsAndDefaults) {
     };
     for (const auto& c : cases) {
         QMessageBox box;
-        setupmessagebox(box, QStringLiteral("text"), c.code, QString::fromLatin1(c.title));
+        setupMessageBox(box, QStringLiteral("text"), c.code, QString::fromLatin1(c.title));
         EXPECT_EQ(box.icon(), c.icon) << c.code;
         EXPECT_EQ(box.standardButtons(), c.buttons) << c.code;
-        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(c.defaultbutton))
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(c.defaultButton))
             << c.code;
         EXPECT_EQ(box.escapeButton(), box.button(c.escape)) << c.code;
         EXPECT_EQ(box.windowTitle(), c.shown) << c.code;
@@ -80,7 +80,7 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
                  {292, QMessageBox::NoButton, 7}}; // Esc
     for (const auto& c : cases) {
         QString text, title;
-        const auto answer = onnextmodal<QMessageBox>([&](QMessageBox& box) {
+        const auto answer = onNextModal<QMessageBox>([&](QMessageBox& box) {
             text = box.text();
             title = box.windowTitle();
             if (c.press == QMessageBox::NoButton)
@@ -88,7 +88,7 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
             else
                 box.button(c.press)->click();
         });
-        EXPECT_EQ(mainwindow->msgbox("Overwrite existing file?", c.code), c.answer) << c.code;
+        EXPECT_EQ(mainWindow->messageBox("Overwrite existing file?", c.code), c.answer) << c.code;
         EXPECT_EQ(text, "Overwrite existing file?");
         EXPECT_EQ(title, "Vantorello");
     }
@@ -98,7 +98,7 @@ TEST_F(Dialogs, AnAnswerToADialogThatNeverCameFailsAndLeavesNothingBehind) {
     bool ran = false;
     EXPECT_NONFATAL_FAILURE(
         {
-            const auto answer = onnextmodal<QMessageBox>([&](QMessageBox&) { ran = true; });
+            const auto answer = onNextModal<QMessageBox>([&](QMessageBox&) { ran = true; });
             QTest::qWait(50);
         },
         "no QMessageBox came up");
@@ -123,16 +123,16 @@ TEST(FileDialog, WindowsFiltersBecomeQtFilters) {
         {"A|*.a|B(*.b)|*.b", {"A (*.a)", "B (*.b)"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qtnamefilters(QString::fromLatin1(c.windows)), c.qt) << c.windows;
-    const QStringList two = qtnamefilters("A|*.a|B|*.b;*.c");
+        EXPECT_EQ(qtNameFilters(QString::fromLatin1(c.windows)), c.qt) << c.windows;
+    const QStringList two = qtNameFilters("A|*.a|B|*.b;*.c");
     EXPECT_EQ(two, (QStringList{"A (*.a)", "B (*.b *.c)"}));
     // The index counts from 1; beyond the list the first filter serves.
-    EXPECT_EQ(pickfilter(two, 2), "B (*.b *.c)");
-    EXPECT_EQ(pickfilter(two, 1), "A (*.a)");
-    EXPECT_EQ(pickfilter(qtnamefilters(vtlfilter), vtlfilterindex),
+    EXPECT_EQ(pickFilter(two, 2), "B (*.b *.c)");
+    EXPECT_EQ(pickFilter(two, 1), "A (*.a)");
+    EXPECT_EQ(pickFilter(qtNameFilters(vtlFilter), vtlFilterIndex),
               "Vantorello Configuration File (*.vtl)");
-    EXPECT_EQ(pickfilter(two, 0), "A (*.a)");
-    EXPECT_EQ(pickfilter({}, 1), "");
+    EXPECT_EQ(pickFilter(two, 0), "A (*.a)");
+    EXPECT_EQ(pickFilter({}, 1), "");
 }
 
 struct FileMenu : WindowTest {
@@ -140,8 +140,8 @@ struct FileMenu : WindowTest {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     // Answers the next file dialog with a name, or cancels it when the name is empty.
-    PendingAnswer answerdialog(const QString& name, QFileDialog::AcceptMode mode) {
-        return onnextmodal<QFileDialog>([name, mode](QFileDialog& dialog) {
+    PendingAnswer answerDialog(const QString& name, QFileDialog::AcceptMode mode) {
+        return onNextModal<QFileDialog>([name, mode](QFileDialog& dialog) {
             EXPECT_EQ(dialog.acceptMode(), mode);
             EXPECT_EQ(dialog.nameFilters(), QStringList{"Vantorello Configuration File (*.vtl)"});
             EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File (*.vtl)");
@@ -155,13 +155,13 @@ struct FileMenu : WindowTest {
                 dialog.reject();
                 return;
             }
-            choosefile(dialog, name);
+            chooseFile(dialog, name);
         });
     }
 
     // Clicks the next message box's only or named button and records what it said.
-    PendingAnswer answerbox(QString* text, QString* title, QMessageBox::StandardButton press) {
-        return onnextmodal<QMessageBox>([=](QMessageBox& box) {
+    PendingAnswer answerBox(QString* text, QString* title, QMessageBox::StandardButton press) {
+        return onNextModal<QMessageBox>([=](QMessageBox& box) {
             *text = box.text();
             *title = box.windowTitle();
             box.button(press)->click();
@@ -169,12 +169,12 @@ struct FileMenu : WindowTest {
     }
 
     void load(const QString& name) {
-        const auto answer = answerdialog(name, QFileDialog::AcceptOpen);
-        fileitem(*mainwindow, 1)->trigger();
+        const auto answer = answerDialog(name, QFileDialog::AcceptOpen);
+        fileItem(*mainWindow, "loadItem")->trigger();
     }
     void save(const QString& name) {
-        const auto answer = answerdialog(name, QFileDialog::AcceptSave);
-        fileitem(*mainwindow, 2)->trigger();
+        const auto answer = answerDialog(name, QFileDialog::AcceptSave);
+        fileItem(*mainWindow, "saveItem")->trigger();
     }
 };
 
@@ -182,87 +182,88 @@ TEST_F(FileMenu, LoadFillsTheTableAndShowsTheSelectedSlot) {
     ActionTable saved = table;
     saved[1].x = 11;
     saved[1].y = -22;
-    saved[1].active = checkchecked;
-    saved[1].setkind("Write text");
+    saved[1].active = checkChecked;
+    saved[1].setKind("Write text");
     saved[1].text = " héllo, \"world\" ";
     saved[1].interval = 3;
-    saved[1].random = checkchecked;
-    saved[9].setkind("Right Click");
-    ASSERT_EQ(saveactions(saved, path("set.vtl").toStdString(), true), SaveOutcome::saved);
+    saved[1].random = checkChecked;
+    saved[9].setKind("Right Click");
+    ASSERT_EQ(saveActions(saved, path("set.vtl").toStdString(), true), SaveOutcome::Saved);
 
     load(path("set.vtl"));
-    for (int slot = 0; slot < nbactions; ++slot) {
+    for (int slot = 0; slot < nbActions; ++slot) {
         EXPECT_EQ(table[slot].x, saved[slot].x);
-        EXPECT_EQ(table[slot].kindname(), saved[slot].kindname());
+        EXPECT_EQ(table[slot].kindName(), saved[slot].kindName());
         EXPECT_EQ(table[slot].text, saved[slot].text);
-        EXPECT_EQ(table[slot].kind(), kindcode(saved[slot].kindname()));
+        EXPECT_EQ(table[slot].kind(), kindCode(saved[slot].kindName()));
     }
-    EXPECT_EQ(find<QLineEdit>("xpos")->text(), "11");
-    EXPECT_EQ(find<QLineEdit>("ypos")->text(), "-22");
-    EXPECT_EQ(find<QLineEdit>("tekstveld")->text(), " héllo, \"world\" ");
-    EXPECT_TRUE(find<QLineEdit>("tekstveld")->isVisible());
-    EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ?                    /         Text");
+    EXPECT_EQ(find<QLineEdit>("xField")->text(), "11");
+    EXPECT_EQ(find<QLineEdit>("yField")->text(), "-22");
+    EXPECT_EQ(find<QLineEdit>("textField")->text(), " héllo, \"world\" ");
+    EXPECT_TRUE(find<QLineEdit>("textField")->isVisible());
+    EXPECT_EQ(find<QGroupBox>("kindFrame")->title(),
+              "What to do ?                    /         Text");
 }
 
 TEST_F(FileMenu, ACancelledLoadChangesNothingAndRefreshesThePanel) {
-    auto* xpos = find<QLineEdit>("xpos");
-    xpos->setText("999"); // typed, never stored
+    auto* xField = find<QLineEdit>("xField");
+    xField->setText("999"); // typed, never stored
     const ActionTable before = table;
     load(QString());
     EXPECT_EQ(table, before);
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(xField->text(), "0");
 }
 
 TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     ActionTable other = table;
     other[0].x = 5;
-    ASSERT_EQ(saveactions(other, path("whole.vtl").toStdString(), true), SaveOutcome::saved);
-    std::string bytes = readbytes(path("whole.vtl"));
+    ASSERT_EQ(saveActions(other, path("whole.vtl").toStdString(), true), SaveOutcome::Saved);
+    std::string bytes = readBytes(path("whole.vtl"));
     std::size_t cut = 0;
     for (int line = 0; line < 50; ++line)
         cut = bytes.find("\r\n", cut) + 2;
-    writebytes(path("five.vtl"), bytes.substr(0, cut)); // five records
+    writeBytes(path("five.vtl"), bytes.substr(0, cut)); // five records
 
-    auto* xpos = find<QLineEdit>("xpos");
-    xpos->setText("999");
+    auto* xField = find<QLineEdit>("xField");
+    xField->setText("999");
     const ActionTable before = table;
     QString text, title;
-    const auto answer = answerbox(&text, &title, QMessageBox::Ok);
+    const auto answer = answerBox(&text, &title, QMessageBox::Ok);
     load(path("five.vtl"));
     EXPECT_EQ(text, "Error encountered while trying to open file, please retry.\n"
                     "The file ends after line 50, before its last record.");
     EXPECT_EQ(title, "Text Editor");
     EXPECT_EQ(table, before);
-    EXPECT_EQ(xpos->text(), "0");
+    EXPECT_EQ(xField->text(), "0");
 }
 
 TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     // Save stores the panel first, so the slot is shown as the table holds it.
     table[1].x = 42;
-    mainwindow->showslot(1);
+    mainWindow->showSlot(1);
     save(path("actions"));
-    const std::string first = readbytes(path("actions"));
+    const std::string first = readBytes(path("actions"));
     EXPECT_FALSE(QFile::exists(path("actions.vtl")));
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 100);
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
 
     table[1].x = 43;
-    mainwindow->showslot(1);
+    mainWindow->showSlot(1);
     QString text, title;
     {
-        const auto answer = answerbox(&text, &title, QMessageBox::No);
+        const auto answer = answerBox(&text, &title, QMessageBox::No);
         save(path("actions"));
     }
     EXPECT_EQ(text, "Overwrite existing file?");
     EXPECT_EQ(title, "Vantorello");
-    EXPECT_EQ(readbytes(path("actions")), first);
+    EXPECT_EQ(readBytes(path("actions")), first);
 
     {
-        const auto answer = answerbox(&text, &title, QMessageBox::Yes);
+        const auto answer = answerBox(&text, &title, QMessageBox::Yes);
         save(path("actions"));
     }
-    EXPECT_NE(readbytes(path("actions")).find("\r\n 43 \r\n"), std::string::npos);
+    EXPECT_NE(readBytes(path("actions")).find("\r\n 43 \r\n"), std::string::npos);
 }
 
 TEST_F(FileMenu, ACancelledSaveWritesNothing) {
@@ -272,8 +273,8 @@ TEST_F(FileMenu, ACancelledSaveWritesNothing) {
 
 TEST_F(FileMenu, ExitEndsAtOnce) {
     int exits = 0;
-    mainwindow->setexithandler([&] { ++exits; });
-    fileitem(*mainwindow, 4)->trigger();
+    mainWindow->setExitHandler([&] { ++exits; });
+    fileItem(*mainWindow, "exitItem")->trigger();
     EXPECT_EQ(exits, 1);
 }
 

@@ -17,24 +17,24 @@
 #include "windowkit/twips.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
 using Fits = WindowTest;
 
 // The face named by the single-font run, else the one the program declares.
-QString expectedface() {
+QString expectedFace() {
     const char* face = std::getenv("VANTORELLO_TEST_FACE");
     return face && *face ? QString::fromUtf8(face) : QStringLiteral("Liberation Sans");
 }
 
 // The family as the machine names it, without the foundry Qt adds where two files share it.
-QString facename(const QFont& font) {
+QString faceName(const QFont& font) {
     return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
 }
 
-QList<QWidget*> textcontrols(QWidget& window) {
+QList<QWidget*> textControls(QWidget& window) {
     QList<QWidget*> found;
     for (QWidget* w : window.findChildren<QWidget*>())
         if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) ||
@@ -45,20 +45,20 @@ QList<QWidget*> textcontrols(QWidget& window) {
 }
 
 TEST_F(Fits, EveryTextControlGotTheExpectedFace) {
-    const QString face = expectedface();
-    for (QWidget* w : textcontrols(*mainwindow))
-        EXPECT_EQ(facename(w->font()), face) << w->objectName().toStdString();
+    const QString face = expectedFace();
+    for (QWidget* w : textControls(*mainWindow))
+        EXPECT_EQ(faceName(w->font()), face) << w->objectName().toStdString();
 }
 
 // A field shows the text from its first character on: with the cursor at the end it stands
 // right after the text, so nothing has scrolled out on the left.
-void expectunscrolled(QLineEdit& field, const QString& text, const char* name) {
+void expectUnscrolled(QLineEdit& field, const QString& text, const char* name) {
     field.setText(text);
     field.setCursorPosition(static_cast<int>(text.size()));
     field.grab(); // the field works out its scrolling when it paints
     const QRect cursor = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int textleft = cursor.center().x() - field.fontMetrics().horizontalAdvance(text);
-    EXPECT_LE(textleft, field.contentsRect().left() + 4)
+    const int textLeft = cursor.center().x() - field.fontMetrics().horizontalAdvance(text);
+    EXPECT_LE(textLeft, field.contentsRect().left() + 4)
         << name << ": \"" << text.toStdString() << "\" scrolled in " << field.width() << " px";
     EXPECT_LE(cursor.center().x(), field.contentsRect().right()) << name;
 }
@@ -68,49 +68,49 @@ TEST_F(Fits, FieldsAndTheKindBoxShowTheirWidestValuesFromTheStart) {
         const char* name;
         QStringList values;
     } fields[] = {
-        {"xpos", {"-1920", "-8888", "1919"}},
-        {"ypos", {"-1080", "-8888", "1079"}},
-        {"tijdveld", {"32767"}},
+        {"xField", {"-1920", "-8888", "1919"}},
+        {"yField", {"-1080", "-8888", "1079"}},
+        {"intervalField", {"32767"}},
     };
     for (const auto& f : fields)
         for (const QString& value : f.values)
-            expectunscrolled(*find<QLineEdit>(f.name), value, f.name);
+            expectUnscrolled(*find<QLineEdit>(f.name), value, f.name);
 
-    auto* kinds = find<QComboBox>("possibilities");
+    auto* kinds = find<QComboBox>("kindBox");
     for (const char* kind : {"Right Double Click", "Middle Double Click", "Left Double Click"})
-        expectunscrolled(*kinds->lineEdit(), QString::fromLatin1(kind), "possibilities");
+        expectUnscrolled(*kinds->lineEdit(), QString::fromLatin1(kind), "kindBox");
     // The open list is at least as wide as the field, in the same font.
     kinds->showPopup();
-    ASSERT_TRUE(waitfor([kinds] { return kinds->view()->isVisible(); }));
+    ASSERT_TRUE(waitFor([kinds] { return kinds->view()->isVisible(); }));
     EXPECT_GE(kinds->view()->width(), kinds->lineEdit()->width());
     EXPECT_EQ(kinds->view()->font(), kinds->font());
     kinds->hidePopup();
 }
 
 TEST_F(Fits, CaptionsReadoutAndStatusShowTheirLongestTexts) {
-    auto fitsline = [](QWidget* w, const QString& text, int room) {
+    auto fitsLine = [](QWidget* w, const QString& text, int room) {
         EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room)
             << w->objectName().toStdString() << ": " << text.toStdString() << " in "
             << w->font().pointSizeF() << " pt";
     };
-    for (const char* name : {"Frame1", "Frame2", "Frame3", "Frame5"}) {
+    for (const char* name : {"editorFrame", "statusFrame", "positionFrame", "waitFrame"}) {
         auto* box = find<QGroupBox>(name);
-        fitsline(box, box->title(), box->width() - 16);
+        fitsLine(box, box->title(), box->width() - 16);
     }
-    auto* kindframe = find<QGroupBox>("Frame4");
+    auto* kindFrame = find<QGroupBox>("kindFrame");
     for (const char* title : {"What to do ? ", "What to do ?                    /         Text"})
-        fitsline(kindframe, title, kindframe->width() - 16);
-    auto* start = find<QPushButton>("startbutton");
+        fitsLine(kindFrame, title, kindFrame->width() - 16);
+    auto* start = find<QPushButton>("startButton");
     for (const char* caption : {"Start Automatic Movement", "Stop Automatic Movement"})
-        fitsline(start, caption, start->width() - 12);
-    auto* get = find<QPushButton>("getbutton");
-    fitsline(get, "Get", get->width() - 4);
-    auto* curpos = find<QLabel>("curpos");
+        fitsLine(start, caption, start->width() - 12);
+    auto* get = find<QPushButton>("getButton");
+    fitsLine(get, "Get", get->width() - 4);
+    auto* curPos = find<QLabel>("pointerLabel");
     for (const char* readout :
          {"(-1920 , -1080)", "(-8888 , -8888)", "(1919 , 1079)", "(-8888 , -8888)*"})
-        fitsline(curpos, readout, curpos->width());
+        fitsLine(curPos, readout, curPos->width());
 
-    auto* status = find<QLabel>("statuslabel");
+    auto* status = find<QLabel>("statusLabel");
     for (const char* text :
          {"Doing action :  9 : Middle Double Click", "Doing action :  9 : Right Double Click",
           "Waiting for  32767 seconds", "Click left button to set coordinates",
@@ -129,9 +129,9 @@ TEST_F(Fits, FontsStayBetweenTheirSizeAndTheFloor) {
     const struct {
         const char* name;
         double size;
-    } fonts[] = {{"actionnumber", 9.75}, {"statuslabel", 8.25}, {"startbutton", 12},
-                 {"xpos", 8.25},         {"curpos", 8.25},      {"Frame3", 8.25},
-                 {"possibilities", 8.25}};
+    } fonts[] = {{"actionNumber", 9.75}, {"statusLabel", 8.25},  {"startButton", 12},
+                 {"xField", 8.25},       {"pointerLabel", 8.25}, {"positionFrame", 8.25},
+                 {"kindBox", 8.25}};
     for (const auto& f : fonts) {
         const double size = find<QWidget>(f.name)->font().pointSizeF();
         EXPECT_LE(size, f.size) << f.name;
@@ -143,17 +143,17 @@ TEST_F(Fits, FontsStayBetweenTheirSizeAndTheFloor) {
 // A control that grows keeps its place and grows right or down only, inside its frame and
 // clear of every neighbour.
 TEST_F(Fits, ControlsKeepTheirPlacesAndNeverOverlap) {
-    const double dx = mainwindow->logicalDpiX(), dy = mainwindow->logicalDpiY();
-    for (const Place& p : designlayout) {
+    const double dx = mainWindow->logicalDpiX(), dy = mainWindow->logicalDpiY();
+    for (const Place& p : designLayout) {
         auto* w = find<QWidget>(p.name);
         ASSERT_NE(w, nullptr);
         const QRect g = w->geometry();
-        EXPECT_EQ(g.topLeft(), QPoint(twipstopixels(p.left, dx), twipstopixels(p.top, dy)))
+        EXPECT_EQ(g.topLeft(), QPoint(twipsToPixels(p.left, dx), twipsToPixels(p.top, dy)))
             << p.name;
-        EXPECT_GE(g.width(), twipstopixels(p.width, dx)) << p.name;
-        EXPECT_GE(g.height(), twipstopixels(p.height, dy)) << p.name;
+        EXPECT_GE(g.width(), twipsToPixels(p.width, dx)) << p.name;
+        EXPECT_GE(g.height(), twipsToPixels(p.height, dy)) << p.name;
         EXPECT_TRUE(w->parentWidget()->rect().contains(g)) << p.name;
-        for (const Place& q : designlayout) {
+        for (const Place& q : designLayout) {
             if (&q != &p && std::string_view(q.parent) == p.parent) {
                 EXPECT_FALSE(g.intersects(find<QWidget>(q.name)->geometry()))
                     << p.name << " overlaps " << q.name;

@@ -8,7 +8,7 @@
 #include "realwindow.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -22,7 +22,7 @@ QImage shown(QWidget& window) {
 }
 
 // Pixels around and within the control that differ clearly between the two pictures.
-int changedpixels(const QImage& a, const QImage& b, const QRect& area) {
+int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
     int changed = 0;
     for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), a.height() - 1); ++y)
         for (int x = std::max(area.left(), 0); x <= std::min(area.right(), a.width() - 1); ++x) {
@@ -39,37 +39,37 @@ using Focus = RealWindow;
 
 TEST_F(Focus, EveryControlShowsThatItHoldsTheKeyboardFocus) {
     // The text field is shown, so every control of the tab order takes part.
-    pickfromlist(*find<QComboBox>("possibilities"), "Write text");
-    find<QWidget>("startbutton")->setFocus();
-    const char* order[] = {"startbutton",   "activecheck", "xpos",     "ypos",
-                           "possibilities", "tekstveld",   "tijdveld", "tremblecheck",
-                           "randomcheck",   "getbutton",   "VScroll1"};
-    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>("startbutton"));
+    pickFromList(*find<QComboBox>("kindBox"), "Write text");
+    find<QWidget>("startButton")->setFocus();
+    const char* order[] = {"startButton", "activeCheck", "xField",        "yField",
+                           "kindBox",     "textField",   "intervalField", "trembleCheck",
+                           "randomCheck", "getButton",   "slotScroll"};
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>("startButton"));
     input.tap(XK_Tab);
     ASSERT_TRUE(
-        waitfor([this] { return QApplication::focusWidget() == find<QWidget>("activecheck"); }));
+        waitFor([this] { return QApplication::focusWidget() == find<QWidget>("activeCheck"); }));
     input.tap(XK_Tab, true);
     ASSERT_TRUE(
-        waitfor([this] { return QApplication::focusWidget() == find<QWidget>("startbutton"); }));
-    QImage before = shown(*mainwindow);
+        waitFor([this] { return QApplication::focusWidget() == find<QWidget>("startButton"); }));
+    QImage before = shown(*mainWindow);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
         const char* name = order[i % std::size(order)];
         const char* left = order[i - 1];
         QWidget* control = find<QWidget>(name);
         QWidget* previous = find<QWidget>(left);
         input.tap(XK_Tab);
-        ASSERT_TRUE(waitfor([control] { return QApplication::focusWidget() == control; }))
+        ASSERT_TRUE(waitFor([control] { return QApplication::focusWidget() == control; }))
             << name << " has not the focus but "
             << QApplication::focusWidget()->objectName().toStdString();
-        const QImage after = shown(*mainwindow);
-        const QRect here(control->mapTo(mainwindow.get(), QPoint(-3, -3)),
+        const QImage after = shown(*mainWindow);
+        const QRect here(control->mapTo(mainWindow.get(), QPoint(-3, -3)),
                          control->size() + QSize(6, 6));
-        const QRect there(previous->mapTo(mainwindow.get(), QPoint(-3, -3)),
+        const QRect there(previous->mapTo(mainWindow.get(), QPoint(-3, -3)),
                           previous->size() + QSize(6, 6));
         // An outline around the control changes at least half its border's pixels.
         const int outline = control->width() + control->height();
-        EXPECT_GE(changedpixels(before, after, here), outline) << name << " gaining the focus";
-        EXPECT_GE(changedpixels(before, after, there), previous->width() + previous->height())
+        EXPECT_GE(changedPixels(before, after, here), outline) << name << " gaining the focus";
+        EXPECT_GE(changedPixels(before, after, there), previous->width() + previous->height())
             << left << " losing the focus";
         before = after;
     }

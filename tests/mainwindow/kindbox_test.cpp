@@ -13,13 +13,13 @@
 #include "realwindow.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
 struct KindBoxTest : RealWindow {
-    QComboBox* box() { return find<QComboBox>("possibilities"); }
-    void typename_(const std::string& name) { typeinto(box()->lineEdit(), name); }
+    QComboBox* box() { return find<QComboBox>("kindBox"); }
+    void typeName(const std::string& name) { typeInto(box()->lineEdit(), name); }
 };
 
 // What the box held before the name was typed over "Left Click" in slot 1.
@@ -43,15 +43,15 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
         // The box's own entry is Write text, while slot 1 shows Left Click.
         {"Write text picked in slot 2",
          [](KindBoxTest& t) {
-             auto* scroll = t.find<QScrollBar>("VScroll1");
+             auto* scroll = t.find<QScrollBar>("slotScroll");
              scroll->setValue(scroll->value() - 1);
-             pickfromlist(*t.box(), "Write text");
+             pickFromList(*t.box(), "Write text");
              scroll->setValue(scroll->value() + 1);
          }},
         {"Middle Double Click picked and Left Click picked again",
          [](KindBoxTest& t) {
-             pickfromlist(*t.box(), "Middle Double Click");
-             pickfromlist(*t.box(), "Left Click");
+             pickFromList(*t.box(), "Middle Double Click");
+             pickFromList(*t.box(), "Left Click");
          }},
     };
     const Path paths[] = {
@@ -59,26 +59,26 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
         {"Tab",
          [](KindBoxTest& t) {
              t.input.tap(XK_Tab);
-             ASSERT_TRUE(waitfor([&] { return !t.box()->lineEdit()->hasFocus(); }));
+             ASSERT_TRUE(waitFor([&] { return !t.box()->lineEdit()->hasFocus(); }));
          },
          false, false},
         {"a click into X",
          [](KindBoxTest& t) {
-             t.clickon(t.find<QLineEdit>("xpos"));
-             ASSERT_TRUE(waitfor([&] { return t.find<QLineEdit>("xpos")->hasFocus(); }));
+             t.clickOn(t.find<QLineEdit>("xField"));
+             ASSERT_TRUE(waitFor([&] { return t.find<QLineEdit>("xField")->hasFocus(); }));
          },
          true, false},
         {"a click on Start",
          [](KindBoxTest& t) {
-             t.clickon(t.find<QPushButton>("startbutton"));
-             ASSERT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
+             t.clickOn(t.find<QPushButton>("startButton"));
+             ASSERT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
          },
          true, true},
         {"F6",
          [](KindBoxTest& t) {
-             ASSERT_TRUE(t.mainwindow->hotkeyheld());
+             ASSERT_TRUE(t.mainWindow->hotkeyHeld());
              t.input.tap(XK_F6);
-             ASSERT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
+             ASSERT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
          },
          true, true},
     };
@@ -89,18 +89,18 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
             before.arrange(*this);
             ASSERT_EQ(box()->currentText(), "Left Click");
             const ActionTable untouched = table;
-            typename_("Write text");
+            typeName("Write text");
             path.leave(*this);
             QTest::qWait(100);
 
             // A typed name never switches the layout, whether stored or not.
-            EXPECT_FALSE(find<QLineEdit>("tekstveld")->isVisible());
-            EXPECT_EQ(find<QGroupBox>("Frame4")->title(), "What to do ? ");
-            EXPECT_EQ(mainwindow->running(), path.runs);
+            EXPECT_FALSE(find<QLineEdit>("textField")->isVisible());
+            EXPECT_EQ(find<QGroupBox>("kindFrame")->title(), "What to do ? ");
+            EXPECT_EQ(mainWindow->running(), path.runs);
             EXPECT_EQ(box()->currentText(), "Write text");
             if (path.stored) {
-                EXPECT_EQ(table[1].kindname(), "Write text");
-                EXPECT_EQ(table[1].kind(), kindwritetext);
+                EXPECT_EQ(table[1].kindName(), "Write text");
+                EXPECT_EQ(table[1].kind(), KindWriteText);
             } else {
                 EXPECT_EQ(table, untouched);
             }
@@ -116,14 +116,14 @@ TEST_F(KindBoxTest, TheOpenListHighlightsTheEntryShown) {
     } cases[] = {
         {"a slot shown after a pick in another",
          [](KindBoxTest& t) {
-             pickfromlist(*t.box(), "Middle Double Click");
-             auto* scroll = t.find<QScrollBar>("VScroll1");
+             pickFromList(*t.box(), "Middle Double Click");
+             auto* scroll = t.find<QScrollBar>("slotScroll");
              scroll->setValue(scroll->value() - 1);
          },
          "Left Click"},
-        {"a name typed by hand", [](KindBoxTest& t) { t.typename_("Right Click"); }, "Right Click"},
-        {"a name of no entry", [](KindBoxTest& t) { t.typename_("Right"); }, nullptr},
-        {"a name in other letters", [](KindBoxTest& t) { t.typename_("right click"); }, nullptr},
+        {"a name typed by hand", [](KindBoxTest& t) { t.typeName("Right Click"); }, "Right Click"},
+        {"a name of no entry", [](KindBoxTest& t) { t.typeName("Right"); }, nullptr},
+        {"a name in other letters", [](KindBoxTest& t) { t.typeName("right click"); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +134,7 @@ TEST_F(KindBoxTest, TheOpenListHighlightsTheEntryShown) {
         const QPoint arrow = box()->mapToGlobal(QPoint(box()->width() - 6, box()->height() / 2));
         input.click(arrow.x(), arrow.y());
         QAbstractItemView* list = box()->view();
-        ASSERT_TRUE(waitfor([list] { return list->isVisible(); }));
+        ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
         const QModelIndex current = list->currentIndex();
         if (c.highlighted) {
             ASSERT_TRUE(current.isValid());
@@ -146,7 +146,7 @@ TEST_F(KindBoxTest, TheOpenListHighlightsTheEntryShown) {
         }
         // Closing the list without a choice changes nothing.
         input.tap(XK_Escape);
-        ASSERT_TRUE(waitfor([list] { return !list->isVisible(); }));
+        ASSERT_TRUE(waitFor([list] { return !list->isVisible(); }));
         EXPECT_EQ(table, before);
     }
 }

@@ -10,7 +10,7 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -35,21 +35,21 @@ QString shown(const QString& caption) {
 using LabelInName = WindowTest;
 
 TEST_F(LabelInName, CaptionedControlsAreNamedByTheirCaptionAndExplainedBeside) {
-    ASSERT_TRUE(waitfor([] { return QAccessible::isActive(); }, 10000))
+    ASSERT_TRUE(waitFor([] { return QAccessible::isActive(); }, 10000))
         << "accessibility did not come up; run under with-accessibility-bus.sh";
     const struct {
         const char* control;
         const char* name;
         const char* explanation;
     } cases[] = {
-        {"getbutton", "Get", "Pick a position: click anywhere on the screen"},
-        {"startbutton", "Start Automatic Movement", "Start or stop the run"},
-        {"Frame1", "Action Edit Frame", "Action editor"},
-        {"Frame3", "Action nb. / Active / Mouse Position",
+        {"getButton", "Get", "Pick a position: click anywhere on the screen"},
+        {"startButton", "Start Automatic Movement", "Start or stop the run"},
+        {"editorFrame", "Action Edit Frame", "Action editor"},
+        {"positionFrame", "Action nb. / Active / Mouse Position",
          "Action number, active state and position"},
-        {"Frame4", "What to do ?", "Action and its text"},
-        {"Frame5", "Interval (secs) / Random / Tremble", "Wait after the action"},
-        {"Frame2", "Current Mouse Position / Status", "Pointer position and status"},
+        {"kindFrame", "What to do ?", "Action and its text"},
+        {"waitFrame", "Interval (secs) / Random / Tremble", "Wait after the action"},
+        {"statusFrame", "Current Mouse Position / Status", "Pointer position and status"},
     };
     for (const auto& c : cases) {
         QWidget* w = find<QWidget>(c.control);
@@ -63,14 +63,14 @@ TEST_F(LabelInName, CaptionedControlsAreNamedByTheirCaptionAndExplainedBeside) {
     const struct {
         const char* control;
         const char* name;
-    } uncaptioned[] = {{"activecheck", "Active"},
-                       {"randomcheck", "Random wait between 1 and the interval"},
-                       {"tremblecheck", "Tremble the pointer while waiting"},
-                       {"xpos", "X position"},
-                       {"ypos", "Y position"},
-                       {"tijdveld", "Interval in seconds"},
-                       {"tekstveld", "Text to type"},
-                       {"possibilities", "What to do"}};
+    } uncaptioned[] = {{"activeCheck", "Active"},
+                       {"randomCheck", "Random wait between 1 and the interval"},
+                       {"trembleCheck", "Tremble the pointer while waiting"},
+                       {"xField", "X position"},
+                       {"yField", "Y position"},
+                       {"intervalField", "Interval in seconds"},
+                       {"textField", "Text to type"},
+                       {"kindBox", "What to do"}};
     for (const auto& u : uncaptioned)
         EXPECT_EQ(said(*find<QWidget>(u.control), QAccessible::Name), u.name) << u.control;
 }
@@ -78,7 +78,7 @@ TEST_F(LabelInName, CaptionedControlsAreNamedByTheirCaptionAndExplainedBeside) {
 // Whatever caption a button or frame shows now, its name begins with it.
 TEST_F(LabelInName, EveryShownCaptionStartsItsControlsName) {
     auto check = [this] {
-        for (QWidget* w : mainwindow->findChildren<QWidget*>()) {
+        for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
             QString caption;
             if (auto* b = qobject_cast<QAbstractButton*>(w))
                 caption = b->text();
@@ -92,34 +92,34 @@ TEST_F(LabelInName, EveryShownCaptionStartsItsControlsName) {
         }
     };
     check();
-    mainwindow->dorun();
+    mainWindow->start();
     check();
-    mainwindow->dostop();
-    pickfromlist(*find<QComboBox>("possibilities"), "Write text");
+    mainWindow->stop();
+    pickFromList(*find<QComboBox>("kindBox"), "Write text");
     check();
 }
 
-std::vector<std::pair<QObject*, QString>>* namechanges = nullptr;
-void recordnames(QAccessibleEvent* event) {
-    if (namechanges && event->type() == QAccessible::NameChanged) {
+std::vector<std::pair<QObject*, QString>>* nameChanges = nullptr;
+void recordNames(QAccessibleEvent* event) {
+    if (nameChanges && event->type() == QAccessible::NameChanged) {
         QAccessibleInterface* a = event->accessibleInterface();
-        namechanges->emplace_back(event->object(), a ? a->text(QAccessible::Name) : QString());
+        nameChanges->emplace_back(event->object(), a ? a->text(QAccessible::Name) : QString());
     }
 }
 
 TEST_F(LabelInName, TheStartButtonsNameFollowsItsCaptionAndTheChangeIsAnnounced) {
-    ASSERT_TRUE(waitfor([] { return QAccessible::isActive(); }, 10000))
+    ASSERT_TRUE(waitFor([] { return QAccessible::isActive(); }, 10000))
         << "accessibility did not come up; run under with-accessibility-bus.sh";
-    auto* start = find<QPushButton>("startbutton");
+    auto* start = find<QPushButton>("startButton");
     std::vector<std::pair<QObject*, QString>> seen;
-    namechanges = &seen;
-    const auto previous = QAccessible::installUpdateHandler(recordnames);
+    nameChanges = &seen;
+    const auto previous = QAccessible::installUpdateHandler(recordNames);
     QTest::mouseClick(start, Qt::LeftButton);
     const QString running = said(*start, QAccessible::Name);
     QTest::mouseClick(start, Qt::LeftButton);
     const QString stopped = said(*start, QAccessible::Name);
     QAccessible::installUpdateHandler(previous);
-    namechanges = nullptr;
+    nameChanges = nullptr;
 
     EXPECT_EQ(running, "Stop Automatic Movement");
     EXPECT_EQ(stopped, "Start Automatic Movement");
@@ -134,37 +134,37 @@ TEST_F(LabelInName, TheStartButtonsNameFollowsItsCaptionAndTheChangeIsAnnounced)
 // A run shows every action it performs; a screen reader hears of the kind frame's name only
 // when its title changes, not once per action.
 TEST_F(LabelInName, TheKindFramesNameIsAnnouncedOnlyWhenItsTitleChanges) {
-    ASSERT_TRUE(waitfor([] { return QAccessible::isActive(); }, 10000))
+    ASSERT_TRUE(waitFor([] { return QAccessible::isActive(); }, 10000))
         << "accessibility did not come up; run under with-accessibility-bus.sh";
-    auto* kindframe = find<QGroupBox>("Frame4");
+    auto* kindFrame = find<QGroupBox>("kindFrame");
     std::vector<std::pair<QObject*, QString>> seen;
-    namechanges = &seen;
-    const auto previous = QAccessible::installUpdateHandler(recordnames);
+    nameChanges = &seen;
+    const auto previous = QAccessible::installUpdateHandler(recordNames);
     auto announced = [&] {
         std::vector<QString> names;
         for (const auto& [object, name] : seen)
-            if (object == kindframe)
+            if (object == kindFrame)
                 names.push_back(shown(name));
         seen.clear();
         return names;
     };
-    auto showagain = [&] {
+    auto showAgain = [&] {
         for (int i = 0; i < 3; ++i)
-            mainwindow->showslot(mainwindow->selectedslot());
+            mainWindow->showSlot(mainWindow->selectedSlot());
     };
-    showagain();
-    const std::vector<QString> sameplain = announced();
-    pickfromlist(*find<QComboBox>("possibilities"), "Write text");
+    showAgain();
+    const std::vector<QString> samePlain = announced();
+    pickFromList(*find<QComboBox>("kindBox"), "Write text");
     const std::vector<QString> picked = announced();
-    showagain();
-    const std::vector<QString> samewrite = announced();
+    showAgain();
+    const std::vector<QString> sameWrite = announced();
     QAccessible::installUpdateHandler(previous);
-    namechanges = nullptr;
+    nameChanges = nullptr;
 
-    EXPECT_TRUE(sameplain.empty()) << sameplain.size();
+    EXPECT_TRUE(samePlain.empty()) << samePlain.size();
     ASSERT_FALSE(picked.empty());
     EXPECT_EQ(picked.back(), "What to do ? / Text");
-    EXPECT_TRUE(samewrite.empty()) << samewrite.size();
+    EXPECT_TRUE(sameWrite.empty()) << sameWrite.size();
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 extern char** environ;
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -36,7 +36,7 @@ namespace {
 constexpr int patience = 15000;
 
 // The names in the window's _NET_WM_STATE, as another client reads them.
-std::string netwmstate(Display* dpy, WId window) {
+std::string netWmState(Display* dpy, WId window) {
     const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
     Atom type;
     int format;
@@ -59,11 +59,11 @@ std::string netwmstate(Display* dpy, WId window) {
 }
 
 bool above(Display* dpy, WId window) {
-    return netwmstate(dpy, window).find("_NET_WM_STATE_ABOVE") != std::string::npos;
+    return netWmState(dpy, window).find("_NET_WM_STATE_ABOVE") != std::string::npos;
 }
 
 // The window's place and size on the root window, as the server has them.
-QRect servergeometry(Display* dpy, WId window) {
+QRect serverGeometry(Display* dpy, WId window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(dpy, window, &attributes);
     int x = 0, y = 0;
@@ -72,7 +72,7 @@ QRect servergeometry(Display* dpy, WId window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-bool wmrunning(Display* dpy) {
+bool wmRunning(Display* dpy) {
     const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type;
     int format;
@@ -88,7 +88,7 @@ bool wmrunning(Display* dpy) {
 }
 
 // The top-level window of the server (a window manager's frame) that holds this one.
-Window toplevelof(Display* dpy, Window window) {
+Window topLevelOf(Display* dpy, Window window) {
     for (;;) {
         Window root = 0, parent = 0;
         Window* children = nullptr;
@@ -104,7 +104,7 @@ Window toplevelof(Display* dpy, Window window) {
 }
 
 bool framed(Display* dpy, Window window) {
-    const Window top = toplevelof(dpy, window);
+    const Window top = topLevelOf(dpy, window);
     return top != 0 && top != window;
 }
 
@@ -118,7 +118,7 @@ struct Settled {
     bool operator()() {
         if (!framed(dpy, window))
             return false;
-        const QRect now = servergeometry(dpy, window);
+        const QRect now = serverGeometry(dpy, window);
         if (now != last || !still.isValid()) {
             last = now;
             still.start();
@@ -177,7 +177,7 @@ struct WindowManager {
             return ::testing::AssertionFailure() << "no X display";
         if (pid <= 0)
             return ::testing::AssertionFailure() << "openbox did not start";
-        if (!waitfor([&] { return wmrunning(dpy); }, patience))
+        if (!waitFor([&] { return wmRunning(dpy); }, patience))
             return ::testing::AssertionFailure()
                    << "openbox did not announce itself in " << patience << " ms";
         QElapsedTimer clock;
@@ -188,7 +188,7 @@ struct WindowManager {
                 XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 40, 40, 0, 0, 0);
             XMapWindow(dpy, probe);
             XSync(dpy, False);
-            managing = waitfor([&] { return framed(dpy, probe); }, 500);
+            managing = waitFor([&] { return framed(dpy, probe); }, 500);
             XDestroyWindow(dpy, probe);
             XSync(dpy, False);
         }
@@ -206,42 +206,42 @@ TEST(StayOnTop, TheWindowManagerKeepsTheWindowAboveAndLetsItGoAgain) {
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
     ActionTable table;
-    testsupport::FixedRandom random;
+    testSupport::FixedRandom random;
     RunEngine engine(table, desktop, random);
-    MainWindow mainwindow(
+    MainWindow mainWindow(
         table, engine, desktop, [] {}, QString());
-    mainwindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow, patience));
-    const WId window = mainwindow.winId();
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow, patience));
+    const WId window = mainWindow.winId();
     Settled settled{wm.dpy, window, {}, {}};
-    ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
+    ASSERT_TRUE(waitFor([&] { return settled(); }, patience))
         << "openbox did not frame and place the window";
     const QRect before = settled.last;
     EXPECT_FALSE(above(wm.dpy, window));
 
-    auto* ontop = child<QAction>(mainwindow, "ontop");
-    auto* notontop = child<QAction>(mainwindow, "notontop");
-    ontop->trigger();
-    EXPECT_TRUE(waitfor([&] { return above(wm.dpy, window); }, patience))
-        << netwmstate(wm.dpy, window);
+    auto* onTop = child<QAction>(mainWindow, "onTopItem");
+    auto* notOnTop = child<QAction>(mainWindow, "notOnTopItem");
+    onTop->trigger();
+    EXPECT_TRUE(waitFor([&] { return above(wm.dpy, window); }, patience))
+        << netWmState(wm.dpy, window);
     settled = {wm.dpy, window, {}, {}};
-    EXPECT_TRUE(waitfor([&] { return settled(); }, patience)) << "the window kept moving";
+    EXPECT_TRUE(waitFor([&] { return settled(); }, patience)) << "the window kept moving";
     EXPECT_EQ(settled.last, before);
-    EXPECT_FALSE(ontop->isEnabled());
-    EXPECT_TRUE(notontop->isEnabled());
+    EXPECT_FALSE(onTop->isEnabled());
+    EXPECT_TRUE(notOnTop->isEnabled());
 
-    notontop->trigger();
-    EXPECT_TRUE(waitfor([&] { return !above(wm.dpy, window); }, patience))
-        << netwmstate(wm.dpy, window);
+    notOnTop->trigger();
+    EXPECT_TRUE(waitFor([&] { return !above(wm.dpy, window); }, patience))
+        << netWmState(wm.dpy, window);
     settled = {wm.dpy, window, {}, {}};
-    EXPECT_TRUE(waitfor([&] { return settled(); }, patience)) << "the window kept moving";
+    EXPECT_TRUE(waitFor([&] { return settled(); }, patience)) << "the window kept moving";
     EXPECT_EQ(settled.last, before);
-    EXPECT_TRUE(ontop->isEnabled());
-    EXPECT_FALSE(notontop->isEnabled());
+    EXPECT_TRUE(onTop->isEnabled());
+    EXPECT_FALSE(notOnTop->isEnabled());
 }
 
 // The top-level window under a point of the screen, as the server stacks them.
-Window toplevelat(Display* dpy, int x, int y) {
+Window topLevelAt(Display* dpy, int x, int y) {
     XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, x, y);
     XSync(dpy, False);
     Window root = 0, child = 0;
@@ -253,7 +253,7 @@ Window toplevelat(Display* dpy, int x, int y) {
 
 // The share of black pixels in what the screen shows of a window: a window drawn shows
 // almost none.
-double blackshare(Display* dpy, Window window) {
+double blackShare(Display* dpy, Window window) {
     XWindowAttributes a;
     XGetWindowAttributes(dpy, window, &a);
     int x = 0, y = 0;
@@ -271,7 +271,7 @@ double blackshare(Display* dpy, Window window) {
     return static_cast<double>(black) / (static_cast<double>(a.width) * a.height);
 }
 
-QWidget* openwindowbesides(QWidget& main) {
+QWidget* openWindowBesides(QWidget& main) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &main && w->isVisible() && w->isWindow() && !w->inherits("QMenu") &&
             !w->inherits("QToolTip") && w->windowType() != Qt::ToolTip)
@@ -281,9 +281,9 @@ QWidget* openwindowbesides(QWidget& main) {
 
 // Ends whatever dialog is still open, so that a failed case never leaves the test in a modal
 // loop of the window's.
-void closedialogs(QWidget& main) {
+void closeDialogs(QWidget& main) {
     for (int i = 0; i < 10; ++i) {
-        QWidget* left = openwindowbesides(main);
+        QWidget* left = openWindowBesides(main);
         if (!left)
             return;
         if (auto* dialog = qobject_cast<QDialog*>(left))
@@ -299,30 +299,29 @@ void closedialogs(QWidget& main) {
 struct DialogCase {
     const char* what;
     const char* item;       // objectName of the menu item that opens it
-    int fileitem;           // or the File item's index
-    const char* answerfile; // a name for a file dialog answered before the box comes up
+    const char* answerFile; // a name for a file dialog answered before the box comes up
     const char* button;     // the caption of the button to click
 };
 
 // The dialog as a user meets it: a child of the window on top, drawn, above everything, and
 // closed by a real click on its button.
 // Sets done once it has come to the end.
-void clickthrough(WindowManager& wm, MainWindow& mainwindow, QWidget* dialog, const DialogCase& c,
+void clickThrough(WindowManager& wm, MainWindow& mainWindow, QWidget* dialog, const DialogCase& c,
                   bool& done) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, patience));
     const Window window = dialog->winId();
     Settled settled{wm.dpy, window, {}, {}};
     // Where openbox put it, and Qt knows it, before a point on it is taken.
-    ASSERT_TRUE(waitfor(
+    ASSERT_TRUE(waitFor(
         [&] { return settled() && dialog->mapToGlobal(QPoint(0, 0)) == settled.last.topLeft(); },
         patience))
         << "openbox did not frame and place it";
-    Window transientfor = 0;
-    EXPECT_TRUE(XGetTransientForHint(wm.dpy, window, &transientfor));
-    EXPECT_EQ(transientfor, mainwindow.winId());
+    Window transientFor = 0;
+    EXPECT_TRUE(XGetTransientForHint(wm.dpy, window, &transientFor));
+    EXPECT_EQ(transientFor, mainWindow.winId());
     // Drawn as it appears, not left black until something moves it.
-    EXPECT_TRUE(waitfor([&] { return blackshare(wm.dpy, window) < 0.2; }, patience))
-        << "black share " << blackshare(wm.dpy, window);
+    EXPECT_TRUE(waitFor([&] { return blackShare(wm.dpy, window) < 0.2; }, patience))
+        << "black share " << blackShare(wm.dpy, window);
     QAbstractButton* button = nullptr;
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
         if (b->isVisible() && b->text().remove(u'&') == QString::fromLatin1(c.button))
@@ -334,14 +333,14 @@ void clickthrough(WindowManager& wm, MainWindow& mainwindow, QWidget* dialog, co
     ASSERT_NE(button, nullptr) << c.button;
     const QPoint at = button->mapToGlobal(button->rect().center());
     // Nothing of the window on top covers the button, once openbox has stacked the dialog.
-    ASSERT_TRUE(waitfor(
-        [&] { return toplevelat(wm.dpy, at.x(), at.y()) == toplevelof(wm.dpy, window); }, patience))
+    ASSERT_TRUE(waitFor(
+        [&] { return topLevelAt(wm.dpy, at.x(), at.y()) == topLevelOf(wm.dpy, window); }, patience))
         << c.button << " at " << at.x() << ", " << at.y() << " is covered by window "
-        << toplevelat(wm.dpy, at.x(), at.y()) << ", not the dialog's "
-        << toplevelof(wm.dpy, window);
-    testsupport::click(wm.dpy, at.x(), at.y());
+        << topLevelAt(wm.dpy, at.x(), at.y()) << ", not the dialog's "
+        << topLevelOf(wm.dpy, window);
+    testSupport::click(wm.dpy, at.x(), at.y());
     QPointer<QWidget> guard(dialog);
-    EXPECT_TRUE(waitfor([&] { return !guard || !guard->isVisible(); }, patience))
+    EXPECT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }, patience))
         << c.button << " took no click";
     done = true;
 }
@@ -362,32 +361,32 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write("sep\r\n");
     }
-    const std::string existingname = existing.toStdString();
-    const std::string damagedname = damaged.toStdString();
+    const std::string existingName = existing.toStdString();
+    const std::string damagedName = damaged.toStdString();
     const DialogCase cases[] = {
-        {"Help", "Help2", 0, nullptr, "OK"},
-        {"About", "About", 0, nullptr, "OK"},
-        {"the open dialog", nullptr, 1, nullptr, "Cancel"},
-        {"the save dialog", nullptr, 2, nullptr, "Cancel"},
-        {"the overwrite question", nullptr, 2, existingname.c_str(), "No"},
-        {"the message of a damaged file", nullptr, 1, damagedname.c_str(), "OK"},
+        {"Help", "helpItem", nullptr, "OK"},
+        {"About", "aboutItem", nullptr, "OK"},
+        {"the open dialog", "loadItem", nullptr, "Cancel"},
+        {"the save dialog", "saveItem", nullptr, "Cancel"},
+        {"the overwrite question", "saveItem", existingName.c_str(), "No"},
+        {"the message of a damaged file", "loadItem", damagedName.c_str(), "OK"},
     };
 
     X11Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error();
     ActionTable table;
-    testsupport::FixedRandom random;
+    testSupport::FixedRandom random;
     RunEngine engine(table, desktop, random);
-    MainWindow mainwindow(
+    MainWindow mainWindow(
         table, engine, desktop, [] {}, QString());
-    mainwindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainwindow, patience));
-    Settled settled{wm.dpy, mainwindow.winId(), {}, {}};
-    ASSERT_TRUE(waitfor([&] { return settled(); }, patience))
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow, patience));
+    Settled settled{wm.dpy, mainWindow.winId(), {}, {}};
+    ASSERT_TRUE(waitFor([&] { return settled(); }, patience))
         << "openbox did not frame and place the window";
-    child<QAction>(mainwindow, "ontop")->trigger();
-    ASSERT_TRUE(waitfor([&] { return above(wm.dpy, mainwindow.winId()); }, patience))
-        << netwmstate(wm.dpy, mainwindow.winId());
+    child<QAction>(mainWindow, "onTopItem")->trigger();
+    ASSERT_TRUE(waitFor([&] { return above(wm.dpy, mainWindow.winId()); }, patience))
+        << netWmState(wm.dpy, mainWindow.winId());
 
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,13 +399,13 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
         sweeper.setInterval(100);
         QObject::connect(&sweeper, &QTimer::timeout, [&] {
             if (over)
-                closedialogs(mainwindow);
+                closeDialogs(mainWindow);
         });
         sweeper.start();
         QElapsedTimer clock;
         clock.start();
         std::function<void()> check = [&] {
-            QWidget* dialog = openwindowbesides(mainwindow);
+            QWidget* dialog = openWindowBesides(mainWindow);
             // Until the dialog is up (after a file dialog, the box that follows it).
             if (!dialog || (answered && dialog->inherits("QFileDialog"))) {
                 if (clock.elapsed() < patience) {
@@ -417,7 +416,7 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
                 over = true;
                 return;
             }
-            if (c.answerfile && !answered) {
+            if (c.answerFile && !answered) {
                 // The file dialog is only the way to the box under test.
                 auto* files = qobject_cast<QFileDialog*>(dialog);
                 auto* name =
@@ -429,23 +428,20 @@ TEST(StayOnTop, EveryDialogOpensAboveTheWindowAndTakesARealClick) {
                     return;
                 }
                 answered = true;
-                name->setText(QString::fromStdString(c.answerfile));
+                name->setText(QString::fromStdString(c.answerFile));
                 clock.restart();
                 QTimer::singleShot(50, &sweeper, [&] { check(); });
                 static_cast<QDialog*>(files)->accept();
                 return;
             }
-            clickthrough(wm, mainwindow, dialog, c, checked);
+            clickThrough(wm, mainWindow, dialog, c, checked);
             over = true;
         };
         QTimer::singleShot(300, &sweeper, [&] { check(); });
-        if (c.item)
-            child<QAction>(mainwindow, c.item)->trigger();
-        else
-            fileitem(mainwindow, c.fileitem)->trigger();
+        child<QAction>(mainWindow, c.item)->trigger();
         EXPECT_TRUE(checked);
         over = true;
-        closedialogs(mainwindow);
+        closeDialogs(mainWindow);
     }
 }
 

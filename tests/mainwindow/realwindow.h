@@ -12,30 +12,30 @@
 // Xlib's macros clash with Qt's names: after every Qt header.
 #include "support/realinput.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 struct RealWindow : ::testing::Test {
     X11Desktop desktop;
     ActionTable table;
-    testsupport::FixedRandom random{{0.5}};
+    testSupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
-    std::unique_ptr<MainWindow> mainwindow;
-    testsupport::RealInput input;
+    std::unique_ptr<MainWindow> mainWindow;
+    testSupport::RealInput input;
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ok()) << desktop.error();
         ASSERT_NE(input.display(), nullptr);
-        mainwindow = std::make_unique<MainWindow>(
+        mainWindow = std::make_unique<MainWindow>(
             table, engine, desktop, [] {}, QString());
-        mainwindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
-        mainwindow->activateWindow();
-        ASSERT_TRUE(waitfor([this] { return QApplication::activeWindow() == mainwindow.get(); }));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        mainWindow->activateWindow();
+        ASSERT_TRUE(waitFor([this] { return QApplication::activeWindow() == mainWindow.get(); }));
     }
     void TearDown() override {
-        if (mainwindow && mainwindow->running())
-            mainwindow->dostop();
-        mainwindow.reset();
+        if (mainWindow && mainWindow->running())
+            mainWindow->stop();
+        mainWindow.reset();
     }
     // A fresh table and window, for the next case of a table of cases.
     void reopen() {
@@ -44,21 +44,21 @@ struct RealWindow : ::testing::Test {
         SetUp();
     }
 
-    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
 
-    void clickon(QWidget* w) {
+    void clickOn(QWidget* w) {
         const QPoint at = w->mapToGlobal(w->rect().center());
         input.click(at.x(), at.y());
     }
     // A click into the field, everything in it selected and the text typed over it.
-    void typeinto(QLineEdit* field, const std::string& text) {
-        clickon(field);
-        ASSERT_TRUE(waitfor([field] { return field->hasFocus(); }));
+    void typeInto(QLineEdit* field, const std::string& text) {
+        clickOn(field);
+        ASSERT_TRUE(waitFor([field] { return field->hasFocus(); }));
         input.control(XK_a);
         input.type(text);
-        ASSERT_TRUE(waitfor([&] { return field->text().toStdString() == text; }))
+        ASSERT_TRUE(waitFor([&] { return field->text().toStdString() == text; }))
             << field->text().toStdString();
     }
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -7,26 +7,26 @@
 #include "windowfixture.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
 struct RunKeys : WindowTest {
-    QPushButton* startbutton = nullptr;
+    QPushButton* startButton = nullptr;
     void SetUp() override {
         WindowTest::SetUp();
-        startbutton = find<QPushButton>("startbutton");
-        table[1].active = checkchecked;
-        table[1].setkind("Nothing");
+        startButton = find<QPushButton>("startButton");
+        table[1].active = checkChecked;
+        table[1].setKind("Nothing");
     }
 };
 
 TEST_F(RunKeys, KeysDuringARunDoNothingAndWorkAgainAfterIt) {
-    mainwindow->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mainwindow.get()));
-    QTest::mouseClick(startbutton, Qt::LeftButton);
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    QTest::mouseClick(startButton, Qt::LeftButton);
     ASSERT_TRUE(engine.running());
-    startbutton->setFocus();
+    startButton->setFocus();
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -36,19 +36,19 @@ TEST_F(RunKeys, KeysDuringARunDoNothingAndWorkAgainAfterIt) {
         {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_5, Qt::NoModifier},
     };
     for (const auto& k : keys) {
-        QTest::keyClick(startbutton, k.key, k.modifiers);
+        QTest::keyClick(startButton, k.key, k.modifiers);
         QApplication::processEvents();
         EXPECT_TRUE(engine.running()) << k.key;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened on " << k.key;
-        EXPECT_EQ(QApplication::focusWidget(), startbutton) << k.key;
+        EXPECT_EQ(QApplication::focusWidget(), startButton) << k.key;
     }
     // The mouse still stops it, and then the keys work again.
-    QTest::mouseClick(startbutton, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     ASSERT_FALSE(engine.running());
-    startbutton->setFocus();
-    QTest::keyClick(startbutton, Qt::Key_Space);
+    startButton->setFocus();
+    QTest::keyClick(startButton, Qt::Key_Space);
     EXPECT_TRUE(engine.running());
-    QTest::mouseClick(startbutton, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
 }
 
 } // namespace

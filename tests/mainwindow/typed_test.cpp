@@ -12,7 +12,7 @@
 #include "realwindow.h"
 
 using namespace vantorello;
-using namespace vantorello::testsupport;
+using namespace vantorello::testSupport;
 
 namespace {
 
@@ -38,45 +38,43 @@ struct Moment {
 
 TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
     const Field fields[] = {
-        {"X", [](Typed& t) { t.typeinto(t.find<QLineEdit>("xpos"), "123"); },
+        {"X", [](Typed& t) { t.typeInto(t.find<QLineEdit>("xField"), "123"); },
          [](const ActionTable& a) { return a[1].x == 123; }},
-        {"Y", [](Typed& t) { t.typeinto(t.find<QLineEdit>("ypos"), "-45"); },
+        {"Y", [](Typed& t) { t.typeInto(t.find<QLineEdit>("yField"), "-45"); },
          [](const ActionTable& a) { return a[1].y == -45; }},
         {"the text",
          [](Typed& t) {
-             pickfromlist(*t.find<QComboBox>("possibilities"), "Write text");
-             t.typeinto(t.find<QLineEdit>("tekstveld"), "Hello, World!");
+             pickFromList(*t.find<QComboBox>("kindBox"), "Write text");
+             t.typeInto(t.find<QLineEdit>("textField"), "Hello, World!");
          },
          [](const ActionTable& a) { return a[1].text == "Hello, World!"; }},
         {"the kind",
-         [](Typed& t) {
-             t.typeinto(t.find<QComboBox>("possibilities")->lineEdit(), "Right Click");
-         },
+         [](Typed& t) { t.typeInto(t.find<QComboBox>("kindBox")->lineEdit(), "Right Click"); },
          [](const ActionTable& a) {
-             return a[1].kindname() == "Right Click" && a[1].kind() == kindrightclick;
+             return a[1].kindName() == "Right Click" && a[1].kind() == KindRightClick;
          }},
     };
     const Moment moments[] = {
         {"a click on Start",
          [](Typed& t) {
-             t.clickon(t.find<QPushButton>("startbutton"));
-             EXPECT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
+             t.clickOn(t.find<QPushButton>("startButton"));
+             EXPECT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
              return t.table;
          },
          true},
         {"F6",
          [](Typed& t) {
-             EXPECT_TRUE(t.mainwindow->hotkeyheld());
+             EXPECT_TRUE(t.mainWindow->hotkeyHeld());
              t.input.tap(XK_F6);
-             EXPECT_TRUE(waitfor([&] { return t.mainwindow->running(); }));
+             EXPECT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
              return t.table;
          },
          true},
         {"File>Save",
          [](Typed& t) {
              const QString name = t.dir.filePath(QStringLiteral("typed%1.vtl").arg(++t.saves));
-             const auto answer = onnextmodal<QFileDialog>(
-                 [name](QFileDialog& dialog) { choosefile(dialog, name); });
+             const auto answer = onNextModal<QFileDialog>(
+                 [name](QFileDialog& dialog) { chooseFile(dialog, name); });
              // Alt+F opens the File menu, S its Save item.
              const KeyCode alt = XKeysymToKeycode(t.input.display(), XK_Alt_L);
              XTestFakeKeyEvent(t.input.display(), alt, True, CurrentTime);
@@ -84,22 +82,22 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
              XTestFakeKeyEvent(t.input.display(), alt, False, CurrentTime);
              XFlush(t.input.display());
              // The item key goes to the menu only once it is open.
-             EXPECT_TRUE(waitfor([] { return QApplication::activePopupWidget() != nullptr; }));
+             EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
              t.input.tap(XK_s);
-             EXPECT_TRUE(waitfor([&] { return QFile::exists(name); }));
+             EXPECT_TRUE(waitFor([&] { return QFile::exists(name); }));
              QTest::qWait(100);
              ActionTable saved;
-             EXPECT_EQ(loadactions(saved, name.toStdString()), LoadOutcome::loaded);
+             EXPECT_EQ(loadActions(saved, name.toStdString()), LoadOutcome::Loaded);
              return saved;
          },
          true},
         {"Get",
          [](Typed& t) {
-             t.clickon(t.find<QPushButton>("getbutton"));
-             EXPECT_TRUE(waitfor([&] { return t.mainwindow->capturing(); }));
+             t.clickOn(t.find<QPushButton>("getButton"));
+             EXPECT_TRUE(waitFor([&] { return t.mainWindow->capturing(); }));
              ActionTable armed = t.table;
              t.input.click(5, 5); // ends the capture
-             EXPECT_TRUE(waitfor([&] { return !t.mainwindow->capturing(); }));
+             EXPECT_TRUE(waitFor([&] { return !t.mainWindow->capturing(); }));
              return armed;
          },
          true},

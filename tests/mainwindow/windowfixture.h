@@ -32,17 +32,17 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace vantorello {
 inline void PrintTo(const ActionTable& t, std::ostream* out) {
-    for (std::size_t i = 0; i < nbslots; ++i)
+    for (std::size_t i = 0; i < nbSlots; ++i)
         *out << "\n  " << i << ": " << t[i].x << ' ' << t[i].y << ' ' << t[i].active << " \""
-             << t[i].kindname() << "\" \"" << t[i].text << "\" " << t[i].interval << ' '
+             << t[i].kindName() << "\" \"" << t[i].text << "\" " << t[i].interval << ' '
              << t[i].random << ' ' << t[i].tremble << " code " << t[i].kind();
 }
 } // namespace vantorello
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 // Processes events until the condition holds or the time is up.
-inline bool waitfor(const std::function<bool()>& condition, int ms = 3000) {
+inline bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -60,16 +60,16 @@ template <typename T> T* child(QObject& parent, const char* name) {
 }
 
 // Picks an item from the open list of a combo box with the mouse, as a user does.
-inline void pickfromlist(QComboBox& box, const QString& text) {
+inline void pickFromList(QComboBox& box, const QString& text) {
     box.showPopup();
     QAbstractItemView* view = box.view();
-    ASSERT_TRUE(waitfor([view] { return view->isVisible(); }));
+    ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
     const int row = box.findText(text);
     ASSERT_GE(row, 0) << text.toStdString();
     const QRect item = view->visualRect(box.model()->index(row, 0));
     QTest::mouseMove(view->viewport(), item.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    ASSERT_TRUE(waitfor([view] { return !view->isVisible(); }));
+    ASSERT_TRUE(waitFor([view] { return !view->isVisible(); }));
 }
 
 // An answer to a dialog that the code under test is about to show modally. It is pending
@@ -78,28 +78,28 @@ inline void pickfromlist(QComboBox& box, const QString& text) {
 class [[nodiscard]] PendingAnswer {
   public:
     PendingAnswer(std::unique_ptr<QTimer> timer, std::shared_ptr<bool> answered, const char* what)
-        : timer_(std::move(timer)), answered_(std::move(answered)), what_(what) {}
+        : m_timer(std::move(timer)), m_answered(std::move(answered)), m_what(what) {}
     PendingAnswer(PendingAnswer&&) = default;
     PendingAnswer& operator=(PendingAnswer&&) = delete;
     ~PendingAnswer() {
-        if (!timer_)
+        if (!m_timer)
             return; // moved away
-        timer_->stop();
-        if (!*answered_)
-            ADD_FAILURE() << "no " << what_ << " came up";
+        m_timer->stop();
+        if (!*m_answered)
+            ADD_FAILURE() << "no " << m_what << " came up";
     }
-    bool answered() const { return *answered_; }
+    bool answered() const { return *m_answered; }
 
   private:
-    std::unique_ptr<QTimer> timer_;
-    std::shared_ptr<bool> answered_;
-    const char* what_;
+    std::unique_ptr<QTimer> m_timer;
+    std::shared_ptr<bool> m_answered;
+    const char* m_what;
 };
 
 // Runs the handler on the next visible top-level T once it is up, however long that takes
 // while the answer is pending; a T still open after the handler is closed, so a failing
 // test never hangs in a modal loop.
-template <typename T> PendingAnswer onnextmodal(std::function<void(T&)> handler) {
+template <typename T> PendingAnswer onNextModal(std::function<void(T&)> handler) {
     auto timer = std::make_unique<QTimer>();
     auto answered = std::make_shared<bool>(false);
     timer->setInterval(10);
@@ -125,7 +125,7 @@ template <typename T> PendingAnswer onnextmodal(std::function<void(T&)> handler)
 // Answers a file dialog with this path as a user types it into the name field. Its
 // selectFile() leaves the field alone once the field has the focus, which a dialog shown for
 // a while has, so that would accept whatever the field held.
-inline void choosefile(QFileDialog& dialog, const QString& path) {
+inline void chooseFile(QFileDialog& dialog, const QString& path) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
     field->setText(path);
@@ -134,34 +134,33 @@ inline void choosefile(QFileDialog& dialog, const QString& path) {
     EXPECT_FALSE(dialog.isVisible()) << "the dialog did not take " << path.toStdString();
 }
 
-inline QAction* fileitem(MainWindow& mainwindow, int index) {
-    for (QAction* a : mainwindow.findChildren<QAction*>(QStringLiteral("mnuFileItem")))
-        if (a->property("index").toInt() == index)
-            return a;
-    ADD_FAILURE() << "no mnuFileItem " << index;
-    return nullptr;
+inline QAction* fileItem(MainWindow& mainWindow, const char* name) {
+    auto* item = mainWindow.findChild<QAction*>(QString::fromLatin1(name));
+    if (!item)
+        ADD_FAILURE() << "no File item " << name;
+    return item;
 }
 
 struct WindowTest : ::testing::Test {
     ActionTable table;
-    testsupport::RecordingDesktop desktop;
-    testsupport::FixedRandom random{{0.5}};
+    testSupport::RecordingDesktop desktop;
+    testSupport::FixedRandom random{{0.5}};
     RunEngine engine{table, desktop, random};
     int seeds = 0;
-    std::unique_ptr<MainWindow> mainwindow;
+    std::unique_ptr<MainWindow> mainWindow;
 
     void SetUp() override { open(QString()); }
-    void TearDown() override { mainwindow.reset(); }
+    void TearDown() override { mainWindow.reset(); }
 
     void open(const QString& arguments) {
-        mainwindow.reset();
-        mainwindow = std::make_unique<MainWindow>(
+        mainWindow.reset();
+        mainWindow = std::make_unique<MainWindow>(
             table, engine, desktop, [this] { ++seeds; }, arguments);
-        mainwindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainwindow.get()));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
 
-    template <typename T> T* find(const char* name) { return child<T>(*mainwindow, name); }
+    template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

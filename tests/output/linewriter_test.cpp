@@ -56,7 +56,7 @@ std::string line(int n) {
     return text;
 }
 
-double secondssince(Clock::time_point t) {
+double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
@@ -90,9 +90,9 @@ TEST(LineWriter, AStalledReaderCostsTheCallerNothingAndLosesWholeLinesOnly) {
     for (int n = 0; n < total; ++n) {
         const auto before = Clock::now();
         w.write(line(n));
-        slowest = std::max(slowest, secondssince(before));
+        slowest = std::max(slowest, secondsSince(before));
     }
-    EXPECT_LT(secondssince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 1.0);
     EXPECT_LT(slowest, 0.05);
     EXPECT_GT(w.dropped(), 0u);
 
@@ -134,7 +134,7 @@ TEST(LineWriter, TheEndWaitsForAStalledReaderOnlyAsLongAsItWasAsked) {
     for (int n = 0; n < 10; ++n)
         w.write(line(n));
     EXPECT_EQ(w.finish(std::chrono::milliseconds(200)), 10u);
-    const double took = secondssince(start);
+    const double took = secondsSince(start);
     EXPECT_GE(took, 0.19);
     EXPECT_LT(took, 1.0);
     w.write(line(11)); // after the end: neither queued nor counted
@@ -151,7 +151,7 @@ TEST(LineWriter, AReaderThatWentAwayCostsNothing) {
     for (int n = 0; n < 1000; ++n)
         w.write(line(n));
     w.finish(std::chrono::milliseconds(1000));
-    EXPECT_LT(secondssince(start), 0.5);
+    EXPECT_LT(secondsSince(start), 0.5);
 }
 
 // A stream's own buffer is written before the first line, so nothing said on the stream
@@ -168,7 +168,7 @@ TEST(LineWriter, OnAStreamWhatTheStreamHeldComesFirst) {
         w.write(line(1));
         EXPECT_EQ(w.finish(std::chrono::milliseconds(2000)), 0u);
     }
-    writewithin(out, line(2), std::chrono::milliseconds(2000));
+    writeWithin(out, line(2), std::chrono::milliseconds(2000));
     std::fclose(out);
     EXPECT_EQ(p.drain(), "held by the stream\n" + line(1) + line(2));
 }
@@ -177,13 +177,13 @@ TEST(CheckedWrite, AFullDeviceAndAClosedOutputAreErrorsAPipeIsNot) {
     std::string reason;
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    EXPECT_FALSE(checkedwrite(full, "Usage: vantorello\n", false, reason));
+    EXPECT_FALSE(checkedWrite(full, "Usage: vantorello\n", false, reason));
     EXPECT_EQ(reason, "No space left on device");
     std::fclose(full);
 
     std::FILE* null = std::fopen("/dev/null", "w");
     ASSERT_NE(null, nullptr);
-    EXPECT_FALSE(checkedwrite(null, "Usage: vantorello\n", true, reason));
+    EXPECT_FALSE(checkedWrite(null, "Usage: vantorello\n", true, reason));
     EXPECT_EQ(reason, "standard output is closed");
     std::fclose(null);
 
@@ -191,7 +191,7 @@ TEST(CheckedWrite, AFullDeviceAndAClosedOutputAreErrorsAPipeIsNot) {
     std::FILE* out = fdopen(p.write, "w");
     ASSERT_NE(out, nullptr);
     p.write = -1;
-    EXPECT_TRUE(checkedwrite(out, "vantorello 1.0.0\n", false, reason));
+    EXPECT_TRUE(checkedWrite(out, "vantorello 1.0.0\n", false, reason));
     std::fclose(out);
     EXPECT_EQ(p.drain(), "vantorello 1.0.0\n");
 }

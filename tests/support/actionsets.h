@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 struct SetAction {
     int slot;
@@ -20,13 +20,13 @@ class Scratch {
   public:
     Scratch();
     ~Scratch();
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
 
   private:
-    std::string folder_;
+    std::string m_folder;
 };
 
 // The default table with just these slots active; throws when the save fails.
-void writeactionset(const std::string& file, const std::vector<SetAction>& actions);
+void writeActionSet(const std::string& file, const std::vector<SetAction>& actions);
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -5,22 +5,22 @@
 
 #include "core/randomsource.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 class FixedRandom : public RandomSource {
   public:
-    explicit FixedRandom(std::vector<double> values = {0.5}) : values_(std::move(values)) {}
+    explicit FixedRandom(std::vector<double> values = {0.5}) : m_values(std::move(values)) {}
     double next() override {
         ++draws;
-        if (index_ < values_.size())
-            return values_[index_++];
-        return values_.empty() ? 0.0 : values_.back();
+        if (m_index < m_values.size())
+            return m_values[m_index++];
+        return m_values.empty() ? 0.0 : m_values.back();
     }
     int draws = 0;
 
   private:
-    std::vector<double> values_;
-    std::size_t index_ = 0;
+    std::vector<double> m_values;
+    std::size_t m_index = 0;
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

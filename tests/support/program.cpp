@@ -15,9 +15,9 @@
 
 extern char** environ;
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
-std::int64_t nowus() {
+std::int64_t nowUs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
@@ -25,13 +25,13 @@ std::int64_t nowus() {
 
 namespace {
 
-std::vector<std::string> environment(bool nodisplay) {
+std::vector<std::string> environment(bool noDisplay) {
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         if (name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" ||
-            (nodisplay && name == "DISPLAY"))
+            (noDisplay && name == "DISPLAY"))
             continue;
         out.push_back(entry);
     }
@@ -48,7 +48,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 // Everything there is to read without waiting; false once the other end has closed.
-bool readavailable(int& fd, std::string& into) {
+bool readAvailable(int& fd, std::string& into) {
     if (fd < 0)
         return false;
     char buffer[4096];
@@ -70,7 +70,7 @@ bool readavailable(int& fd, std::string& into) {
 } // namespace
 
 Program::Program(const std::string& path, const std::vector<std::string>& arguments,
-                 bool nodisplay) {
+                 bool noDisplay) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -85,24 +85,24 @@ Program::Program(const std::string& path, const std::vector<std::string>& argume
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<std::string> args{path};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = environment(nodisplay);
+    std::vector<std::string> env = environment(noDisplay);
     auto argv = pointers(args);
     auto envp = pointers(env);
-    startedus_ = nowus();
-    const int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    m_startedUs = nowUs();
+    const int rc = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
     if (rc != 0) {
         close(out[0]);
         close(err[0]);
-        pid_ = -1;
+        m_pid = -1;
         throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
     }
-    running_ = true;
-    out_ = out[0];
-    err_ = err[0];
-    for (int fd : {out_, err_})
+    m_running = true;
+    m_out = out[0];
+    m_err = err[0];
+    for (int fd : {m_out, m_err})
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
@@ -110,85 +110,85 @@ Program::~Program() {
     stop();
 }
 
-void Program::readoutput() {
-    const std::size_t before = partial_.size();
-    readavailable(out_, partial_);
-    if (partial_.size() != before) {
-        const std::int64_t at = nowus();
-        for (std::size_t lf; (lf = partial_.find('\n')) != std::string::npos;) {
-            lines_.push_back({partial_.substr(0, lf), at});
-            partial_.erase(0, lf + 1);
+void Program::readOutput() {
+    const std::size_t before = m_partial.size();
+    readAvailable(m_out, m_partial);
+    if (m_partial.size() != before) {
+        const std::int64_t at = nowUs();
+        for (std::size_t lf; (lf = m_partial.find('\n')) != std::string::npos;) {
+            m_lines.push_back({m_partial.substr(0, lf), at});
+            m_partial.erase(0, lf + 1);
         }
     }
-    readavailable(err_, errors_);
+    readAvailable(m_err, m_errors);
 }
 
 void Program::pump(int ms) {
-    const std::int64_t end = nowus() + static_cast<std::int64_t>(ms) * 1000;
+    const std::int64_t end = nowUs() + static_cast<std::int64_t>(ms) * 1000;
     for (;;) {
-        readoutput();
-        const std::int64_t left = (end - nowus()) / 1000;
+        readOutput();
+        const std::int64_t left = (end - nowUs()) / 1000;
         if (left <= 0)
             return;
-        pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (out_ < 0 && err_ < 0)
+        pollfd p[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+        if (m_out < 0 && m_err < 0)
             usleep(static_cast<useconds_t>(std::min<std::int64_t>(left, 5)) * 1000);
         else
             poll(p, 2, static_cast<int>(std::min<std::int64_t>(left, 50)));
     }
 }
 
-int Program::waitline(const std::function<bool(const std::string&)>& test, int ms,
+int Program::waitLine(const std::function<bool(const std::string&)>& test, int ms,
                       std::size_t from) {
-    const std::int64_t end = nowus() + static_cast<std::int64_t>(ms) * 1000;
+    const std::int64_t end = nowUs() + static_cast<std::int64_t>(ms) * 1000;
     for (;;) {
-        for (std::size_t i = from; i < lines_.size(); ++i)
-            if (test(lines_[i].text))
+        for (std::size_t i = from; i < m_lines.size(); ++i)
+            if (test(m_lines[i].text))
                 return static_cast<int>(i);
-        from = std::max(from, lines_.size());
-        if (nowus() >= end)
+        from = std::max(from, m_lines.size());
+        if (nowUs() >= end)
             return -1;
         pump(2);
     }
 }
 
-int Program::countlines(const std::string& text) const {
+int Program::countLines(const std::string& text) const {
     int n = 0;
-    for (const Line& l : lines_)
+    for (const Line& l : m_lines)
         n += l.text.find(text) != std::string::npos;
     return n;
 }
 
 void Program::reap(int status) {
-    running_ = false;
-    exitstatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_running = false;
+    m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int Program::waitexit(int ms) {
-    const std::int64_t end = nowus() + static_cast<std::int64_t>(ms) * 1000;
+int Program::waitExit(int ms) {
+    const std::int64_t end = nowUs() + static_cast<std::int64_t>(ms) * 1000;
     while (alive()) {
-        if (nowus() >= end)
+        if (nowUs() >= end)
             return -1;
         pump(5);
     }
     // What it wrote just before it ended.
-    readoutput();
-    return exitstatus_;
+    readOutput();
+    return m_exitStatus;
 }
 
 bool Program::alive() {
-    if (!running_)
+    if (!m_running)
         return false;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_)
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid)
         reap(status);
-    return running_;
+    return m_running;
 }
 
-double Program::cpuseconds() const {
+double Program::cpuSeconds() const {
     // schedstat gives each thread's time on a processor in nanoseconds.
     double total = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
     DIR* dir = opendir(tasks.c_str());
     if (!dir)
         return -1;
@@ -207,8 +207,8 @@ double Program::cpuseconds() const {
     return total;
 }
 
-long Program::residentkb() const {
-    const std::string file = "/proc/" + std::to_string(pid_) + "/status";
+long Program::residentKb() const {
+    const std::string file = "/proc/" + std::to_string(m_pid) + "/status";
     long kb = -1;
     if (FILE* f = std::fopen(file.c_str(), "r")) {
         char line[256];
@@ -222,21 +222,21 @@ long Program::residentkb() const {
 
 void Program::stop() {
     if (alive()) {
-        kill(pid_, SIGTERM);
+        kill(m_pid, SIGTERM);
         for (int i = 0; i < 100 && alive(); ++i)
             usleep(20000);
         if (alive()) {
-            kill(pid_, SIGKILL);
+            kill(m_pid, SIGKILL);
             int status = 0;
-            waitpid(pid_, &status, 0);
+            waitpid(m_pid, &status, 0);
             reap(status);
         }
     }
-    for (int* fd : {&out_, &err_})
+    for (int* fd : {&m_out, &m_err})
         if (*fd >= 0) {
             close(*fd);
             *fd = -1;
         }
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

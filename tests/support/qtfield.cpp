@@ -1,6 +1,6 @@
 // A Qt line edit as a receiver of typed text, in a process of its own: it writes its whole
 // text into the file at every change, and creates the file once it is shown and focused.
-//   qtfield TITLE FILE
+//   qtField TITLE FILE
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>

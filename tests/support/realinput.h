@@ -9,61 +9,61 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 class RealInput {
   public:
-    RealInput() : dpy_(XOpenDisplay(nullptr)) {}
+    RealInput() : m_dpy(XOpenDisplay(nullptr)) {}
     ~RealInput() {
-        if (dpy_)
-            XCloseDisplay(dpy_);
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
     }
     RealInput(const RealInput&) = delete;
     RealInput& operator=(const RealInput&) = delete;
 
-    Display* display() const { return dpy_; }
+    Display* display() const { return m_dpy; }
 
     // One key pressed and let go, with Shift held around it when asked.
     void tap(KeySym sym, bool shift = false) {
-        const KeyCode code = XKeysymToKeycode(dpy_, sym);
-        const KeyCode shiftkey = XKeysymToKeycode(dpy_, XK_Shift_L);
+        const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+        const KeyCode shiftKey = XKeysymToKeycode(m_dpy, XK_Shift_L);
         if (shift)
-            XTestFakeKeyEvent(dpy_, shiftkey, True, CurrentTime);
-        XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
-        XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+            XTestFakeKeyEvent(m_dpy, shiftKey, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
         if (shift)
-            XTestFakeKeyEvent(dpy_, shiftkey, False, CurrentTime);
-        XFlush(dpy_);
+            XTestFakeKeyEvent(m_dpy, shiftKey, False, CurrentTime);
+        XFlush(m_dpy);
     }
 
     // A key held with Control, as Ctrl+A.
     void control(KeySym sym) {
-        const KeyCode ctrl = XKeysymToKeycode(dpy_, XK_Control_L);
-        XTestFakeKeyEvent(dpy_, ctrl, True, CurrentTime);
+        const KeyCode ctrl = XKeysymToKeycode(m_dpy, XK_Control_L);
+        XTestFakeKeyEvent(m_dpy, ctrl, True, CurrentTime);
         tap(sym);
-        XTestFakeKeyEvent(dpy_, ctrl, False, CurrentTime);
-        XFlush(dpy_);
+        XTestFakeKeyEvent(m_dpy, ctrl, False, CurrentTime);
+        XFlush(m_dpy);
     }
 
     // Printable ASCII on the US layout; capitals and shifted signs with Shift.
     void type(const std::string& text) {
         for (const char ch : text) {
             const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(ch));
-            const KeyCode code = XKeysymToKeycode(dpy_, sym);
-            tap(sym, XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym);
+            const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+            tap(sym, XkbKeycodeToKeysym(m_dpy, code, 0, 0) != sym);
         }
     }
 
     // A press and release of the left button at a place on the root window.
     void click(int x, int y) {
-        XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
-        XFlush(dpy_);
+        XTestFakeMotionEvent(m_dpy, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
+        XFlush(m_dpy);
     }
 
   private:
-    Display* dpy_;
+    Display* m_dpy;
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

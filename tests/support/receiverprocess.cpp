@@ -7,11 +7,11 @@
 #include <thread>
 #include <unistd.h>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 namespace {
 
-Window findtitled(Display* dpy, Window under, const std::string& title) {
+Window findTitled(Display* dpy, Window under, const std::string& title) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
@@ -27,7 +27,7 @@ Window findtitled(Display* dpy, Window under, const std::string& title) {
             XFree(name);
         }
         if (!found)
-            found = findtitled(dpy, children[i], title);
+            found = findTitled(dpy, children[i], title);
     }
     if (children)
         XFree(children);
@@ -36,64 +36,64 @@ Window findtitled(Display* dpy, Window under, const std::string& title) {
 
 } // namespace
 
-ReceiverProcess::ReceiverProcess(const std::string& folder, Kind kind) : out_(folder + "/typed") {
+ReceiverProcess::ReceiverProcess(const std::string& folder, Kind kind) : m_out(folder + "/typed") {
     static int made = 0;
     const std::string title = "receiver-" + std::to_string(getpid()) + "-" + std::to_string(++made);
-    const std::string script = "stty -icanon -echo min 1; exec cat > '" + out_ + "'";
-    pid_ = fork();
-    if (pid_ == 0) {
+    const std::string script = "stty -icanon -echo min 1; exec cat > '" + m_out + "'";
+    m_pid = fork();
+    if (m_pid == 0) {
         setenv("LC_ALL", "C.UTF-8", 1);
         // Their complaints (a missing bitmap font) say nothing about the test.
         freopen("/dev/null", "w", stderr);
-        if (kind == xterm)
+        if (kind == Xterm)
             execlp("xterm", "xterm", "-u8", "-T", title.c_str(), "-geometry", "80x10+100+100", "-e",
                    "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         else
-            execl(VANTORELLO_QTFIELD, VANTORELLO_QTFIELD, title.c_str(), out_.c_str(),
+            execl(VANTORELLO_QTFIELD, VANTORELLO_QTFIELD, title.c_str(), m_out.c_str(),
                   static_cast<char*>(nullptr));
         _exit(127);
     }
-    dpy_ = XOpenDisplay(nullptr);
-    if (!dpy_)
+    m_dpy = XOpenDisplay(nullptr);
+    if (!m_dpy)
         return;
-    for (int i = 0; i < 500 && window_ == 0; ++i) {
-        window_ = findtitled(dpy_, DefaultRootWindow(dpy_), title);
-        if (!window_)
+    for (int i = 0; i < 500 && m_window == 0; ++i) {
+        m_window = findTitled(m_dpy, DefaultRootWindow(m_dpy), title);
+        if (!m_window)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // It makes its file once it is ready (the xterm's shell after its stty).
-    for (int i = 0; i < 250 && !std::ifstream(out_); ++i)
+    for (int i = 0; i < 250 && !std::ifstream(m_out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     focus();
 }
 
 ReceiverProcess::~ReceiverProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGCONT);
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+    if (m_pid > 0) {
+        kill(m_pid, SIGCONT);
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
     }
-    if (dpy_)
-        XCloseDisplay(dpy_);
+    if (m_dpy)
+        XCloseDisplay(m_dpy);
 }
 
 void ReceiverProcess::focus() {
-    if (!window_)
+    if (!m_window)
         return;
-    XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
-    XSync(dpy_, False);
+    XSetInputFocus(m_dpy, m_window, RevertToParent, CurrentTime);
+    XSync(m_dpy, False);
 }
 
 void ReceiverProcess::stop() {
-    kill(pid_, SIGSTOP);
+    kill(m_pid, SIGSTOP);
 }
 
 void ReceiverProcess::resume() {
-    kill(pid_, SIGCONT);
+    kill(m_pid, SIGCONT);
 }
 
 std::string ReceiverProcess::typed() const {
-    std::ifstream in(out_, std::ios::binary);
+    std::ifstream in(m_out, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -107,4 +107,4 @@ std::string ReceiverProcess::typed(std::size_t bytes, std::chrono::milliseconds 
     return got;
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

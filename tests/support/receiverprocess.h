@@ -9,18 +9,18 @@
 #include <chrono>
 #include <string>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 class ReceiverProcess {
   public:
-    enum Kind { xterm, qtfield };
+    enum Kind { Xterm, QtField };
     // Starts it with the keyboard focus, its file in the folder.
-    ReceiverProcess(const std::string& folder, Kind kind = xterm);
+    ReceiverProcess(const std::string& folder, Kind kind = Xterm);
     ~ReceiverProcess();
     ReceiverProcess(const ReceiverProcess&) = delete;
     ReceiverProcess& operator=(const ReceiverProcess&) = delete;
 
-    bool ready() const { return window_ != 0; }
+    bool ready() const { return m_window != 0; }
     void focus();
     void stop();
     void resume();
@@ -30,10 +30,10 @@ class ReceiverProcess {
     std::string typed(std::size_t bytes, std::chrono::milliseconds within) const;
 
   private:
-    std::string out_;
-    pid_t pid_ = -1;
-    Display* dpy_ = nullptr;
-    Window window_ = 0;
+    std::string m_out;
+    pid_t m_pid = -1;
+    Display* m_dpy = nullptr;
+    Window m_window = 0;
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

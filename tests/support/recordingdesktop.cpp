@@ -1,9 +1,9 @@
 #include "recordingdesktop.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 namespace {
-const char* buttonname(MouseButton button) {
+const char* buttonName(MouseButton button) {
     switch (button) {
     case MouseButton::Left:
         return "left";
@@ -23,91 +23,91 @@ void RecordingDesktop::note(std::string call) {
 std::vector<std::string> RecordingDesktop::effects() const {
     std::vector<std::string> out;
     for (const auto& c : calls)
-        if (c != "pointerposition")
+        if (c != "pointerPosition")
             out.push_back(c);
     return out;
 }
 
-bool RecordingDesktop::pointerposition(Point& where) {
-    if (keepcalls)
-        note("pointerposition");
+bool RecordingDesktop::pointerPosition(Point& where) {
+    if (keepCalls)
+        note("pointerPosition");
     where = pointer;
     return true;
 }
 
-bool RecordingDesktop::movepointer(Point where) {
-    if (keepcalls)
-        note("movepointer " + std::to_string(where.x) + " " + std::to_string(where.y));
+bool RecordingDesktop::movePointer(Point where) {
+    if (keepCalls)
+        note("movePointer " + std::to_string(where.x) + " " + std::to_string(where.y));
     pointer = where;
     ++counts.moves;
     return true;
 }
 
 void RecordingDesktop::click(MouseButton button) {
-    if (keepcalls)
-        note(std::string("click ") + buttonname(button));
+    if (keepCalls)
+        note(std::string("click ") + buttonName(button));
     ++counts.clicks[static_cast<int>(button)];
 }
 
-void RecordingDesktop::typecharacter(char32_t character) {
-    if (keepcalls)
-        note("typecharacter " + std::to_string(static_cast<std::uint32_t>(character)));
+void RecordingDesktop::typeCharacter(char32_t character) {
+    if (keepCalls)
+        note("typeCharacter " + std::to_string(static_cast<std::uint32_t>(character)));
     ++counts.characters;
-    if (counts.textsopen != 1)
+    if (counts.textsOpen != 1)
         ++counts.stray;
 }
 
-void RecordingDesktop::begintext() {
-    if (keepcalls)
-        note("begintext");
-    if (++counts.textsopen != 1)
+void RecordingDesktop::beginText() {
+    if (keepCalls)
+        note("beginText");
+    if (++counts.textsOpen != 1)
         ++counts.stray;
 }
 
-void RecordingDesktop::endtext() {
-    if (keepcalls)
-        note("endtext");
-    --counts.textsopen;
+void RecordingDesktop::endText() {
+    if (keepCalls)
+        note("endText");
+    --counts.textsOpen;
 }
 
 void RecordingDesktop::pause(std::uint32_t milliseconds) {
-    if (keepcalls)
+    if (keepCalls)
         note("pause " + std::to_string(milliseconds));
-    counts.pausedms += milliseconds;
+    counts.pausedMs += milliseconds;
 }
 
-bool RecordingDesktop::capturenextpress(WindowHandle window) {
-    if (keepcalls)
-        note("capturenextpress " + std::to_string(window));
-    return !capturefails;
+bool RecordingDesktop::captureNextPress(WindowHandle window) {
+    if (keepCalls)
+        note("captureNextPress " + std::to_string(window));
+    return !captureFails;
 }
 
-void RecordingDesktop::endcapture() {
-    if (keepcalls)
-        note("endcapture");
+void RecordingDesktop::endCapture() {
+    if (keepCalls)
+        note("endCapture");
 }
 
-bool RecordingDesktop::setstayontop(WindowHandle window, bool ontop) {
-    if (keepcalls)
-        note("setstayontop " + std::to_string(window) + (ontop ? " on" : " off"));
+bool RecordingDesktop::setStayOnTop(WindowHandle window, bool onTop) {
+    if (keepCalls)
+        note("setStayOnTop " + std::to_string(window) + (onTop ? " on" : " off"));
     return true;
 }
 
-bool RecordingDesktop::openaddress(const std::string& address) {
-    if (keepcalls)
-        note("openaddress " + address);
+bool RecordingDesktop::openAddress(const std::string& address) {
+    if (keepCalls)
+        note("openAddress " + address);
     return true;
 }
 
-bool RecordingDesktop::claimhotkey(WindowHandle window) {
-    if (keepcalls)
-        note("claimhotkey " + std::to_string(window));
-    return !hotkeyfails;
+bool RecordingDesktop::claimHotkey(WindowHandle window) {
+    if (keepCalls)
+        note("claimHotkey " + std::to_string(window));
+    return !hotkeyFails;
 }
 
-void RecordingDesktop::releasehotkey() {
-    if (keepcalls)
-        note("releasehotkey");
+void RecordingDesktop::releaseHotkey() {
+    if (keepCalls)
+        note("releaseHotkey");
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -14,32 +14,32 @@
 #include <thread>
 #include <vector>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 class StandInOpener {
   public:
-    StandInOpener() : oldpath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    StandInOpener() : m_oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
         char name[] = "/tmp/vantorello-opener.XXXXXX";
         if (!mkdtemp(name))
             throw std::runtime_error("cannot make a temporary folder");
-        dir_ = name;
-        record_ = dir_ / "args";
+        m_dir = name;
+        m_record = m_dir / "args";
         {
             // Renamed into place when whole, so a reader never sees half of it.
-            std::ofstream script(dir_ / "xdg-open");
+            std::ofstream script(m_dir / "xdg-open");
             script << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
                       "done; } > '"
-                   << record_.string() << ".tmp'\nmv '" << record_.string() << ".tmp' '"
-                   << record_.string() << "'\n";
+                   << m_record.string() << ".tmp'\nmv '" << m_record.string() << ".tmp' '"
+                   << m_record.string() << "'\n";
         }
-        std::filesystem::permissions(dir_ / "xdg-open", std::filesystem::perms::owner_all);
-        const std::string path = dir_.string() + ":" + oldpath_;
+        std::filesystem::permissions(m_dir / "xdg-open", std::filesystem::perms::owner_all);
+        const std::string path = m_dir.string() + ":" + m_oldPath;
         ::setenv("PATH", path.c_str(), 1);
     }
     ~StandInOpener() {
-        ::setenv("PATH", oldpath_.c_str(), 1);
+        ::setenv("PATH", m_oldPath.c_str(), 1);
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        std::filesystem::remove_all(m_dir, ec);
     }
     StandInOpener(const StandInOpener&) = delete;
     StandInOpener& operator=(const StandInOpener&) = delete;
@@ -50,22 +50,22 @@ class StandInOpener {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!std::filesystem::exists(record_)) {
+        while (!std::filesystem::exists(m_record)) {
             if (std::chrono::steady_clock::now() >= end)
                 return {};
             pause();
         }
         std::vector<std::string> lines;
-        std::ifstream in(record_);
+        std::ifstream in(m_record);
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
     }
 
   private:
-    std::filesystem::path dir_;
-    std::filesystem::path record_;
-    std::string oldpath_;
+    std::filesystem::path m_dir;
+    std::filesystem::path m_record;
+    std::string m_oldPath;
 };
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

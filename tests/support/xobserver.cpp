@@ -11,11 +11,11 @@
 #include "program.h"
 #include "xwindow.h"
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 namespace {
 
-char32_t codepointforkeysym(KeySym sym) {
+char32_t codePointForKeysym(KeySym sym) {
     if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
         return static_cast<char32_t>(sym);
     if (sym == XK_EuroSign)
@@ -28,33 +28,33 @@ char32_t codepointforkeysym(KeySym sym) {
 } // namespace
 
 XObserver::XObserver(int x, int y, int width, int height, Watch watch) {
-    dpy_ = XOpenDisplay(nullptr);
-    if (!dpy_)
+    m_dpy = XOpenDisplay(nullptr);
+    if (!m_dpy)
         throw std::runtime_error("no X display for the observer");
-    window_ = openreceiverwindow(dpy_, x, y, width, height,
-                                 ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                                     KeyReleaseMask | ExposureMask);
+    m_window = openReceiverWindow(m_dpy, x, y, width, height,
+                                  ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                                      KeyReleaseMask | ExposureMask);
     // A name of its own, so that it is never taken for a window of the program's.
-    XStoreName(dpy_, window_, "input observer");
-    if (watch == mapping)
-        XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
-    XSync(dpy_, False);
+    XStoreName(m_dpy, m_window, "input observer");
+    if (watch == Mapping)
+        XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
+    XSync(m_dpy, False);
 }
 
 XObserver::~XObserver() {
-    XDestroyWindow(dpy_, window_);
-    XCloseDisplay(dpy_);
+    XDestroyWindow(m_dpy, m_window);
+    XCloseDisplay(m_dpy);
 }
 
 void XObserver::focus() {
-    XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
-    XSync(dpy_, False);
+    XSetInputFocus(m_dpy, m_window, RevertToParent, CurrentTime);
+    XSync(m_dpy, False);
 }
 
-std::string XObserver::windowname(Window w) {
+std::string XObserver::windowName(Window w) {
     char* name = nullptr;
     std::string out;
-    if (XFetchName(dpy_, w, &name) && name) {
+    if (XFetchName(m_dpy, w, &name) && name) {
         out = name;
         XFree(name);
     }
@@ -62,10 +62,10 @@ std::string XObserver::windowname(Window w) {
 }
 
 void XObserver::drain() {
-    while (XPending(dpy_) > 0) {
+    while (XPending(m_dpy) > 0) {
         XEvent ev;
-        XNextEvent(dpy_, &ev);
-        const std::int64_t at = nowus();
+        XNextEvent(m_dpy, &ev);
+        const std::int64_t at = nowUs();
         switch (ev.type) {
         case MappingNotify:
             XRefreshKeyboardMapping(&ev.xmapping);
@@ -73,7 +73,7 @@ void XObserver::drain() {
         case ButtonPress:
         case ButtonRelease: {
             const XButtonEvent& b = ev.xbutton;
-            events_.push_back({b.type, b.button, b.x_root, b.y_root, b.time, {}, 0, b.state, at});
+            m_events.push_back({b.type, b.button, b.x_root, b.y_root, b.time, {}, 0, b.state, at});
             break;
         }
         case KeyPress:
@@ -84,15 +84,16 @@ void XObserver::drain() {
                 char buffer[16];
                 KeySym sym = NoSymbol;
                 XLookupString(&k, buffer, sizeof buffer, &sym, nullptr);
-                if (const char32_t cp = codepointforkeysym(sym))
-                    in.text = encodeutf8(cp);
+                if (const char32_t cp = codePointForKeysym(sym))
+                    in.text = encodeUtf8(cp);
             }
-            events_.push_back(in);
+            m_events.push_back(in);
             break;
         }
         case MapNotify:
-            if (ev.xmap.event != window_ && ev.xmap.window != window_ && !ev.xmap.override_redirect)
-                mapped_.push_back({ev.xmap.window, at});
+            if (ev.xmap.event != m_window && ev.xmap.window != m_window &&
+                !ev.xmap.override_redirect)
+                m_mapped.push_back({ev.xmap.window, at});
             break;
         default:
             break;
@@ -101,34 +102,34 @@ void XObserver::drain() {
 }
 
 bool XObserver::wait(int ms, int extra) {
-    if (XPending(dpy_) > 0)
+    if (XPending(m_dpy) > 0)
         return true;
     pollfd p[2] = {{fd(), POLLIN, 0}, {extra, POLLIN, 0}};
     return poll(p, extra >= 0 ? 2 : 1, ms) > 0;
 }
 
 const std::vector<XInput>&
-XObserver::waitfor(const std::function<bool(const std::vector<XInput>&)>& done, int timeoutms) {
-    const std::int64_t end = nowus() + static_cast<std::int64_t>(timeoutms) * 1000;
+XObserver::waitFor(const std::function<bool(const std::vector<XInput>&)>& done, int timeoutMs) {
+    const std::int64_t end = nowUs() + static_cast<std::int64_t>(timeoutMs) * 1000;
     for (;;) {
         drain();
-        if (done(events_))
+        if (done(m_events))
             break;
-        const std::int64_t left = (end - nowus()) / 1000;
+        const std::int64_t left = (end - nowUs()) / 1000;
         if (left <= 0)
             break;
         wait(static_cast<int>(std::min<std::int64_t>(left, 50)));
     }
-    return events_;
+    return m_events;
 }
 
 const std::vector<XInput>& XObserver::settle(int ms) {
-    return waitfor([](const auto&) { return false; }, ms);
+    return waitFor([](const auto&) { return false; }, ms);
 }
 
 std::vector<XInput> XObserver::of(int type) const {
     std::vector<XInput> out;
-    for (const auto& e : events_)
+    for (const auto& e : m_events)
         if (e.type == type)
             out.push_back(e);
     return out;
@@ -136,7 +137,7 @@ std::vector<XInput> XObserver::of(int type) const {
 
 std::vector<XInput> XObserver::buttons() const {
     std::vector<XInput> out;
-    for (const auto& e : events_)
+    for (const auto& e : m_events)
         if (e.type == ButtonPress || e.type == ButtonRelease)
             out.push_back(e);
     return out;
@@ -144,12 +145,12 @@ std::vector<XInput> XObserver::buttons() const {
 
 std::string XObserver::typed() const {
     std::string out;
-    for (const auto& e : events_)
+    for (const auto& e : m_events)
         out += e.text;
     return out;
 }
 
-std::vector<KeySym> keyboardmapping() {
+std::vector<KeySym> keyboardMapping() {
     Display* dpy = XOpenDisplay(nullptr);
     int min, max, per;
     XDisplayKeycodes(dpy, &min, &max);
@@ -161,4 +162,4 @@ std::vector<KeySym> keyboardmapping() {
     return out;
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

@@ -9,18 +9,18 @@
 #include <chrono>
 #include <thread>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 namespace {
 
-long windowpid(Display* dpy, Window w) {
-    static const Atom pidatom = XInternAtom(dpy, "_NET_WM_PID", False);
+long windowPid(Display* dpy, Window w) {
+    static const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(dpy, w, pidatom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
                            &after, &data) == Success &&
         data && count == 1)
         pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
@@ -38,9 +38,9 @@ XConnection::~XConnection() {
         XCloseDisplay(dpy);
 }
 
-Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, long eventmask) {
+Window openReceiverWindow(Display* dpy, int x, int y, int width, int height, long eventMask) {
     XSetWindowAttributes attrs{};
-    attrs.event_mask = eventmask | StructureNotifyMask;
+    attrs.event_mask = eventMask | StructureNotifyMask;
     attrs.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
     const Window window =
         XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
@@ -61,7 +61,7 @@ Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, lon
     return window;
 }
 
-std::vector<TopLevel> windowsof(Display* dpy, long pid) {
+std::vector<TopLevel> windowsOf(Display* dpy, long pid) {
     std::vector<TopLevel> out;
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
@@ -71,7 +71,7 @@ std::vector<TopLevel> windowsof(Display* dpy, long pid) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
             continue;
-        if (windowpid(dpy, children[i]) != pid)
+        if (windowPid(dpy, children[i]) != pid)
             continue;
         TopLevel t{children[i], {}, a.x, a.y, a.width, a.height};
         char* name = nullptr;
@@ -86,10 +86,10 @@ std::vector<TopLevel> windowsof(Display* dpy, long pid) {
     return out;
 }
 
-TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms) {
+TopLevel waitWindow(Display* dpy, long pid, const std::string& name, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        for (const TopLevel& t : windowsof(dpy, pid))
+        for (const TopLevel& t : windowsOf(dpy, pid))
             if (t.name == name)
                 return t;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -97,7 +97,7 @@ TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms) {
     return {};
 }
 
-std::pair<int, int> rootposition(Display* dpy, Window window) {
+std::pair<int, int> rootPosition(Display* dpy, Window window) {
     int x = -1;
     int y = -1;
     Window child;
@@ -105,7 +105,7 @@ std::pair<int, int> rootposition(Display* dpy, Window window) {
     return {x, y};
 }
 
-void senddeletewindow(Display* dpy, Window window) {
+void sendDeleteWindow(Display* dpy, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -125,7 +125,7 @@ void click(Display* dpy, int x, int y) {
 }
 
 // The button spans the client area's width less the margins and sits at its bottom.
-void clickstartbutton(Display* dpy, const TopLevel& w) {
+void clickStartButton(Display* dpy, const TopLevel& w) {
     const double px = w.width / 4950.0; // the client area is 4950 twips wide
     click(dpy, w.x + static_cast<int>((360 + 4215 / 2.0) * px),
           w.y + w.height - static_cast<int>((6480 - 5280 - 975 / 2.0) * px));
@@ -141,7 +141,7 @@ void button(Display* dpy, unsigned int button, bool down) {
     XFlush(dpy);
 }
 
-unsigned long long windowpicture(Display* dpy, const TopLevel& w) {
+unsigned long long windowPicture(Display* dpy, const TopLevel& w) {
     XImage* image = XGetImage(dpy, w.id, 0, 0, static_cast<unsigned>(w.width),
                               static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
     if (!image)
@@ -154,4 +154,4 @@ unsigned long long windowpicture(Display* dpy, const TopLevel& w) {
     return hash;
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

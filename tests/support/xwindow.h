@@ -12,7 +12,7 @@
 typedef struct _XDisplay Display;
 typedef unsigned long Window;
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 // A connection to $DISPLAY for as long as it lives; dpy is nullptr when there is none.
 struct XConnection {
@@ -24,7 +24,7 @@ struct XConnection {
 };
 
 // A plain white top-level window, mapped and shown before this returns.
-Window openreceiverwindow(Display* dpy, int x, int y, int width, int height, long eventmask);
+Window openReceiverWindow(Display* dpy, int x, int y, int width, int height, long eventMask);
 
 struct TopLevel {
     Window id = 0;
@@ -33,24 +33,24 @@ struct TopLevel {
 };
 
 // The viewable top-level windows of the process.
-std::vector<TopLevel> windowsof(Display* dpy, long pid);
+std::vector<TopLevel> windowsOf(Display* dpy, long pid);
 // Waits until the process shows a window of that name; its state, or id 0. The default is
 // generous: a program built with the sanitizers on a loaded machine can take 10 s to start.
-TopLevel waitwindow(Display* dpy, long pid, const std::string& name, int ms = 30000);
+TopLevel waitWindow(Display* dpy, long pid, const std::string& name, int ms = 30000);
 // The window's top-left corner on the root window.
-std::pair<int, int> rootposition(Display* dpy, Window window);
+std::pair<int, int> rootPosition(Display* dpy, Window window);
 // Sends WM_DELETE_WINDOW, as a window manager does when its close box is pressed.
-void senddeletewindow(Display* dpy, Window window);
+void sendDeleteWindow(Display* dpy, Window window);
 
 // A real left click at a place on the screen.
 void click(Display* dpy, int x, int y);
 // Clicks the middle of the main window's start button, found from the window's size.
-void clickstartbutton(Display* dpy, const TopLevel& mainwindow);
+void clickStartButton(Display* dpy, const TopLevel& mainWindow);
 // A key by its keysym's name ("F6", "Return").
 void key(Display* dpy, const char* keysym, bool press);
 // A press or a release of the button alone, which a click never is.
 void button(Display* dpy, unsigned int button, bool down);
 // A hash of what the window shows now.
-unsigned long long windowpicture(Display* dpy, const TopLevel& w);
+unsigned long long windowPicture(Display* dpy, const TopLevel& w);
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

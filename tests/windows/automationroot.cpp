@@ -19,8 +19,8 @@ using Node = void*;
 using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
 using PropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
 using NodeRelease = BOOL(WINAPI*)(Node);
-constexpr int nameproperty = 30005;         // UIA_NamePropertyId
-constexpr int automationidproperty = 30011; // UIA_AutomationIdPropertyId
+constexpr int nameProperty = 30005;         // UIA_NamePropertyId
+constexpr int automationIdProperty = 30011; // UIA_AutomationIdPropertyId
 
 // Through void*: a function of the library as the type it has.
 template <class Function> Function procedure(HMODULE module, const char* name) {
@@ -56,21 +56,21 @@ int main(int argc, char** argv) {
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
-    const auto fromhandle = procedure<NodeFromHandle>(core, "UiaNodeFromHandle");
+    const auto fromHandle = procedure<NodeFromHandle>(core, "UiaNodeFromHandle");
     const auto value = procedure<PropertyValue>(core, "UiaGetPropertyValue");
     const auto release = procedure<NodeRelease>(core, "UiaNodeRelease");
-    if (!fromhandle || !value || !release) {
+    if (!fromHandle || !value || !release) {
         std::fprintf(stderr, "windows_automationroot: no UI Automation client here\n");
         return 1;
     }
     const HWND window = FindWindowA(nullptr, argv[1]);
     Node node = nullptr;
-    if (!window || FAILED(fromhandle(window, &node)) || !node) {
+    if (!window || FAILED(fromHandle(window, &node)) || !node) {
         std::fprintf(stderr, "windows_automationroot: no element for \"%s\"\n", argv[1]);
         return 1;
     }
-    std::printf("%s\n%s\n", text(value, node, nameproperty).c_str(),
-                text(value, node, automationidproperty).c_str());
+    std::printf("%s\n%s\n", text(value, node, nameProperty).c_str(),
+                text(value, node, automationIdProperty).c_str());
     release(node);
     return 0;
 }

@@ -23,7 +23,7 @@ centred() {
 
 startprogram
 waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || exit 1
-for item in "h Help Form2" "a About Form2"; do
+for item in "h Help helpWindow" "a About helpWindow"; do
     set -- $item
     waitfor 30 "the focus in the main window" focusis Vantorello || exit 1
     xdotool key alt+h
@@ -32,7 +32,7 @@ for item in "h Help Form2" "a About Form2"; do
     waitfor 30 "the window \"$2\"" haswindow "$2" || { status=1; continue; }
     centred "$2"
     seen=$(automation "$2")
-    [ "$seen" = "$2 Form1.$3 " ] || fail "UI Automation says \"$seen\" of \"$2\""
+    [ "$seen" = "$2 mainWindow.$3 " ] || fail "UI Automation says \"$seen\" of \"$2\""
     if [ "$2" = About ]; then
         # Goto Website, at the right of the bottom row.
         xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 38)) click 1

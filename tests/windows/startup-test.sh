@@ -15,7 +15,7 @@ waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || { cat "$work/err.
 eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
 # Qt's UI Automation answers for the window: screen readers get its name.
 seen=$(automation Vantorello)
-[ "$seen" = "Vantorello Form1 " ] || fail "UI Automation says \"$seen\" of the main window"
+[ "$seen" = "Vantorello mainWindow " ] || fail "UI Automation says \"$seen\" of the main window"
 echo "window at $X,$Y, $WIDTH x $HEIGHT"
 
 # The readout, left in the frame under the editor: a picture for each pointer position.

@@ -40,7 +40,7 @@ std::string utf8(const std::wstring& w) {
     return s;
 }
 
-const char* buttonname(UINT msg) {
+const char* buttonName(UINT msg) {
     switch (msg) {
     case WM_LBUTTONDOWN:
         return "WM_LBUTTONDOWN";
@@ -61,8 +61,8 @@ const char* buttonname(UINT msg) {
     }
 }
 
-LRESULT CALLBACK padproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (const char* name = buttonname(msg)) {
+LRESULT CALLBACK padProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (const char* name = buttonName(msg)) {
         std::fprintf(events, "%.3f %s %d %d\n", milliseconds(), name,
                      static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
         std::fflush(events);
@@ -71,7 +71,7 @@ LRESULT CALLBACK padproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-std::wstring textof(HWND edit) {
+std::wstring textOf(HWND edit) {
     std::wstring s(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     s.resize(static_cast<std::size_t>(GetWindowTextW(edit, s.data(), static_cast<int>(s.size()))));
     return s;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = padproc;
+    wc.lpfnWndProc = padProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -125,15 +125,15 @@ int main(int argc, char** argv) {
 
     RECT client;
     GetClientRect(pad, &client);
-    POINT padorigin{0, 0};
-    ClientToScreen(pad, &padorigin);
-    RECT editrect;
-    GetWindowRect(edit, &editrect);
+    POINT padOrigin{0, 0};
+    ClientToScreen(pad, &padOrigin);
+    RECT editRect;
+    GetWindowRect(edit, &editRect);
     if (std::FILE* t = std::fopen((dir + "/targets.txt.part").c_str(), "wb")) {
-        std::fprintf(t, "pad %ld %ld %ld %ld\n", padorigin.x, padorigin.y, client.right,
+        std::fprintf(t, "pad %ld %ld %ld %ld\n", padOrigin.x, padOrigin.y, client.right,
                      client.bottom);
-        std::fprintf(t, "edit %ld %ld %ld %ld\n", editrect.left, editrect.top,
-                     editrect.right - editrect.left, editrect.bottom - editrect.top);
+        std::fprintf(t, "edit %ld %ld %ld %ld\n", editRect.left, editRect.top,
+                     editRect.right - editRect.left, editRect.bottom - editRect.top);
         std::fprintf(t, "ready\n");
         std::fclose(t);
         // Complete or not there at all, for the test that waits for it.
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
             TranslateMessage(&m);
             DispatchMessageW(&m);
         }
-        const std::wstring now = textof(edit);
+        const std::wstring now = textOf(edit);
         if (now != text) {
             text = now;
             std::fprintf(events, "%.3f text %s\n", milliseconds(), utf8(text).c_str());

@@ -9,7 +9,7 @@ extern char** environ;
 
 namespace vantorello {
 
-bool openwithxdgopen(const std::string& address) {
+bool openWithXdgOpen(const std::string& address) {
     if (address.empty())
         return false;
     char opener[] = "xdg-open";

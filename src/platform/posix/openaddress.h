@@ -8,6 +8,6 @@ namespace vantorello {
 
 // Starts xdg-open with the address as its one argument, never through a shell, and does not
 // wait for it; false when the address is empty or xdg-open could not be started.
-bool openwithxdgopen(const std::string& address);
+bool openWithXdgOpen(const std::string& address);
 
 } // namespace vantorello

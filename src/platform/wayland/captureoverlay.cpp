@@ -32,7 +32,7 @@ struct CaptureOverlay::Sheet {
         if (width == 0 || height == 0 || width > 32768 || height > 32768)
             return false;
         const std::size_t stride = std::size_t{width} * 4, size = stride * height;
-        const int fd = sharedfile(size);
+        const int fd = sharedFile(size);
         if (fd < 0)
             return false;
         wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
@@ -68,7 +68,7 @@ void closed(void* data, zwlr_layer_surface_v1*) {
     static_cast<CaptureOverlay::Sheet*>(data)->closed = true;
 }
 
-const zwlr_layer_surface_v1_listener sheetevents = {configured, closed};
+const zwlr_layer_surface_v1_listener sheetEvents = {configured, closed};
 
 } // namespace
 
@@ -91,7 +91,7 @@ bool CaptureOverlay::show(wl_display* display, wl_compositor* compositor, wl_shm
         sheet->layer = zwlr_layer_shell_v1_get_layer_surface(shell, sheet->surface, screen.output,
                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
                                                              "vantorello-capture");
-        zwlr_layer_surface_v1_add_listener(sheet->layer, &sheetevents, sheet.get());
+        zwlr_layer_surface_v1_add_listener(sheet->layer, &sheetEvents, sheet.get());
         zwlr_layer_surface_v1_set_anchor(sheet->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
@@ -101,24 +101,24 @@ bool CaptureOverlay::show(wl_display* display, wl_compositor* compositor, wl_shm
         zwlr_layer_surface_v1_set_exclusive_zone(sheet->layer, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(sheet->layer, 0);
         wl_surface_commit(sheet->surface);
-        sheets_.push_back(std::move(sheet));
+        m_sheets.push_back(std::move(sheet));
     }
     // The first answers the configure, the second makes sure the filled sheets are shown.
     if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
         hide();
         return false;
     }
-    std::erase_if(sheets_,
+    std::erase_if(m_sheets,
                   [](const std::unique_ptr<Sheet>& s) { return !s->configured || s->closed; });
-    return !sheets_.empty();
+    return !m_sheets.empty();
 }
 
 void CaptureOverlay::hide() {
-    sheets_.clear();
+    m_sheets.clear();
 }
 
-const Area* CaptureOverlay::areaof(const wl_surface* surface) const {
-    for (const auto& sheet : sheets_)
+const Area* CaptureOverlay::areaOf(const wl_surface* surface) const {
+    for (const auto& sheet : m_sheets)
         if (sheet->surface == surface)
             return &sheet->area;
     return nullptr;

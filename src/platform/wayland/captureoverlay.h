@@ -36,12 +36,12 @@ class CaptureOverlay {
     void hide();
 
     // The output area under this surface when it is one of the sheets, else nullptr.
-    const Area* areaof(const wl_surface* surface) const;
+    const Area* areaOf(const wl_surface* surface) const;
 
     struct Sheet;
 
   private:
-    std::vector<std::unique_ptr<Sheet>> sheets_;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
 };
 
 } // namespace vantorello::wayland

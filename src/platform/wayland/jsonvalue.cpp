@@ -15,32 +15,32 @@ const JsonValue* JsonValue::member(std::string_view name) const {
 
 namespace {
 
-constexpr int maxdepth = 256;
+constexpr int maxDepth = 256;
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : s_(text) {}
+    explicit Reader(std::string_view text) : m_text(text) {}
 
     bool value(JsonValue& out, int depth) {
-        if (depth > maxdepth)
+        if (depth > maxDepth)
             return false;
         space();
-        if (at_ >= s_.size())
+        if (m_at >= m_text.size())
             return false;
-        switch (s_[at_]) {
+        switch (m_text[m_at]) {
         case '{':
             return object(out, depth);
         case '[':
             return array(out, depth);
         case '"':
-            out.kind = JsonValue::Kind::string;
+            out.kind = JsonValue::Kind::String;
             return string(out.text);
         case 't':
-            out.kind = JsonValue::Kind::boolean;
+            out.kind = JsonValue::Kind::Boolean;
             out.boolean = true;
             return word("true");
         case 'f':
-            out.kind = JsonValue::Kind::boolean;
+            out.kind = JsonValue::Kind::Boolean;
             return word("false");
         case 'n':
             return word("null");
@@ -51,53 +51,54 @@ class Reader {
 
     bool finished() {
         space();
-        return at_ == s_.size();
+        return m_at == m_text.size();
     }
 
   private:
     void space() {
-        while (at_ < s_.size() &&
-               (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
-            ++at_;
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
+                                        m_text[m_at] == '\n' || m_text[m_at] == '\r'))
+            ++m_at;
     }
 
     bool take(char c) {
         space();
-        if (at_ < s_.size() && s_[at_] == c) {
-            ++at_;
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
             return true;
         }
         return false;
     }
 
     bool word(std::string_view w) {
-        if (s_.substr(at_, w.size()) != w)
+        if (m_text.substr(m_at, w.size()) != w)
             return false;
-        at_ += w.size();
+        m_at += w.size();
         return true;
     }
 
     bool number(JsonValue& out) {
-        const std::size_t start = at_;
-        while (at_ < s_.size() &&
-               (std::isdigit(static_cast<unsigned char>(s_[at_])) || s_[at_] == '-' ||
-                s_[at_] == '+' || s_[at_] == '.' || s_[at_] == 'e' || s_[at_] == 'E'))
-            ++at_;
-        if (at_ == start)
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() &&
+               (std::isdigit(static_cast<unsigned char>(m_text[m_at])) || m_text[m_at] == '-' ||
+                m_text[m_at] == '+' || m_text[m_at] == '.' || m_text[m_at] == 'e' ||
+                m_text[m_at] == 'E'))
+            ++m_at;
+        if (m_at == start)
             return false;
-        const std::string digits(s_.substr(start, at_ - start));
+        const std::string digits(m_text.substr(start, m_at - start));
         char* end = nullptr;
-        out.kind = JsonValue::Kind::number;
+        out.kind = JsonValue::Kind::Number;
         out.number = std::strtod(digits.c_str(), &end);
         return end == digits.c_str() + digits.size();
     }
 
     bool hex4(std::uint32_t& v) {
-        if (at_ + 4 > s_.size())
+        if (m_at + 4 > m_text.size())
             return false;
         v = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = s_[at_++];
+            const char c = m_text[m_at++];
             v <<= 4;
             if (c >= '0' && c <= '9')
                 v |= static_cast<std::uint32_t>(c - '0');
@@ -130,9 +131,9 @@ class Reader {
     }
 
     bool string(std::string& out) {
-        ++at_; // the opening quote
-        while (at_ < s_.size()) {
-            const char c = s_[at_++];
+        ++m_at; // the opening quote
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
             if (c == '"')
                 return true;
             if (static_cast<unsigned char>(c) < 0x20)
@@ -141,9 +142,9 @@ class Reader {
                 out += c;
                 continue;
             }
-            if (at_ >= s_.size())
+            if (m_at >= m_text.size())
                 return false;
-            const char e = s_[at_++];
+            const char e = m_text[m_at++];
             switch (e) {
             case '"':
             case '\\':
@@ -188,8 +189,8 @@ class Reader {
     }
 
     bool array(JsonValue& out, int depth) {
-        ++at_;
-        out.kind = JsonValue::Kind::array;
+        ++m_at;
+        out.kind = JsonValue::Kind::Array;
         if (take(']'))
             return true;
         do {
@@ -201,13 +202,13 @@ class Reader {
     }
 
     bool object(JsonValue& out, int depth) {
-        ++at_;
-        out.kind = JsonValue::Kind::object;
+        ++m_at;
+        out.kind = JsonValue::Kind::Object;
         if (take('}'))
             return true;
         do {
             space();
-            if (at_ >= s_.size() || s_[at_] != '"')
+            if (m_at >= m_text.size() || m_text[m_at] != '"')
                 return false;
             std::string key;
             if (!string(key) || !take(':'))
@@ -219,13 +220,13 @@ class Reader {
         return take('}');
     }
 
-    std::string_view s_;
-    std::size_t at_ = 0;
+    std::string_view m_text;
+    std::size_t m_at = 0;
 };
 
 } // namespace
 
-std::optional<JsonValue> parsejson(std::string_view text) {
+std::optional<JsonValue> parseJson(std::string_view text) {
     Reader reader(text);
     JsonValue v;
     if (!reader.value(v, 0) || !reader.finished())

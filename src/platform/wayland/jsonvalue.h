@@ -10,7 +10,7 @@
 namespace vantorello::wayland {
 
 struct JsonValue {
-    enum class Kind { null, boolean, number, string, array, object } kind = Kind::null;
+    enum class Kind { Null, Boolean, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     double number = 0;
     std::string text;
@@ -19,10 +19,10 @@ struct JsonValue {
 
     // The member of that name; nullptr when there is none or this is no object.
     const JsonValue* member(std::string_view name) const;
-    bool istrue() const { return kind == Kind::boolean && boolean; }
+    bool isTrue() const { return kind == Kind::Boolean && boolean; }
 };
 
 // nullopt for anything that is not one complete JSON value (nesting deeper than 256 too).
-std::optional<JsonValue> parsejson(std::string_view text);
+std::optional<JsonValue> parseJson(std::string_view text);
 
 } // namespace vantorello::wayland

@@ -4,7 +4,7 @@
 
 namespace vantorello::wayland {
 
-Area boundingbox(const std::vector<Area>& areas) {
+Area boundingBox(const std::vector<Area>& areas) {
     bool any = false;
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
     for (const Area& a : areas) {

@@ -19,6 +19,6 @@ struct Area {
 };
 
 // The smallest box around every area that has a size; an empty one when none has.
-Area boundingbox(const std::vector<Area>& areas);
+Area boundingBox(const std::vector<Area>& areas);
 
 } // namespace vantorello::wayland

@@ -8,7 +8,7 @@
 
 namespace vantorello::wayland {
 
-int sharedfile(std::size_t size) {
+int sharedFile(std::size_t size) {
     const int fd = memfd_create("vantorello", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return -1;
@@ -19,9 +19,9 @@ int sharedfile(std::size_t size) {
     return fd;
 }
 
-int sharedtext(const std::string& text, std::size_t& size) {
+int sharedText(const std::string& text, std::size_t& size) {
     size = text.size() + 1;
-    const int fd = sharedfile(size);
+    const int fd = sharedFile(size);
     if (fd < 0)
         return -1;
     const char* data = text.c_str();

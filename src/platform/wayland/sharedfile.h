@@ -8,9 +8,9 @@
 namespace vantorello::wayland {
 
 // A new file of size bytes, all zero; -1 when the system refuses. The caller closes it.
-int sharedfile(std::size_t size);
+int sharedFile(std::size_t size);
 
 // A new file holding the text and a terminating NUL (a keymap is read as a C string).
-int sharedtext(const std::string& text, std::size_t& size);
+int sharedText(const std::string& text, std::size_t& size);
 
 } // namespace vantorello::wayland

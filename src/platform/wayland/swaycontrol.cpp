@@ -24,7 +24,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool samekey(std::string a, const char* b) {
+bool sameKey(std::string a, const char* b) {
     std::transform(a.begin(), a.end(), a.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return a == b;
@@ -33,7 +33,7 @@ bool samekey(std::string a, const char* b) {
 void collect(const JsonValue& node, long long pid,
              std::vector<std::pair<const JsonValue*, bool>>& found, bool floating) {
     const JsonValue* p = node.member("pid");
-    if (p && p->kind == JsonValue::Kind::number && static_cast<long long>(p->number) == pid)
+    if (p && p->kind == JsonValue::Kind::Number && static_cast<long long>(p->number) == pid)
         found.emplace_back(&node, floating);
     for (const char* list : {"nodes", "floating_nodes"}) {
         const JsonValue* children = node.member(list);
@@ -46,7 +46,7 @@ void collect(const JsonValue& node, long long pid,
 
 } // namespace
 
-bool configbindsf6(const std::string& config) {
+bool configBindsF6(const std::string& config) {
     std::istringstream in(config);
     std::string line;
     int depth = 0;
@@ -59,7 +59,7 @@ bool configbindsf6(const std::string& config) {
             while (i < w.size() && w[i].rfind("--", 0) == 0)
                 ++i;
             // bindcode names the key by its X key code, F6 being 72.
-            if (i < w.size() && (w[0] == "bindsym" ? samekey(w[i], "f6") : w[i] == "72"))
+            if (i < w.size() && (w[0] == "bindsym" ? sameKey(w[i], "f6") : w[i] == "72"))
                 return true;
         }
         depth += static_cast<int>(std::count(line.begin(), line.end(), '{'));
@@ -69,8 +69,8 @@ bool configbindsf6(const std::string& config) {
     return false;
 }
 
-WindowFound findwindow(const std::string& tree, long long pid) {
-    const auto root = parsejson(tree);
+WindowFound findWindow(const std::string& tree, long long pid) {
+    const auto root = parseJson(tree);
     if (!root)
         return {};
     std::vector<std::pair<const JsonValue*, bool>> found;
@@ -79,35 +79,35 @@ WindowFound findwindow(const std::string& tree, long long pid) {
         return {};
     auto chosen = found.front();
     for (const auto& f : found)
-        if (const JsonValue* focused = f.first->member("focused"); focused && focused->istrue())
+        if (const JsonValue* focused = f.first->member("focused"); focused && focused->isTrue())
             chosen = f;
     WindowFound w;
-    if (const JsonValue* id = chosen.first->member("id"); id && id->kind == JsonValue::Kind::number)
+    if (const JsonValue* id = chosen.first->member("id"); id && id->kind == JsonValue::Kind::Number)
         w.id = static_cast<long long>(id->number);
     w.floating = chosen.second;
     return w;
 }
 
-bool commandsucceeded(const std::string& answer) {
-    const auto v = parsejson(answer);
-    if (!v || v->kind != JsonValue::Kind::array || v->items.empty())
+bool commandSucceeded(const std::string& answer) {
+    const auto v = parseJson(answer);
+    if (!v || v->kind != JsonValue::Kind::Array || v->items.empty())
         return false;
     for (const JsonValue& result : v->items) {
         const JsonValue* success = result.member("success");
-        if (!success || !success->istrue())
+        if (!success || !success->isTrue())
             return false;
     }
     return true;
 }
 
 bool subscribed(const std::string& answer) {
-    const auto v = parsejson(answer);
+    const auto v = parseJson(answer);
     const JsonValue* success = v ? v->member("success") : nullptr;
-    return success && success->istrue();
+    return success && success->isTrue();
 }
 
-bool isbindingrun(const std::string& event, const std::string& command) {
-    const auto v = parsejson(event);
+bool isBindingRun(const std::string& event, const std::string& command) {
+    const auto v = parseJson(event);
     if (!v)
         return false;
     const JsonValue* change = v->member("change");
@@ -119,85 +119,85 @@ bool isbindingrun(const std::string& event, const std::string& command) {
 } // namespace sway
 
 SwayControl::~SwayControl() {
-    unbindhotkey();
+    unbindHotkey();
 }
 
 bool SwayControl::open(const std::string& socket) {
-    socket_ = socket;
-    return commands_.open(socket);
+    m_socket = socket;
+    return m_commands.open(socket);
 }
 
-bool SwayControl::bindhotkey() {
-    if (bound_)
+bool SwayControl::bindHotkey() {
+    if (m_bound)
         return true;
-    if (!commands_.isopen())
+    if (!m_commands.isOpen())
         return false;
     std::string answer;
     // The user's own F6 stays theirs.
-    if (!commands_.ask(SwayIpc::getconfig, "", answer))
+    if (!m_commands.ask(SwayIpc::GetConfig, "", answer))
         return false;
-    if (const auto config = parsejson(answer)) {
+    if (const auto config = parseJson(answer)) {
         const JsonValue* text = config->member("config");
-        if (text && sway::configbindsf6(text->text))
+        if (text && sway::configBindsF6(text->text))
             return false;
     }
-    tag_ = "nop vantorello-hotkey-" + std::to_string(getpid());
-    if (!events_.open(socket_))
+    m_tag = "nop vantorello-hotkey-" + std::to_string(getpid());
+    if (!m_events.open(m_socket))
         return false;
-    if (!events_.ask(SwayIpc::subscribe, "[\"binding\"]", answer) || !sway::subscribed(answer)) {
-        events_.close();
-        return false;
-    }
-    if (!commands_.ask(SwayIpc::runcommand, "bindsym --no-repeat F6 " + tag_, answer) ||
-        !sway::commandsucceeded(answer)) {
-        events_.close();
+    if (!m_events.ask(SwayIpc::Subscribe, "[\"binding\"]", answer) || !sway::subscribed(answer)) {
+        m_events.close();
         return false;
     }
-    bound_ = true;
+    if (!m_commands.ask(SwayIpc::RunCommand, "bindsym --no-repeat F6 " + m_tag, answer) ||
+        !sway::commandSucceeded(answer)) {
+        m_events.close();
+        return false;
+    }
+    m_bound = true;
     return true;
 }
 
-void SwayControl::unbindhotkey() {
-    if (!bound_)
+void SwayControl::unbindHotkey() {
+    if (!m_bound)
         return;
-    bound_ = false;
+    m_bound = false;
     std::string answer;
-    commands_.ask(SwayIpc::runcommand, "unbindsym F6", answer);
-    events_.close();
+    m_commands.ask(SwayIpc::RunCommand, "unbindsym F6", answer);
+    m_events.close();
 }
 
-int SwayControl::takehotkeypresses() {
+int SwayControl::takeHotkeyPresses() {
     int presses = 0;
-    if (!bound_)
+    if (!m_bound)
         return 0;
-    events_.readevents([&](std::uint32_t type, const std::string& payload) {
-        if (type == SwayIpc::bindingevent && sway::isbindingrun(payload, tag_))
+    m_events.readEvents([&](std::uint32_t type, const std::string& payload) {
+        if (type == SwayIpc::BindingEvent && sway::isBindingRun(payload, m_tag))
             ++presses;
     });
     return presses;
 }
 
-bool SwayControl::setstayontop(bool ontop, long long pid) {
-    if (!commands_.isopen())
+bool SwayControl::setStayOnTop(bool onTop, long long pid) {
+    if (!m_commands.isOpen())
         return false;
     std::string answer;
-    if (ontop) {
-        if (!commands_.ask(SwayIpc::gettree, "", answer))
+    if (onTop) {
+        if (!m_commands.ask(SwayIpc::GetTree, "", answer))
             return false;
-        const sway::WindowFound w = sway::findwindow(answer, pid);
+        const sway::WindowFound w = sway::findWindow(answer, pid);
         if (w.id < 0)
             return false;
-        window_ = w.id;
-        wasfloating_ = w.floating;
+        m_window = w.id;
+        m_wasFloating = w.floating;
     }
-    if (window_ < 0)
+    if (m_window < 0)
         return false;
     // The commands after a comma act on the same window.
-    const std::string command = "[con_id=" + std::to_string(window_) + "] " +
-                                (ontop          ? "floating enable, sticky enable"
-                                 : wasfloating_ ? "sticky disable"
-                                                : "sticky disable, floating disable");
-    return commands_.ask(SwayIpc::runcommand, command, answer) && sway::commandsucceeded(answer);
+    const std::string command = "[con_id=" + std::to_string(m_window) + "] " +
+                                (onTop           ? "floating enable, sticky enable"
+                                 : m_wasFloating ? "sticky disable"
+                                                 : "sticky disable, floating disable");
+    return m_commands.ask(SwayIpc::RunCommand, command, answer) && sway::commandSucceeded(answer);
 }
 
 } // namespace vantorello::wayland

@@ -18,52 +18,52 @@ class SwayControl {
 
     // False when the socket cannot be reached (not sway, or sway is gone).
     bool open(const std::string& socket);
-    bool available() const { return commands_.isopen(); }
+    bool available() const { return m_commands.isOpen(); }
 
     // Binds F6 to a no-op tagged for this process and listens for it; false when the
     // user's configuration binds F6 itself or sway refuses.
-    bool bindhotkey();
-    void unbindhotkey();
+    bool bindHotkey();
+    void unbindHotkey();
     // The events connection while the key is bound, -1 otherwise.
-    int eventsource() const { return events_.fd(); }
+    int eventSource() const { return m_events.fd(); }
     // Reads what has arrived; the number of presses of the key among it.
-    int takehotkeypresses();
+    int takeHotkeyPresses();
 
     // Floating and sticky for the process's focused window (its first window when none is
     // focused); back to what it was before for false.
-    bool setstayontop(bool ontop, long long pid);
+    bool setStayOnTop(bool onTop, long long pid);
 
   private:
-    SwayIpc commands_;
-    SwayIpc events_;
-    std::string socket_;
-    std::string tag_;
-    bool bound_ = false;
-    long long window_ = -1;
-    bool wasfloating_ = false;
+    SwayIpc m_commands;
+    SwayIpc m_events;
+    std::string m_socket;
+    std::string m_tag;
+    bool m_bound = false;
+    long long m_window = -1;
+    bool m_wasFloating = false;
 };
 
 // The pieces above that read sway's answers, on their own for the tests.
 namespace sway {
 
 // Whether a configuration's text binds plain F6 in the default mode.
-bool configbindsf6(const std::string& config);
+bool configBindsF6(const std::string& config);
 
 struct WindowFound {
     long long id = -1;
     bool floating = false;
 };
 // The window of that process in a GET_TREE answer: the focused one, else the first.
-WindowFound findwindow(const std::string& tree, long long pid);
+WindowFound findWindow(const std::string& tree, long long pid);
 
 // Whether a RUN_COMMAND answer reports every command done.
-bool commandsucceeded(const std::string& answer);
+bool commandSucceeded(const std::string& answer);
 
 // Whether a SUBSCRIBE answer reports the subscription made.
 bool subscribed(const std::string& answer);
 
 // Whether a binding event is the run of that command.
-bool isbindingrun(const std::string& event, const std::string& command);
+bool isBindingRun(const std::string& event, const std::string& command);
 
 } // namespace sway
 

@@ -15,9 +15,9 @@ namespace vantorello::wayland {
 namespace {
 
 constexpr char magic[] = {'i', '3', '-', 'i', 'p', 'c'};
-constexpr std::size_t headersize = sizeof magic + 8;
+constexpr std::size_t headerSize = sizeof magic + 8;
 // A tree of many windows is large, but no answer is larger than this.
-constexpr std::uint32_t largestmessage = 64u << 20;
+constexpr std::uint32_t largestMessage = 64u << 20;
 
 } // namespace
 
@@ -25,7 +25,7 @@ SwayIpc::~SwayIpc() {
     close();
 }
 
-std::string SwayIpc::sessionsocket() {
+std::string SwayIpc::sessionSocket() {
     const char* path = std::getenv("SWAYSOCK");
     return path ? path : "";
 }
@@ -37,10 +37,10 @@ bool SwayIpc::open(const std::string& path) {
         return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0)
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
         return false;
-    if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close();
         return false;
     }
@@ -48,14 +48,14 @@ bool SwayIpc::open(const std::string& path) {
 }
 
 void SwayIpc::close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    buffer_.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_buffer.clear();
 }
 
 bool SwayIpc::send(std::uint32_t type, const std::string& payload) {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return false;
     std::string message(magic, sizeof magic);
     const auto length = static_cast<std::uint32_t>(payload.size());
@@ -64,7 +64,7 @@ bool SwayIpc::send(std::uint32_t type, const std::string& payload) {
     message += payload;
     std::size_t sent = 0;
     while (sent < message.size()) {
-        const ssize_t n = ::send(fd_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -76,16 +76,16 @@ bool SwayIpc::send(std::uint32_t type, const std::string& payload) {
     return true;
 }
 
-bool SwayIpc::takemessage(std::uint32_t& type, std::string& payload) {
-    if (buffer_.size() < headersize)
+bool SwayIpc::takeMessage(std::uint32_t& type, std::string& payload) {
+    if (m_buffer.size() < headerSize)
         return false;
     std::uint32_t length;
-    std::memcpy(&length, buffer_.data() + sizeof magic, 4);
-    std::memcpy(&type, buffer_.data() + sizeof magic + 4, 4);
-    if (buffer_.size() < headersize + length)
+    std::memcpy(&length, m_buffer.data() + sizeof magic, 4);
+    std::memcpy(&type, m_buffer.data() + sizeof magic + 4, 4);
+    if (m_buffer.size() < headerSize + length)
         return false;
-    payload.assign(buffer_, headersize, length);
-    buffer_.erase(0, headersize + length);
+    payload.assign(m_buffer, headerSize, length);
+    m_buffer.erase(0, headerSize + length);
     return true;
 }
 
@@ -95,41 +95,41 @@ bool SwayIpc::ask(std::uint32_t type, const std::string& payload, std::string& a
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (;;) {
         std::uint32_t got;
-        while (takemessage(got, answer))
+        while (takeMessage(got, answer))
             if (got == type)
                 return true;
-        if (buffer_.size() >= sizeof magic && std::memcmp(buffer_.data(), magic, sizeof magic))
+        if (m_buffer.size() >= sizeof magic && std::memcmp(m_buffer.data(), magic, sizeof magic))
             break; // not the compositor's framing
-        if (buffer_.size() >= headersize) {
+        if (m_buffer.size() >= headerSize) {
             std::uint32_t length;
-            std::memcpy(&length, buffer_.data() + sizeof magic, 4);
-            if (length > largestmessage)
+            std::memcpy(&length, m_buffer.data() + sizeof magic, 4);
+            if (length > largestMessage)
                 break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{m_fd, POLLIN, 0};
         if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
             break;
         char chunk[65536];
-        const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+        const ssize_t n = recv(m_fd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        buffer_.append(chunk, static_cast<std::size_t>(n));
+        m_buffer.append(chunk, static_cast<std::size_t>(n));
     }
     close();
     return false;
 }
 
-bool SwayIpc::readevents(const std::function<void(std::uint32_t, const std::string&)>& handle) {
-    if (fd_ < 0)
+bool SwayIpc::readEvents(const std::function<void(std::uint32_t, const std::string&)>& handle) {
+    if (m_fd < 0)
         return false;
     for (;;) {
         char chunk[65536];
-        const ssize_t n = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        const ssize_t n = recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -138,11 +138,11 @@ bool SwayIpc::readevents(const std::function<void(std::uint32_t, const std::stri
             close();
             return false;
         }
-        buffer_.append(chunk, static_cast<std::size_t>(n));
+        m_buffer.append(chunk, static_cast<std::size_t>(n));
     }
     std::uint32_t type;
     std::string payload;
-    while (takemessage(type, payload))
+    while (takeMessage(type, payload))
         handle(type, payload);
     return true;
 }

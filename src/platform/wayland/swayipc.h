@@ -12,11 +12,11 @@ namespace vantorello::wayland {
 class SwayIpc {
   public:
     enum : std::uint32_t {
-        runcommand = 0,
-        subscribe = 2,
-        gettree = 4,
-        getconfig = 9,
-        bindingevent = 0x80000005,
+        RunCommand = 0,
+        Subscribe = 2,
+        GetTree = 4,
+        GetConfig = 9,
+        BindingEvent = 0x80000005,
     };
 
     SwayIpc() = default;
@@ -26,9 +26,9 @@ class SwayIpc {
 
     // The socket path; false when it cannot be reached.
     bool open(const std::string& path);
-    bool isopen() const { return fd_ >= 0; }
+    bool isOpen() const { return m_fd >= 0; }
     void close();
-    int fd() const { return fd_; }
+    int fd() const { return m_fd; }
 
     // Sends one message and waits (up to two seconds) for the answer of the same type;
     // false when the connection failed, which closes it.
@@ -36,18 +36,18 @@ class SwayIpc {
 
     // Reads what has arrived without waiting and hands each whole message to handle.
     // False when the compositor closed the connection.
-    bool readevents(const std::function<void(std::uint32_t, const std::string&)>& handle);
+    bool readEvents(const std::function<void(std::uint32_t, const std::string&)>& handle);
 
     // The socket path of the session's compositor, empty outside sway.
-    static std::string sessionsocket();
+    static std::string sessionSocket();
 
   private:
     bool send(std::uint32_t type, const std::string& payload);
     // Takes one whole message out of the buffer when there is one.
-    bool takemessage(std::uint32_t& type, std::string& payload);
+    bool takeMessage(std::uint32_t& type, std::string& payload);
 
-    int fd_ = -1;
-    std::string buffer_;
+    int m_fd = -1;
+    std::string m_buffer;
 };
 
 } // namespace vantorello::wayland

@@ -12,140 +12,140 @@ namespace vantorello {
 
 namespace {
 
-std::uint32_t buttoncode(MouseButton button) {
+std::uint32_t buttonCode(MouseButton button) {
     switch (button) {
     case MouseButton::Right:
-        return wayland::rightbutton;
+        return wayland::rightButton;
     case MouseButton::Middle:
-        return wayland::middlebutton;
+        return wayland::middleButton;
     case MouseButton::Left:
     default:
-        return wayland::leftbutton;
+        return wayland::leftButton;
     }
 }
 
-MouseButton buttonof(std::uint32_t code) {
-    return code == wayland::rightbutton    ? MouseButton::Right
-           : code == wayland::middlebutton ? MouseButton::Middle
+MouseButton buttonOf(std::uint32_t code) {
+    return code == wayland::rightButton    ? MouseButton::Right
+           : code == wayland::middleButton ? MouseButton::Middle
                                            : MouseButton::Left;
 }
 
 } // namespace
 
 WaylandDesktop::WaylandDesktop() {
-    events_ = epoll_create1(EPOLL_CLOEXEC);
-    input_.onpress = [this](std::uint32_t button) {
-        if (listener_)
-            listener_->capturedpress(buttonof(button));
+    m_events = epoll_create1(EPOLL_CLOEXEC);
+    m_input.onPress = [this](std::uint32_t button) {
+        if (m_listener)
+            m_listener->capturedPress(buttonOf(button));
     };
 }
 
 WaylandDesktop::~WaylandDesktop() {
-    releasehotkey();
-    if (events_ >= 0)
-        close(events_);
+    releaseHotkey();
+    if (m_events >= 0)
+        close(m_events);
 }
 
 void WaylandDesktop::watch(int fd, bool on) {
-    if (events_ < 0 || fd < 0)
+    if (m_events < 0 || fd < 0)
         return;
     epoll_event e{};
     e.events = EPOLLIN;
     e.data.fd = fd;
-    epoll_ctl(events_, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, on ? &e : nullptr);
+    epoll_ctl(m_events, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, on ? &e : nullptr);
 }
 
 bool WaylandDesktop::connect(const char* display) {
-    if (!input_.connect(display))
+    if (!m_input.connect(display))
         return false;
-    waylandfd_ = input_.eventsource();
-    watch(waylandfd_, true);
+    m_waylandFd = m_input.eventSource();
+    watch(m_waylandFd, true);
     // Only sway answers here; other compositors still get pointer, keys and capture.
-    if (const std::string socket = wayland::SwayIpc::sessionsocket(); !socket.empty())
-        control_.open(socket);
+    if (const std::string socket = wayland::SwayIpc::sessionSocket(); !socket.empty())
+        m_control.open(socket);
     return true;
 }
 
-bool WaylandDesktop::pointerposition(Point& where) {
-    if (!input_.pointerknown())
+bool WaylandDesktop::pointerPosition(Point& where) {
+    if (!m_input.pointerKnown())
         return false;
-    input_.pointerposition(where.x, where.y);
+    m_input.pointerPosition(where.x, where.y);
     return true;
 }
 
-bool WaylandDesktop::pointerislive() {
+bool WaylandDesktop::pointerIsLive() {
     std::int32_t x, y;
-    return input_.pointerposition(x, y);
+    return m_input.pointerPosition(x, y);
 }
 
-bool WaylandDesktop::movepointer(Point where) {
-    return input_.movepointer(where.x, where.y);
+bool WaylandDesktop::movePointer(Point where) {
+    return m_input.movePointer(where.x, where.y);
 }
 
 void WaylandDesktop::click(MouseButton button) {
-    input_.click(buttoncode(button));
+    m_input.click(buttonCode(button));
 }
 
-void WaylandDesktop::typecharacter(char32_t ch) {
-    input_.typecharacter(ch);
+void WaylandDesktop::typeCharacter(char32_t ch) {
+    m_input.typeCharacter(ch);
 }
 
 void WaylandDesktop::pause(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool WaylandDesktop::capturenextpress(WindowHandle) {
-    return input_.startcapture();
+bool WaylandDesktop::captureNextPress(WindowHandle) {
+    return m_input.startCapture();
 }
 
-void WaylandDesktop::endcapture() {
-    input_.endcapture();
+void WaylandDesktop::endCapture() {
+    m_input.endCapture();
 }
 
-bool WaylandDesktop::setstayontop(WindowHandle, bool ontop) {
-    return control_.setstayontop(ontop, getpid());
+bool WaylandDesktop::setStayOnTop(WindowHandle, bool onTop) {
+    return m_control.setStayOnTop(onTop, getpid());
 }
 
-bool WaylandDesktop::openaddress(const std::string& address) {
-    return openwithxdgopen(address);
+bool WaylandDesktop::openAddress(const std::string& address) {
+    return openWithXdgOpen(address);
 }
 
-bool WaylandDesktop::claimhotkey(WindowHandle) {
-    if (hotkeyfd_ >= 0)
+bool WaylandDesktop::claimHotkey(WindowHandle) {
+    if (m_hotkeyFd >= 0)
         return true;
-    if (!control_.bindhotkey())
+    if (!m_control.bindHotkey())
         return false;
-    hotkeyfd_ = control_.eventsource();
-    watch(hotkeyfd_, true);
+    m_hotkeyFd = m_control.eventSource();
+    watch(m_hotkeyFd, true);
     return true;
 }
 
-void WaylandDesktop::releasehotkey() {
-    if (hotkeyfd_ < 0)
+void WaylandDesktop::releaseHotkey() {
+    if (m_hotkeyFd < 0)
         return;
-    watch(hotkeyfd_, false);
-    hotkeyfd_ = -1;
-    control_.unbindhotkey();
+    watch(m_hotkeyFd, false);
+    m_hotkeyFd = -1;
+    m_control.unbindHotkey();
 }
 
-void WaylandDesktop::pumpevents() {
-    input_.dispatch();
-    if (waylandfd_ >= 0 && !input_.connected()) {
+void WaylandDesktop::pumpEvents() {
+    m_input.dispatch();
+    if (m_waylandFd >= 0 && !m_input.connected()) {
         // The compositor is gone: its hung-up connection would wake the caller forever.
-        watch(waylandfd_, false);
-        waylandfd_ = -1;
+        watch(m_waylandFd, false);
+        m_waylandFd = -1;
     }
-    if (hotkeyfd_ < 0)
+    if (m_hotkeyFd < 0)
         return;
-    const int presses = control_.takehotkeypresses();
-    if (control_.eventsource() < 0) {
+    const int presses = m_control.takeHotkeyPresses();
+    if (m_control.eventSource() < 0) {
         // sway went away: the descriptor is closed and must leave the set.
-        watch(hotkeyfd_, false);
-        hotkeyfd_ = -1;
+        watch(m_hotkeyFd, false);
+        m_hotkeyFd = -1;
     }
     for (int i = 0; i < presses; ++i)
-        if (listener_)
-            listener_->hotkeypressed();
+        if (m_listener)
+            m_listener->hotkeyPressed();
 }
 
 } // namespace vantorello

@@ -24,39 +24,39 @@ class WaylandDesktop : public Desktop {
     // Connects to the compositor (nullptr: the session's); false, with error(), when it
     // cannot be reached or offers no virtual pointer or keyboard.
     bool connect(const char* display = nullptr);
-    const std::string& error() const { return input_.error(); }
+    const std::string& error() const { return m_input.error(); }
     // Waits until the compositor has handled everything sent so far.
-    bool sync() { return input_.sync(); }
+    bool sync() { return m_input.sync(); }
     // Whether the compositor's IPC is there for the hot key and stay-on-top.
-    bool hascompositorcontrol() const { return control_.available(); }
+    bool hasCompositorControl() const { return m_control.available(); }
 
     // The last position set or captured (or, while the capture sheet is up, the pointer's
     // own); false until there is one.
-    bool pointerposition(Point& where) override;
-    bool pointerislive() override;
-    bool movepointer(Point where) override;
+    bool pointerPosition(Point& where) override;
+    bool pointerIsLive() override;
+    bool movePointer(Point where) override;
     void click(MouseButton button) override;
-    void typecharacter(char32_t ch) override;
+    void typeCharacter(char32_t ch) override;
     void pause(std::uint32_t milliseconds) override;
-    bool capturenextpress(WindowHandle window) override;
-    void endcapture() override;
-    bool setstayontop(WindowHandle window, bool ontop) override;
-    bool openaddress(const std::string& address) override;
-    bool claimhotkey(WindowHandle window) override;
-    void releasehotkey() override;
-    void setlistener(DesktopListener* listener) override { listener_ = listener; }
-    int eventsource() override { return events_; }
-    void pumpevents() override;
+    bool captureNextPress(WindowHandle window) override;
+    void endCapture() override;
+    bool setStayOnTop(WindowHandle window, bool onTop) override;
+    bool openAddress(const std::string& address) override;
+    bool claimHotkey(WindowHandle window) override;
+    void releaseHotkey() override;
+    void setListener(DesktopListener* listener) override { m_listener = listener; }
+    int eventSource() override { return m_events; }
+    void pumpEvents() override;
 
   private:
     void watch(int fd, bool on);
 
-    wayland::WaylandInput input_;
-    wayland::SwayControl control_;
-    DesktopListener* listener_ = nullptr;
-    int events_ = -1; // an epoll set of the compositor's connection and sway's events
-    int waylandfd_ = -1;
-    int hotkeyfd_ = -1;
+    wayland::WaylandInput m_input;
+    wayland::SwayControl m_control;
+    DesktopListener* m_listener = nullptr;
+    int m_events = -1; // an epoll set of the compositor's connection and sway's events
+    int m_waylandFd = -1;
+    int m_hotkeyFd = -1;
 };
 
 } // namespace vantorello

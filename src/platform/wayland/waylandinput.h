@@ -15,9 +15,9 @@
 namespace vantorello::wayland {
 
 // Buttons by their Linux input codes, as the protocols carry them.
-inline constexpr std::uint32_t leftbutton = 0x110;
-inline constexpr std::uint32_t rightbutton = 0x111;
-inline constexpr std::uint32_t middlebutton = 0x112;
+inline constexpr std::uint32_t leftButton = 0x110;
+inline constexpr std::uint32_t rightButton = 0x111;
+inline constexpr std::uint32_t middleButton = 0x112;
 
 class WaylandInput {
   public:
@@ -34,27 +34,27 @@ class WaylandInput {
     const std::string& error() const;
 
     // Positions in the compositor's global space, in logical pixels.
-    bool movepointer(std::int32_t x, std::int32_t y);
+    bool movePointer(std::int32_t x, std::int32_t y);
     void click(std::uint32_t button);
     // False when no key can type it.
-    bool typecharacter(char32_t ch);
+    bool typeCharacter(char32_t ch);
 
     // Where this program last put the pointer or saw it; true when that is where it is now
     // (only while the capture sheet is under it).
-    bool pointerposition(std::int32_t& x, std::int32_t& y) const;
+    bool pointerPosition(std::int32_t& x, std::int32_t& y) const;
     // False until the program has put the pointer somewhere or seen it.
-    bool pointerknown() const;
+    bool pointerKnown() const;
 
-    // Shows the sheet; the next left, right or middle press on it goes to onpress with the
-    // position already noted. endcapture right after the press waits for its release.
-    bool startcapture();
-    void endcapture();
+    // Shows the sheet; the next left, right or middle press on it goes to onPress with the
+    // position already noted. endCapture right after the press waits for its release.
+    bool startCapture();
+    void endCapture();
     bool capturing() const;
-    std::function<void(std::uint32_t button)> onpress;
+    std::function<void(std::uint32_t button)> onPress;
 
-    std::vector<Area> outputareas() const;
+    std::vector<Area> outputAreas() const;
     // The connection to watch, and the call that handles what arrived (-1: none).
-    int eventsource() const;
+    int eventSource() const;
     void dispatch();
     // Waits until the compositor has handled every request sent so far.
     bool sync();
@@ -62,7 +62,7 @@ class WaylandInput {
     struct State;
 
   private:
-    std::unique_ptr<State> s_;
+    std::unique_ptr<State> m_text;
 };
 
 } // namespace vantorello::wayland

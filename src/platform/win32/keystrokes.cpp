@@ -10,35 +10,35 @@
 namespace vantorello::win32 {
 
 namespace {
-constexpr std::int16_t shiftbit = 0x100;
-constexpr std::int16_t ctrlaltbits = 0x600;
-constexpr std::uint8_t nokey = 0xFF;
+constexpr std::int16_t shiftBit = 0x100;
+constexpr std::int16_t ctrlAltBits = 0x600;
+constexpr std::uint8_t noKey = 0xFF;
 } // namespace
 
-std::int16_t KeyboardCalls::keyscan(wchar_t character) {
+std::int16_t KeyboardCalls::keyScan(wchar_t character) {
     return ::VkKeyScanW(character);
 }
 
-char KeyboardCalls::oemcharacter(wchar_t character) {
+char KeyboardCalls::oemCharacter(wchar_t character) {
     char oem = '?';
     if (WideCharToMultiByte(CP_OEMCP, 0, &character, 1, &oem, 1, nullptr, nullptr) != 1)
         oem = '?';
     return oem;
 }
 
-std::uint32_t KeyboardCalls::oemkeyscan(std::uint16_t oem) {
+std::uint32_t KeyboardCalls::oemKeyScan(std::uint16_t oem) {
     return ::OemKeyScan(oem);
 }
 
-std::uint32_t KeyboardCalls::scancodeforkey(std::uint8_t vk) {
+std::uint32_t KeyboardCalls::scancodeForKey(std::uint8_t vk) {
     return ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
 }
 
-void KeyboardCalls::keyevent(std::uint8_t vk, std::uint8_t scan, bool up) {
+void KeyboardCalls::keyEvent(std::uint8_t vk, std::uint8_t scan, bool up) {
     ::keybd_event(vk, scan, up ? KEYEVENTF_KEYUP : 0, 0);
 }
 
-void KeyboardCalls::unicodeinput(char32_t character) {
+void KeyboardCalls::unicodeInput(char32_t character) {
     wchar_t units[2];
     int count;
     if (character >= 0x10000 && character <= 0x10FFFF) {
@@ -64,37 +64,37 @@ void KeyboardCalls::unicodeinput(char32_t character) {
     }
 }
 
-void typecharacter(KeyboardCalls& calls, char32_t character) {
+void typeCharacter(KeyboardCalls& calls, char32_t character) {
     // The texts the program types are Windows-1252 ones, whatever the system's ANSI code
     // page is; a character beyond them goes as itself.
-    if (cp1252fromunicode(character) < 0) {
-        calls.unicodeinput(character);
+    if (cp1252FromUnicode(character) < 0) {
+        calls.unicodeInput(character);
         return;
     }
     const auto wide = static_cast<wchar_t>(character);
-    const std::int16_t keyscan = calls.keyscan(wide);
-    const auto vk = static_cast<std::uint8_t>(keyscan & 0xFF);
+    const std::int16_t keyScan = calls.keyScan(wide);
+    const auto vk = static_cast<std::uint8_t>(keyScan & 0xFF);
     // No key, or a printable character that needs Ctrl or AltGr, which Shift alone would
     // type wrongly: send the character itself.
-    if (vk == nokey || (character >= 0x20 && (keyscan & ctrlaltbits) != 0)) {
-        calls.unicodeinput(character);
+    if (vk == noKey || (character >= 0x20 && (keyScan & ctrlAltBits) != 0)) {
+        calls.unicodeInput(character);
         return;
     }
-    const bool shift = (keyscan & shiftbit) != 0;
-    const char oem = calls.oemcharacter(wide);
+    const bool shift = (keyScan & shiftBit) != 0;
+    const char oem = calls.oemCharacter(wide);
     const auto scan =
-        static_cast<std::uint8_t>(calls.oemkeyscan(static_cast<std::uint8_t>(oem)) & 0xFF);
+        static_cast<std::uint8_t>(calls.oemKeyScan(static_cast<std::uint8_t>(oem)) & 0xFF);
 
-    std::uint8_t shiftscan = 0;
+    std::uint8_t shiftScan = 0;
     if (shift) {
-        shiftscan = static_cast<std::uint8_t>(calls.scancodeforkey(VK_SHIFT));
-        calls.keyevent(VK_SHIFT, shiftscan, false);
+        shiftScan = static_cast<std::uint8_t>(calls.scancodeForKey(VK_SHIFT));
+        calls.keyEvent(VK_SHIFT, shiftScan, false);
     }
-    calls.keyevent(vk, scan, false);
+    calls.keyEvent(vk, scan, false);
     // Shift goes up before the key, the order the program has always sent.
     if (shift)
-        calls.keyevent(VK_SHIFT, shiftscan, true);
-    calls.keyevent(vk, scan, true);
+        calls.keyEvent(VK_SHIFT, shiftScan, true);
+    calls.keyEvent(vk, scan, true);
 }
 
 } // namespace vantorello::win32

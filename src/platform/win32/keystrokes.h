@@ -13,16 +13,16 @@ class KeyboardCalls {
   public:
     virtual ~KeyboardCalls() = default;
     // The key and shift state for the character: VkKeyScanW.
-    virtual std::int16_t keyscan(wchar_t character);
+    virtual std::int16_t keyScan(wchar_t character);
     // The character in the OEM code page, '?' when it has none.
-    virtual char oemcharacter(wchar_t character);
-    virtual std::uint32_t oemkeyscan(std::uint16_t oem);
-    virtual std::uint32_t scancodeforkey(std::uint8_t vk);
-    virtual void keyevent(std::uint8_t vk, std::uint8_t scan, bool up);
+    virtual char oemCharacter(wchar_t character);
+    virtual std::uint32_t oemKeyScan(std::uint16_t oem);
+    virtual std::uint32_t scancodeForKey(std::uint8_t vk);
+    virtual void keyEvent(std::uint8_t vk, std::uint8_t scan, bool up);
     // One press and release per UTF-16 unit through SendInput.
-    virtual void unicodeinput(char32_t character);
+    virtual void unicodeInput(char32_t character);
 };
 
-void typecharacter(KeyboardCalls& calls, char32_t character);
+void typeCharacter(KeyboardCalls& calls, char32_t character);
 
 } // namespace vantorello::win32

@@ -24,7 +24,7 @@ std::string utf8(const wchar_t* text) {
 
 } // namespace
 
-std::vector<std::string> commandlinearguments() {
+std::vector<std::string> commandLineArguments() {
     std::vector<std::string> out;
     int count = 0;
     if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
@@ -35,7 +35,7 @@ std::vector<std::string> commandlinearguments() {
     return out;
 }
 
-void useparentconsole() {
+void useParentConsole() {
     const auto unset = [](DWORD which) {
         const HANDLE h = GetStdHandle(which);
         return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;

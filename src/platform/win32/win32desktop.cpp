@@ -21,10 +21,10 @@ namespace vantorello {
 
 namespace {
 
-constexpr UINT capturedmessage = WM_APP + 1; // wParam: the MouseButton pressed
-constexpr UINT releasedmessage = WM_APP + 2; // the captured press's release has been swallowed
-constexpr int hotkeyid = 1;
-constexpr const wchar_t* classname = L"VantorelloDesktopEvents";
+constexpr UINT capturedMessage = WM_APP + 1; // wParam: the MouseButton pressed
+constexpr UINT releasedMessage = WM_APP + 2; // the captured press's release has been swallowed
+constexpr int hotkeyId = 1;
+constexpr const wchar_t* className = L"VantorelloDesktopEvents";
 
 } // namespace
 
@@ -32,15 +32,15 @@ struct Win32Desktop::State {
     HWND window = nullptr; // message-only: capture reports and WM_HOTKEY arrive here
     HHOOK hook = nullptr;
     bool armed = false;
-    UINT swallowup = 0; // the release of the captured press, still to come
+    UINT swallowUp = 0; // the release of the captured press, still to come
     bool hotkey = false;
-    bool finetimer = false;
-    bool capsreleased = false; // Caps Lock was on when the text began and is off until it ends
+    bool fineTimer = false;
+    bool capsReleased = false; // Caps Lock was on when the text began and is off until it ends
     DesktopListener* listener = nullptr;
 
     void unhook();
-    static LRESULT CALLBACK mousehook(int code, WPARAM wparam, LPARAM lparam);
-    static LRESULT CALLBACK windowproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK mouseHook(int code, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 };
 
 namespace {
@@ -49,7 +49,7 @@ namespace {
 // loop; one capture at a time is armed in the process.
 Win32Desktop::State* hooked = nullptr;
 
-bool buttondown(WPARAM msg, MouseButton& button, UINT& up) {
+bool buttonDown(WPARAM msg, MouseButton& button, UINT& up) {
     switch (msg) {
     case WM_LBUTTONDOWN:
         button = MouseButton::Left, up = WM_LBUTTONUP;
@@ -74,47 +74,47 @@ void Win32Desktop::State::unhook() {
     }
     if (hooked == this)
         hooked = nullptr;
-    swallowup = 0;
+    swallowUp = 0;
 }
 
-LRESULT CALLBACK Win32Desktop::State::mousehook(int code, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK Win32Desktop::State::mouseHook(int code, WPARAM wparam, LPARAM lparam) {
     State* s = hooked;
     if (code == HC_ACTION && s) {
         MouseButton button;
         UINT up;
-        if (s->swallowup != 0 && wparam == s->swallowup) {
-            s->swallowup = 0;
-            PostMessageW(s->window, releasedmessage, 0, 0);
+        if (s->swallowUp != 0 && wparam == s->swallowUp) {
+            s->swallowUp = 0;
+            PostMessageW(s->window, releasedMessage, 0, 0);
             return 1;
         }
-        if (s->armed && buttondown(wparam, button, up)) {
+        if (s->armed && buttonDown(wparam, button, up)) {
             // Reported through the message loop, not from inside the hook: the listener may
             // take its time, and a low-level hook that takes too long is skipped.
             s->armed = false;
-            s->swallowup = up;
-            PostMessageW(s->window, capturedmessage, static_cast<WPARAM>(button), 0);
+            s->swallowUp = up;
+            PostMessageW(s->window, capturedMessage, static_cast<WPARAM>(button), 0);
             return 1;
         }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-LRESULT CALLBACK Win32Desktop::State::windowproc(HWND hwnd, UINT msg, WPARAM wparam,
+LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wparam,
                                                  LPARAM lparam) {
     auto* s = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (s) {
         switch (msg) {
-        case capturedmessage:
+        case capturedMessage:
             if (s->listener)
-                s->listener->capturedpress(static_cast<MouseButton>(wparam));
+                s->listener->capturedPress(static_cast<MouseButton>(wparam));
             return 0;
-        case releasedmessage:
-            if (!s->armed && s->swallowup == 0)
+        case releasedMessage:
+            if (!s->armed && s->swallowUp == 0)
                 s->unhook();
             return 0;
         case WM_HOTKEY:
-            if (static_cast<int>(wparam) == hotkeyid && s->listener)
-                s->listener->hotkeypressed();
+            if (static_cast<int>(wparam) == hotkeyId && s->listener)
+                s->listener->hotkeyPressed();
             return 0;
         default:
             break;
@@ -123,31 +123,32 @@ LRESULT CALLBACK Win32Desktop::State::windowproc(HWND hwnd, UINT msg, WPARAM wpa
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-Win32Desktop::Win32Desktop() : state_(std::make_unique<State>()) {
+Win32Desktop::Win32Desktop() : m_state(std::make_unique<State>()) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &State::windowproc;
+    wc.lpfnWndProc = &State::windowProc;
     wc.hInstance = instance;
-    wc.lpszClassName = classname;
+    wc.lpszClassName = className;
     RegisterClassExW(&wc); // fails harmlessly when a second desktop registers it again
-    state_->window =
-        CreateWindowExW(0, classname, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    if (state_->window)
-        SetWindowLongPtrW(state_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state_.get()));
+    m_state->window =
+        CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (m_state->window)
+        SetWindowLongPtrW(m_state->window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(m_state.get()));
 }
 
 Win32Desktop::~Win32Desktop() {
-    releasehotkey();
-    if (state_->armed)
+    releaseHotkey();
+    if (m_state->armed)
         ::ReleaseCapture();
-    state_->unhook();
-    endtext();
-    if (state_->window)
-        DestroyWindow(state_->window);
+    m_state->unhook();
+    endText();
+    if (m_state->window)
+        DestroyWindow(m_state->window);
 }
 
-bool Win32Desktop::pointerposition(Point& where) {
+bool Win32Desktop::pointerPosition(Point& where) {
     POINT pt{};
     if (!::GetCursorPos(&pt))
         return false;
@@ -155,7 +156,7 @@ bool Win32Desktop::pointerposition(Point& where) {
     return true;
 }
 
-bool Win32Desktop::movepointer(Point where) {
+bool Win32Desktop::movePointer(Point where) {
     // The virtual screen spans every monitor; its left or top edge may be negative.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -177,21 +178,21 @@ void Win32Desktop::click(MouseButton button) {
     ::mouse_event(flags, 0, 0, 0, 0);
 }
 
-void Win32Desktop::typecharacter(char32_t character) {
+void Win32Desktop::typeCharacter(char32_t character) {
     win32::KeyboardCalls user32;
-    win32::typecharacter(user32, character);
+    win32::typeCharacter(user32, character);
 }
 
 void Win32Desktop::pause(std::uint32_t milliseconds) {
     ::Sleep(milliseconds);
 }
 
-bool Win32Desktop::capturenextpress(WindowHandle window) {
-    State& s = *state_;
+bool Win32Desktop::captureNextPress(WindowHandle window) {
+    State& s = *m_state;
     if (hooked && hooked != &s)
         return false;
     if (!s.hook) {
-        s.hook = SetWindowsHookExW(WH_MOUSE_LL, &State::mousehook, GetModuleHandleW(nullptr), 0);
+        s.hook = SetWindowsHookExW(WH_MOUSE_LL, &State::mouseHook, GetModuleHandleW(nullptr), 0);
         if (!s.hook)
             return false;
         hooked = &s;
@@ -202,21 +203,21 @@ bool Win32Desktop::capturenextpress(WindowHandle window) {
     return true;
 }
 
-void Win32Desktop::endcapture() {
-    State& s = *state_;
+void Win32Desktop::endCapture() {
+    State& s = *m_state;
     s.armed = false;
     ::ReleaseCapture();
     // After a captured press the hook stays until that press's release has been swallowed.
-    if (s.swallowup == 0)
+    if (s.swallowUp == 0)
         s.unhook();
 }
 
-bool Win32Desktop::setstayontop(WindowHandle window, bool ontop) {
-    return ::SetWindowPos(reinterpret_cast<HWND>(window), ontop ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
+bool Win32Desktop::setStayOnTop(WindowHandle window, bool onTop) {
+    return ::SetWindowPos(reinterpret_cast<HWND>(window), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
                           0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool Win32Desktop::openaddress(const std::string& address) {
+bool Win32Desktop::openAddress(const std::string& address) {
     const int size = static_cast<int>(address.size());
     const int length =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, address.data(), size, nullptr, 0);
@@ -230,52 +231,52 @@ bool Win32Desktop::openaddress(const std::string& address) {
 }
 
 namespace {
-void togglecapslock() {
+void toggleCapslock() {
     win32::KeyboardCalls user32;
-    const auto scan = static_cast<std::uint8_t>(user32.scancodeforkey(VK_CAPITAL));
-    user32.keyevent(VK_CAPITAL, scan, false);
-    user32.keyevent(VK_CAPITAL, scan, true);
+    const auto scan = static_cast<std::uint8_t>(user32.scancodeForKey(VK_CAPITAL));
+    user32.keyEvent(VK_CAPITAL, scan, false);
+    user32.keyEvent(VK_CAPITAL, scan, true);
 }
 } // namespace
 
-void Win32Desktop::begintext() {
-    if (!state_->finetimer)
-        state_->finetimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+void Win32Desktop::beginText() {
+    if (!m_state->fineTimer)
+        m_state->fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
     // Caps Lock would turn the text's letters round: off for the text, on again after it.
-    if (!state_->capsreleased && (GetKeyState(VK_CAPITAL) & 1) != 0) {
-        togglecapslock();
-        state_->capsreleased = true;
+    if (!m_state->capsReleased && (GetKeyState(VK_CAPITAL) & 1) != 0) {
+        toggleCapslock();
+        m_state->capsReleased = true;
     }
 }
 
-void Win32Desktop::endtext() {
-    if (state_->finetimer) {
+void Win32Desktop::endText() {
+    if (m_state->fineTimer) {
         timeEndPeriod(1);
-        state_->finetimer = false;
+        m_state->fineTimer = false;
     }
-    if (state_->capsreleased) {
-        togglecapslock();
-        state_->capsreleased = false;
+    if (m_state->capsReleased) {
+        toggleCapslock();
+        m_state->capsReleased = false;
     }
 }
 
-bool Win32Desktop::claimhotkey(WindowHandle) {
-    State& s = *state_;
+bool Win32Desktop::claimHotkey(WindowHandle) {
+    State& s = *m_state;
     if (!s.hotkey && s.window)
-        s.hotkey = RegisterHotKey(s.window, hotkeyid, MOD_NOREPEAT, VK_F6);
+        s.hotkey = RegisterHotKey(s.window, hotkeyId, MOD_NOREPEAT, VK_F6);
     return s.hotkey;
 }
 
-void Win32Desktop::releasehotkey() {
-    State& s = *state_;
+void Win32Desktop::releaseHotkey() {
+    State& s = *m_state;
     if (s.hotkey) {
-        UnregisterHotKey(s.window, hotkeyid);
+        UnregisterHotKey(s.window, hotkeyId);
         s.hotkey = false;
     }
 }
 
-void Win32Desktop::setlistener(DesktopListener* listener) {
-    state_->listener = listener;
+void Win32Desktop::setListener(DesktopListener* listener) {
+    m_state->listener = listener;
 }
 
 } // namespace vantorello

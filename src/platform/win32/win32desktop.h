@@ -17,36 +17,36 @@ class Win32Desktop : public Desktop {
     Win32Desktop(const Win32Desktop&) = delete;
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-    bool pointerposition(Point& where) override;
-    bool movepointer(Point where) override;
+    bool pointerPosition(Point& where) override;
+    bool movePointer(Point where) override;
     void click(MouseButton button) override;
     // The layout's key through keybd_event, or Unicode input (see keystrokes.h).
-    void typecharacter(char32_t character) override;
+    void typeCharacter(char32_t character) override;
     // Raise the timer resolution to 1 ms for the text, so each 10 ms pause lasts 10 ms.
-    void begintext() override;
-    void endtext() override;
+    void beginText() override;
+    void endText() override;
     void pause(std::uint32_t milliseconds) override;
 
     // Besides the window capture, a low-level mouse hook takes the next press anywhere on
     // the screen (and swallows it and its release, so nothing under the pointer is clicked).
-    bool capturenextpress(WindowHandle window) override;
-    void endcapture() override;
+    bool captureNextPress(WindowHandle window) override;
+    void endCapture() override;
 
-    bool setstayontop(WindowHandle window, bool ontop) override;
+    bool setStayOnTop(WindowHandle window, bool onTop) override;
     // The address as UTF-8, through the shell's default verb.
-    bool openaddress(const std::string& address) override;
+    bool openAddress(const std::string& address) override;
 
     // F6 without modifiers; the hot key belongs to a message-only window of the backend's
     // own, so the caller's window needs no message handling for it.
-    bool claimhotkey(WindowHandle window) override;
-    void releasehotkey() override;
+    bool claimHotkey(WindowHandle window) override;
+    void releaseHotkey() override;
 
-    void setlistener(DesktopListener* listener) override;
+    void setListener(DesktopListener* listener) override;
 
     struct State;
 
   private:
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace vantorello

@@ -20,27 +20,27 @@ class BorrowedKeys {
     using Clock = std::chrono::steady_clock;
     using KeyCode = std::uint8_t;
     using KeySym = unsigned long;
-    static constexpr KeySym nosymbol = 0;
+    static constexpr KeySym noSymbol = 0;
 
-    explicit BorrowedKeys(Clock::duration grace) : grace_(grace) {}
+    explicit BorrowedKeys(Clock::duration grace) : m_grace(grace) {}
 
     // Off on a keyboard without Shift: one character a keycode.
-    void useshiftplaces(bool use) { shiftplaces_ = use; }
+    void useShiftPlaces(bool use) { m_shiftPlaces = use; }
 
-    void setgrace(Clock::duration grace) { grace_ = grace; }
+    void setGrace(Clock::duration grace) { m_grace = grace; }
 
-    // What a lent keycode carries: the plain character, and the one with Shift or nosymbol.
+    // What a lent keycode carries: the plain character, and the one with Shift or noSymbol.
     struct Row {
         KeyCode keycode = 0;
-        KeySym plain = nosymbol;
-        KeySym shifted = nosymbol;
+        KeySym plain = noSymbol;
+        KeySym shifted = noSymbol;
         bool operator==(const Row&) const = default;
     };
 
     // The keycodes that carry nothing in the layout as it is now, and those of ours that
     // still carry what we put there. A lent keycode that is in neither list (someone loaded
     // another layout) is forgotten, never given back.
-    void setspare(const std::vector<KeyCode>& spare, const std::vector<KeyCode>& stillours);
+    void setSpare(const std::vector<KeyCode>& spare, const std::vector<KeyCode>& stillOurs);
 
     struct Lease {
         KeyCode keycode = 0;
@@ -52,7 +52,7 @@ class BorrowedKeys {
     // longest ago. Nothing while every place is within its grace period. Counts as a use.
     std::optional<Lease> lend(KeySym sym, Clock::time_point now);
     // Whether lend would give a place now.
-    bool canlend(KeySym sym, Clock::time_point now) const;
+    bool canLend(KeySym sym, Clock::time_point now) const;
 
     // The row of a lent keycode, as the caller writes it after a lend that binds.
     Row row(KeyCode keycode) const;
@@ -60,31 +60,31 @@ class BorrowedKeys {
     // unbinds each that still carries its row.
     std::vector<Row> expired(Clock::time_point now);
     // Takes back every lent keycode, at once.
-    std::vector<Row> takeall();
+    std::vector<Row> takeAll();
     // Every lent keycode with what it carries.
     std::vector<Row> rows() const;
 
     std::size_t lent() const; // characters on lent keycodes
-    std::size_t sparecount() const { return spare_.size(); }
+    std::size_t spareCount() const { return m_spare.size(); }
 
   private:
     struct Place {
-        KeySym sym = nosymbol;
-        Clock::time_point lastuse{};
+        KeySym sym = noSymbol;
+        Clock::time_point lastUse{};
     };
     struct Lent {
         KeyCode keycode;
         std::array<Place, 2> places; // plain, with Shift
     };
     bool past(const Place& p, Clock::time_point now) const {
-        return p.sym == nosymbol || now - p.lastuse >= grace_;
+        return p.sym == noSymbol || now - p.lastUse >= m_grace;
     }
-    bool lentout(KeyCode keycode) const;
+    bool lentOut(KeyCode keycode) const;
 
-    Clock::duration grace_;
-    bool shiftplaces_ = true;
-    std::vector<KeyCode> spare_; // every keycode that may be lent, lent or not, highest first
-    std::vector<Lent> lent_;
+    Clock::duration m_grace;
+    bool m_shiftPlaces = true;
+    std::vector<KeyCode> m_spare; // every keycode that may be lent, lent or not, highest first
+    std::vector<Lent> m_lent;
 };
 
 } // namespace vantorello

@@ -7,45 +7,45 @@
 namespace vantorello {
 
 void Keymap::load(Display* dpy) {
-    XDisplayKeycodes(dpy, &min_, &max_);
-    const int count = max_ - min_ + 1;
-    KeySym* syms = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min_), count, &per_);
-    syms_.assign(syms, syms + static_cast<std::size_t>(count) * static_cast<std::size_t>(per_));
+    XDisplayKeycodes(dpy, &m_min, &m_max);
+    const int count = m_max - m_min + 1;
+    KeySym* syms = XGetKeyboardMapping(dpy, static_cast<KeyCode>(m_min), count, &m_per);
+    m_syms.assign(syms, syms + static_cast<std::size_t>(count) * static_cast<std::size_t>(m_per));
     XFree(syms);
 }
 
 KeySym Keymap::keysym(int kc, int level) const {
-    if (kc < min_ || kc > max_ || level < 0 || level >= per_)
+    if (kc < m_min || kc > m_max || level < 0 || level >= m_per)
         return NoSymbol;
-    return syms_[static_cast<std::size_t>(kc - min_) * static_cast<std::size_t>(per_) +
-                 static_cast<std::size_t>(level)];
+    return m_syms[static_cast<std::size_t>(kc - m_min) * static_cast<std::size_t>(m_per) +
+                  static_cast<std::size_t>(level)];
 }
 
-std::optional<Keymap::Key> Keymap::keyfor(KeySym sym) const {
+std::optional<Keymap::Key> Keymap::keyFor(KeySym sym) const {
     if (sym == NoSymbol)
         return std::nullopt;
     // Lowest keycode first: the usual keymaps number the typing block before the keypad and
     // the extra keys, which repeat some of its characters (the keypad's parentheses, the
     // second less-than key) on another level.
-    for (int kc = min_; kc <= max_; ++kc)
-        for (int level = 0; level < std::min(per_, 2); ++level)
+    for (int kc = m_min; kc <= m_max; ++kc)
+        for (int level = 0; level < std::min(m_per, 2); ++level)
             if (keysym(kc, level) == sym)
                 return Key{static_cast<KeyCode>(kc), level == 1};
     return std::nullopt;
 }
 
-KeyCode Keymap::shiftkey() const {
-    for (int kc = min_; kc <= max_; ++kc)
+KeyCode Keymap::shiftKey() const {
+    for (int kc = m_min; kc <= m_max; ++kc)
         if (keysym(kc, 0) == XK_Shift_L || keysym(kc, 0) == XK_Shift_R)
             return static_cast<KeyCode>(kc);
     return 0;
 }
 
-std::vector<KeyCode> Keymap::emptykeycodes() const {
+std::vector<KeyCode> Keymap::emptyKeycodes() const {
     std::vector<KeyCode> out;
-    for (int kc = max_; kc >= min_; --kc) {
+    for (int kc = m_max; kc >= m_min; --kc) {
         bool empty = true;
-        for (int level = 0; level < per_ && empty; ++level)
+        for (int level = 0; level < m_per && empty; ++level)
             empty = keysym(kc, level) == NoSymbol;
         if (empty)
             out.push_back(static_cast<KeyCode>(kc));
@@ -54,19 +54,19 @@ std::vector<KeyCode> Keymap::emptykeycodes() const {
 }
 
 void Keymap::bind(Display* dpy, KeyCode kc, KeySym sym, KeySym shifted) const {
-    std::vector<KeySym> row(static_cast<std::size_t>(per_), sym);
+    std::vector<KeySym> row(static_cast<std::size_t>(m_per), sym);
     // Both levels of the first two groups; the levels above stay empty.
-    if (shifted != NoSymbol && per_ >= 2)
-        for (int i = 0; i < per_; ++i)
+    if (shifted != NoSymbol && m_per >= 2)
+        for (int i = 0; i < m_per; ++i)
             row[static_cast<std::size_t>(i)] = i < 4 ? (i % 2 ? shifted : sym) : NoSymbol;
-    XChangeKeyboardMapping(dpy, kc, per_, row.data(), 1);
+    XChangeKeyboardMapping(dpy, kc, m_per, row.data(), 1);
 }
 
 void Keymap::unbind(Display* dpy, KeyCode kc) const {
     bind(dpy, kc, NoSymbol);
 }
 
-KeySym Keymap::keysymforcharacter(char32_t cp) {
+KeySym Keymap::keysymForCharacter(char32_t cp) {
     switch (cp) {
     case U'\t':
         return XK_Tab;

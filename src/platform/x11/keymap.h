@@ -19,15 +19,15 @@ class Keymap {
     void load(Display* dpy);
 
     // The key that types the keysym on its first or second level, or nothing.
-    std::optional<Key> keyfor(KeySym sym) const;
+    std::optional<Key> keyFor(KeySym sym) const;
     // The key of the left or right Shift, 0 when the keyboard has none.
-    KeyCode shiftkey() const;
+    KeyCode shiftKey() const;
     // The keycodes that carry no keysym at all, highest first.
-    std::vector<KeyCode> emptykeycodes() const;
+    std::vector<KeyCode> emptyKeycodes() const;
     // Keysyms a keycode has in the core mapping.
-    int levels() const { return per_; }
+    int levels() const { return m_per; }
     // The keysym on the key's first level.
-    KeySym firstkeysym(KeyCode kc) const { return keysym(kc, 0); }
+    KeySym firstKeysym(KeyCode kc) const { return keysym(kc, 0); }
 
     // These change the server's mapping only; the copy here stays as it was loaded.
     // The keysym on the key's first level, and the one with Shift on its second (NoSymbol:
@@ -37,15 +37,15 @@ class Keymap {
 
     // The keysym that stands for the character; NoSymbol for the control characters other
     // than tab, carriage return, line feed and backspace.
-    static KeySym keysymforcharacter(char32_t character);
+    static KeySym keysymForCharacter(char32_t character);
 
   private:
     KeySym keysym(int kc, int level) const;
 
-    int min_ = 0;
-    int max_ = -1;
-    int per_ = 0;
-    std::vector<KeySym> syms_;
+    int m_min = 0;
+    int m_max = -1;
+    int m_per = 0;
+    std::vector<KeySym> m_syms;
 };
 
 } // namespace vantorello

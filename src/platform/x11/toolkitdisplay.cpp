@@ -4,7 +4,7 @@
 
 namespace vantorello {
 
-const char* toolkitdisplay(int argc, char** argv) {
+const char* toolkitDisplay(int argc, char** argv) {
     const char* name = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-display") == 0)

@@ -6,6 +6,6 @@ namespace vantorello {
 
 // The NAME of the last "-display NAME" among the arguments; nullptr when there is none,
 // which means $DISPLAY.
-const char* toolkitdisplay(int argc, char** argv);
+const char* toolkitDisplay(int argc, char** argv);
 
 } // namespace vantorello

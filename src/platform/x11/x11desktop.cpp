@@ -23,24 +23,24 @@ namespace {
 
 // Set by the error handler that guards calls the server may refuse.
 bool refused = false;
-int recordrefusal(Display*, XErrorEvent*) {
+int recordRefusal(Display*, XErrorEvent*) {
     refused = true;
     return 0;
 }
 
 // Runs the calls, waits for the server's answer and tells whether it refused any of them,
 // instead of letting Xlib's default handler end the process.
-template <typename F> bool refusedby(Display* dpy, F calls) {
+template <typename F> bool refusedBy(Display* dpy, F calls) {
     XSync(dpy, False);
     refused = false;
-    auto previous = XSetErrorHandler(recordrefusal);
+    auto previous = XSetErrorHandler(recordRefusal);
     calls();
     XSync(dpy, False);
     XSetErrorHandler(previous);
     return refused;
 }
 
-MouseButton buttonfromx(unsigned int button, bool& known) {
+MouseButton buttonFromX(unsigned int button, bool& known) {
     known = true;
     switch (button) {
     case Button1:
@@ -56,14 +56,14 @@ MouseButton buttonfromx(unsigned int button, bool& known) {
 }
 
 // Lock and Num Lock must not stop the hot key.
-constexpr unsigned int lockcombinations[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+constexpr unsigned int lockCombinations[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
 // How long a keycode lent to a character stays bound after its last use: as long as a
 // receiver may take to read its events (a busy program, one stopped in a debugger) and
 // still find the character on the key.
-constexpr std::chrono::seconds lendinggrace{5};
+constexpr std::chrono::seconds lendingGrace{5};
 
-bool capslocked(Display* dpy) {
+bool capsLocked(Display* dpy) {
     XkbStateRec state;
     return XkbGetState(dpy, XkbUseCoreKbd, &state) == Success &&
            (state.locked_mods & LockMask) != 0;
@@ -75,32 +75,32 @@ struct X11Desktop::Impl {
     Display* dpy = nullptr;
     Window root = 0;
     Keymap keymap;
-    bool keymapstale = true;
-    int xkbevent = -1;
+    bool keymapStale = true;
+    int xkbEvent = -1;
 
-    // Armed by capturenextpress, through an active grab of the pointer.
+    // Armed by captureNextPress, through an active grab of the pointer.
     PressCapture capture;
 
     // Spare keycodes lent to characters without a key.
-    BorrowedKeys borrowed{lendinggrace};
+    BorrowedKeys borrowed{lendingGrace};
     // Caps Lock was on when the text began and is off until it ends.
-    bool capsreleased = false;
+    bool capsReleased = false;
 
-    KeyCode hotkeycode = 0;
-    bool hotkeydown = false;
-    bool detectablerepeat = false;
+    KeyCode hotkeyCode = 0;
+    bool hotkeyDown = false;
+    bool detectableRepeat = false;
 
     Keymap& map() {
-        if (keymapstale) {
+        if (keymapStale) {
             keymap.load(dpy);
-            keymapstale = false;
+            keymapStale = false;
             // A lent keycode that now carries something else was taken by a new layout.
-            std::vector<KeyCode> stillours;
+            std::vector<KeyCode> stillOurs;
             for (const auto& row : borrowed.rows())
-                if (keymap.firstkeysym(row.keycode) == row.plain)
-                    stillours.push_back(row.keycode);
-            borrowed.setspare(keymap.emptykeycodes(), stillours);
-            borrowed.useshiftplaces(keymap.shiftkey() != 0 && keymap.levels() >= 2);
+                if (keymap.firstKeysym(row.keycode) == row.plain)
+                    stillOurs.push_back(row.keycode);
+            borrowed.setSpare(keymap.emptyKeycodes(), stillOurs);
+            borrowed.useShiftPlaces(keymap.shiftKey() != 0 && keymap.levels() >= 2);
         }
         return keymap;
     }
@@ -111,21 +111,21 @@ struct X11Desktop::Impl {
     }
 
     // Unbinds what comes back, unless a new layout has put a key of its own there.
-    void giveback(const std::vector<BorrowedKeys::Row>& rows) {
+    void giveBack(const std::vector<BorrowedKeys::Row>& rows) {
         if (rows.empty())
             return;
-        keymapstale = true; // as the server holds it now, our own bindings included
+        keymapStale = true; // as the server holds it now, our own bindings included
         map();
         for (const auto& row : rows)
-            if (keymap.firstkeysym(row.keycode) == row.plain)
+            if (keymap.firstKeysym(row.keycode) == row.plain)
                 keymap.unbind(dpy, row.keycode);
         XSync(dpy, False);
     }
 
-    void restorecapslock() {
-        if (!capsreleased)
+    void restoreCapslock() {
+        if (!capsReleased)
             return;
-        capsreleased = false;
+        capsReleased = false;
         XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, LockMask);
         XSync(dpy, False);
     }
@@ -135,8 +135,8 @@ struct X11Desktop::Impl {
         XFlush(dpy);
     }
 
-    void strike(KeyCode kc, bool withshift) {
-        const KeyCode shift = withshift ? map().shiftkey() : 0;
+    void strike(KeyCode kc, bool withShift) {
+        const KeyCode shift = withShift ? map().shiftKey() : 0;
         if (shift)
             key(shift, true);
         key(kc, true);
@@ -147,73 +147,73 @@ struct X11Desktop::Impl {
     }
 };
 
-X11Desktop::X11Desktop(const char* display) : impl_(std::make_unique<Impl>()) {
-    impl_->dpy = XOpenDisplay(display);
-    if (!impl_->dpy) {
+X11Desktop::X11Desktop(const char* display) : m_impl(std::make_unique<Impl>()) {
+    m_impl->dpy = XOpenDisplay(display);
+    if (!m_impl->dpy) {
         const char* name = display ? display : std::getenv("DISPLAY");
-        error_ = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+        m_error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
         return;
     }
-    int event, errorbase, major, minor;
-    if (!XTestQueryExtension(impl_->dpy, &event, &errorbase, &major, &minor)) {
-        error_ = "the X server has no XTest extension";
-        XCloseDisplay(impl_->dpy);
-        impl_->dpy = nullptr;
+    int event, errorBase, major, minor;
+    if (!XTestQueryExtension(m_impl->dpy, &event, &errorBase, &major, &minor)) {
+        m_error = "the X server has no XTest extension";
+        XCloseDisplay(m_impl->dpy);
+        m_impl->dpy = nullptr;
         return;
     }
-    int opcode, xkberror, xkbmajor = XkbMajorVersion, xkbminor = XkbMinorVersion;
-    if (XkbQueryExtension(impl_->dpy, &opcode, &impl_->xkbevent, &xkberror, &xkbmajor, &xkbminor) ==
-        False) {
-        impl_->xkbevent = -1;
+    int opcode, xkbError, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (XkbQueryExtension(m_impl->dpy, &opcode, &m_impl->xkbEvent, &xkbError, &xkbMajor,
+                          &xkbMinor) == False) {
+        m_impl->xkbEvent = -1;
     } else {
         // Without them a new layout would go unnoticed: the core MappingNotify only comes
         // once Xlib has loaded keysym tables of its own, which our typing never asks for.
         constexpr unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
-        XkbSelectEvents(impl_->dpy, XkbUseCoreKbd, changes, changes);
-        XFlush(impl_->dpy);
+        XkbSelectEvents(m_impl->dpy, XkbUseCoreKbd, changes, changes);
+        XFlush(m_impl->dpy);
     }
-    impl_->root = DefaultRootWindow(impl_->dpy);
+    m_impl->root = DefaultRootWindow(m_impl->dpy);
 }
 
 X11Desktop::~X11Desktop() {
-    if (!impl_->dpy)
+    if (!m_impl->dpy)
         return;
-    impl_->restorecapslock();
-    impl_->giveback(impl_->borrowed.takeall());
-    releasehotkey();
-    if (impl_->capture.active())
-        impl_->ungrab();
-    XCloseDisplay(impl_->dpy);
+    m_impl->restoreCapslock();
+    m_impl->giveBack(m_impl->borrowed.takeAll());
+    releaseHotkey();
+    if (m_impl->capture.active())
+        m_impl->ungrab();
+    XCloseDisplay(m_impl->dpy);
 }
 
 bool X11Desktop::ok() const {
-    return impl_->dpy != nullptr;
+    return m_impl->dpy != nullptr;
 }
 
-bool X11Desktop::pointerposition(Point& where) {
+bool X11Desktop::pointerPosition(Point& where) {
     if (!ok())
         return false;
-    Window rootreturn, child;
+    Window rootReturn, child;
     int rx, ry, wx, wy;
     unsigned int mask;
-    if (!XQueryPointer(impl_->dpy, impl_->root, &rootreturn, &child, &rx, &ry, &wx, &wy, &mask))
+    if (!XQueryPointer(m_impl->dpy, m_impl->root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask))
         return false;
     where = {rx, ry};
     return true;
 }
 
-bool X11Desktop::movepointer(Point where) {
+bool X11Desktop::movePointer(Point where) {
     if (!ok())
         return false;
     // The protocol carries 16-bit positions: anything beyond the root window would wrap.
     Window root;
     int rx, ry;
     unsigned int width = 1, height = 1, border, depth;
-    XGetGeometry(impl_->dpy, impl_->root, &root, &rx, &ry, &width, &height, &border, &depth);
+    XGetGeometry(m_impl->dpy, m_impl->root, &root, &rx, &ry, &width, &height, &border, &depth);
     const int x = std::clamp(where.x, 0, static_cast<int>(std::max(width, 1u)) - 1);
     const int y = std::clamp(where.y, 0, static_cast<int>(std::max(height, 1u)) - 1);
-    XTestFakeMotionEvent(impl_->dpy, DefaultScreen(impl_->dpy), x, y, CurrentTime);
-    XFlush(impl_->dpy);
+    XTestFakeMotionEvent(m_impl->dpy, DefaultScreen(m_impl->dpy), x, y, CurrentTime);
+    XFlush(m_impl->dpy);
     return true;
 }
 
@@ -223,47 +223,47 @@ void X11Desktop::click(MouseButton button) {
     const unsigned int xbutton = button == MouseButton::Left    ? Button1
                                  : button == MouseButton::Right ? Button3
                                                                 : Button2;
-    XTestFakeButtonEvent(impl_->dpy, xbutton, True, CurrentTime);
-    XTestFakeButtonEvent(impl_->dpy, xbutton, False, CurrentTime);
-    XFlush(impl_->dpy);
+    XTestFakeButtonEvent(m_impl->dpy, xbutton, True, CurrentTime);
+    XTestFakeButtonEvent(m_impl->dpy, xbutton, False, CurrentTime);
+    XFlush(m_impl->dpy);
 }
 
-void X11Desktop::begintext() {
+void X11Desktop::beginText() {
     if (!ok())
         return;
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     d.map(); // the lookups below use the mapping as it is now
     // Caps Lock would turn the text's letters round: off for the text, on again after it.
-    if (!d.capsreleased && capslocked(d.dpy)) {
+    if (!d.capsReleased && capsLocked(d.dpy)) {
         XkbLockModifiers(d.dpy, XkbUseCoreKbd, LockMask, 0);
         XSync(d.dpy, False);
-        d.capsreleased = true;
+        d.capsReleased = true;
     }
 }
 
-bool X11Desktop::readyfor(char32_t character) {
+bool X11Desktop::readyFor(char32_t character) {
     if (!ok())
         return true;
-    Impl& d = *impl_;
-    const KeySym sym = Keymap::keysymforcharacter(character);
-    if (sym == NoSymbol || d.map().keyfor(sym) || d.borrowed.sparecount() == 0)
+    Impl& d = *m_impl;
+    const KeySym sym = Keymap::keysymForCharacter(character);
+    if (sym == NoSymbol || d.map().keyFor(sym) || d.borrowed.spareCount() == 0)
         return true;
-    return d.borrowed.canlend(sym, BorrowedKeys::Clock::now());
+    return d.borrowed.canLend(sym, BorrowedKeys::Clock::now());
 }
 
-void X11Desktop::typecharacter(char32_t character) {
+void X11Desktop::typeCharacter(char32_t character) {
     if (!ok())
         return;
-    Impl& d = *impl_;
-    const KeySym sym = Keymap::keysymforcharacter(character);
+    Impl& d = *m_impl;
+    const KeySym sym = Keymap::keysymForCharacter(character);
     if (sym == NoSymbol)
         return;
-    if (const auto k = d.map().keyfor(sym)) {
+    if (const auto k = d.map().keyFor(sym)) {
         d.strike(k->keycode, k->shift);
         return;
     }
     // No key of its own: a spare keycode lent to it. None is free while every one is still
-    // being read by someone (readyfor tells when); the character is then left out.
+    // being read by someone (readyFor tells when); the character is then left out.
     const auto lease = d.borrowed.lend(sym, BorrowedKeys::Clock::now());
     if (!lease)
         return;
@@ -275,82 +275,82 @@ void X11Desktop::typecharacter(char32_t character) {
     d.strike(lease->keycode, lease->shift);
 }
 
-void X11Desktop::endtext() {
-    // The lent keycodes stay bound until their grace period is over (pumpevents).
+void X11Desktop::endText() {
+    // The lent keycodes stay bound until their grace period is over (pumpEvents).
     if (ok())
-        impl_->restorecapslock();
+        m_impl->restoreCapslock();
 }
 
-void X11Desktop::setlendinggrace(std::chrono::milliseconds grace) {
-    impl_->borrowed.setgrace(grace);
+void X11Desktop::setLendingGrace(std::chrono::milliseconds grace) {
+    m_impl->borrowed.setGrace(grace);
 }
 
 void X11Desktop::pause(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool X11Desktop::capturenextpress(WindowHandle) {
+bool X11Desktop::captureNextPress(WindowHandle) {
     if (!ok())
         return false;
-    if (impl_->capture.active())
-        return impl_->capture.armed();
+    if (m_impl->capture.active())
+        return m_impl->capture.armed();
     const int status =
-        XGrabPointer(impl_->dpy, impl_->root, False, ButtonPressMask | ButtonReleaseMask,
+        XGrabPointer(m_impl->dpy, m_impl->root, False, ButtonPressMask | ButtonReleaseMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XFlush(impl_->dpy);
+    XFlush(m_impl->dpy);
     if (status != GrabSuccess)
         return false;
-    impl_->capture.arm();
+    m_impl->capture.arm();
     return true;
 }
 
-void X11Desktop::endcapture() {
+void X11Desktop::endCapture() {
     if (!ok())
         return;
     // Right after the press the grab is kept until its release arrives.
-    if (impl_->capture.end())
-        impl_->ungrab();
+    if (m_impl->capture.end())
+        m_impl->ungrab();
 }
 
-bool X11Desktop::setstayontop(WindowHandle window, bool ontop) {
+bool X11Desktop::setStayOnTop(WindowHandle window, bool onTop) {
     if (!ok())
         return false;
     // Stacking belongs to the window manager: ask it for the stay-above state.
-    Display* dpy = impl_->dpy;
+    Display* dpy = m_impl->dpy;
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = static_cast<Window>(window);
     ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = ontop ? 1 : 0; // add : remove
+    ev.xclient.data.l[0] = onTop ? 1 : 0; // add : remove
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
     ev.xclient.data.l[2] = 0;
     ev.xclient.data.l[3] = 1; // from an application
-    XSendEvent(dpy, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSendEvent(dpy, m_impl->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
     return true;
 }
 
-bool X11Desktop::openaddress(const std::string& address) {
-    return openwithxdgopen(address);
+bool X11Desktop::openAddress(const std::string& address) {
+    return openWithXdgOpen(address);
 }
 
-bool X11Desktop::claimhotkey(WindowHandle) {
+bool X11Desktop::claimHotkey(WindowHandle) {
     if (!ok())
         return false;
-    Impl& d = *impl_;
-    if (d.hotkeycode)
+    Impl& d = *m_impl;
+    if (d.hotkeyCode)
         return true;
     const KeyCode kc = XKeysymToKeycode(d.dpy, XK_F6);
     if (kc == 0)
         return false;
-    const bool taken = refusedby(d.dpy, [&] {
-        for (unsigned int mods : lockcombinations)
+    const bool taken = refusedBy(d.dpy, [&] {
+        for (unsigned int mods : lockCombinations)
             XGrabKey(d.dpy, kc, mods, d.root, False, GrabModeAsync, GrabModeAsync);
     });
     if (taken) {
-        refusedby(d.dpy, [&] {
-            for (unsigned int mods : lockcombinations)
+        refusedBy(d.dpy, [&] {
+            for (unsigned int mods : lockCombinations)
                 XUngrabKey(d.dpy, kc, mods, d.root);
         });
         return false;
@@ -358,49 +358,49 @@ bool X11Desktop::claimhotkey(WindowHandle) {
     // Held down, the key repeats as presses alone, which are easy to tell from a new press.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(d.dpy, True, &supported);
-    d.detectablerepeat = supported == True;
-    d.hotkeycode = kc;
-    d.hotkeydown = false;
+    d.detectableRepeat = supported == True;
+    d.hotkeyCode = kc;
+    d.hotkeyDown = false;
     return true;
 }
 
-void X11Desktop::releasehotkey() {
-    if (!ok() || impl_->hotkeycode == 0)
+void X11Desktop::releaseHotkey() {
+    if (!ok() || m_impl->hotkeyCode == 0)
         return;
-    Impl& d = *impl_;
-    refusedby(d.dpy, [&] {
-        for (unsigned int mods : lockcombinations)
-            XUngrabKey(d.dpy, d.hotkeycode, mods, d.root);
+    Impl& d = *m_impl;
+    refusedBy(d.dpy, [&] {
+        for (unsigned int mods : lockCombinations)
+            XUngrabKey(d.dpy, d.hotkeyCode, mods, d.root);
     });
-    d.hotkeycode = 0;
+    d.hotkeyCode = 0;
 }
 
-int X11Desktop::eventsource() {
-    return ok() ? ConnectionNumber(impl_->dpy) : -1;
+int X11Desktop::eventSource() {
+    return ok() ? ConnectionNumber(m_impl->dpy) : -1;
 }
 
-void X11Desktop::pumpevents() {
+void X11Desktop::pumpEvents() {
     if (!ok())
         return;
-    Impl& d = *impl_;
-    d.giveback(d.borrowed.expired(BorrowedKeys::Clock::now()));
+    Impl& d = *m_impl;
+    d.giveBack(d.borrowed.expired(BorrowedKeys::Clock::now()));
     while (XPending(d.dpy) > 0) {
         XEvent ev;
         XNextEvent(d.dpy, &ev);
         switch (ev.type) {
         case MappingNotify:
             XRefreshKeyboardMapping(&ev.xmapping);
-            d.keymapstale = true;
+            d.keymapStale = true;
             break;
         case ButtonPress:
             if (d.capture.armed()) {
                 bool known;
-                const MouseButton b = buttonfromx(ev.xbutton.button, known);
+                const MouseButton b = buttonFromX(ev.xbutton.button, known);
                 if (!known)
                     break;
                 d.capture.pressed(ev.xbutton.button);
-                if (listener_)
-                    listener_->capturedpress(b);
+                if (m_listener)
+                    m_listener->capturedPress(b);
             }
             break;
         case ButtonRelease:
@@ -409,18 +409,18 @@ void X11Desktop::pumpevents() {
                 d.ungrab();
             break;
         case KeyPress:
-            if (d.hotkeycode && ev.xkey.keycode == d.hotkeycode) {
-                const bool repeat = d.hotkeydown;
-                d.hotkeydown = true;
-                if (!repeat && listener_)
-                    listener_->hotkeypressed();
+            if (d.hotkeyCode && ev.xkey.keycode == d.hotkeyCode) {
+                const bool repeat = d.hotkeyDown;
+                d.hotkeyDown = true;
+                if (!repeat && m_listener)
+                    m_listener->hotkeyPressed();
             }
             break;
         case KeyRelease:
-            if (d.hotkeycode && ev.xkey.keycode == d.hotkeycode) {
+            if (d.hotkeyCode && ev.xkey.keycode == d.hotkeyCode) {
                 // Without detectable repeat a held key sends release and press at one time.
                 XEvent next;
-                if (!d.detectablerepeat && XPending(d.dpy) > 0) {
+                if (!d.detectableRepeat && XPending(d.dpy) > 0) {
                     XPeekEvent(d.dpy, &next);
                     if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode &&
                         next.xkey.time == ev.xkey.time) {
@@ -428,12 +428,12 @@ void X11Desktop::pumpevents() {
                         break;
                     }
                 }
-                d.hotkeydown = false;
+                d.hotkeyDown = false;
             }
             break;
         default:
-            if (d.xkbevent >= 0 && ev.type == d.xkbevent)
-                d.keymapstale = true;
+            if (d.xkbEvent >= 0 && ev.type == d.xkbEvent)
+                d.keymapStale = true;
             break;
         }
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 
 // How long a state may take to come on a busy machine before a test gives up on it.
 inline constexpr int patience = 30000;
@@ -24,31 +24,31 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
-    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return m_pid; }
+    bool started() const { return m_pid > 0; }
 
     // Reads lines until one satisfies the test, calling between reads whenever the extra
     // descriptor has something (for a Wayland connection of the test's own). The line's
     // index, or -1 when ms passed or the program ended first.
-    int waitline(const std::function<bool(const std::string&)>& test, int ms = patience,
+    int waitLine(const std::function<bool(const std::string&)>& test, int ms = patience,
                  std::size_t from = 0, int extra = -1, const std::function<void()>& between = {});
-    int waitline(const std::string& text, int ms = patience, std::size_t from = 0) {
-        return waitline([&](const std::string& l) { return l == text; }, ms, from);
+    int waitLine(const std::string& text, int ms = patience, std::size_t from = 0) {
+        return waitLine([&](const std::string& l) { return l == text; }, ms, from);
     }
 
-    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::string>& lines() const { return m_lines; }
     // When each line was read, in microseconds on the monotonic clock.
-    const std::vector<std::int64_t>& arrivals() const { return arrivals_; }
+    const std::vector<std::int64_t>& arrivals() const { return m_arrivals; }
     void stop();
 
   private:
     bool readsome();
 
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string partial_;
-    std::vector<std::string> lines_;
-    std::vector<std::int64_t> arrivals_;
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_partial;
+    std::vector<std::string> m_lines;
+    std::vector<std::int64_t> m_arrivals;
 };
 
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

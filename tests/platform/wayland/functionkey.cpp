@@ -11,7 +11,7 @@
 #include "platform/wayland/sharedfile.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 
 struct FunctionKey::State {
     wl_display* display = nullptr;
@@ -32,8 +32,8 @@ void global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         s->manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
 }
-void globalremove(void*, wl_registry*, std::uint32_t) {}
-const wl_registry_listener registryevents = {global, globalremove};
+void globalRemove(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener registryEvents = {global, globalRemove};
 
 // Key code 72 is F6 in the usual layouts too.
 const char* const keymap = "xkb_keymap {\n"
@@ -45,47 +45,48 @@ const char* const keymap = "xkb_keymap {\n"
 
 } // namespace
 
-FunctionKey::FunctionKey() : s_(std::make_unique<State>()) {
-    s_->display = wl_display_connect(nullptr);
-    if (!s_->display)
+FunctionKey::FunctionKey() : m_text(std::make_unique<State>()) {
+    m_text->display = wl_display_connect(nullptr);
+    if (!m_text->display)
         return;
-    s_->registry = wl_display_get_registry(s_->display);
-    wl_registry_add_listener(s_->registry, &registryevents, s_.get());
-    wl_display_roundtrip(s_->display);
-    if (!s_->seat || !s_->manager)
+    m_text->registry = wl_display_get_registry(m_text->display);
+    wl_registry_add_listener(m_text->registry, &registryEvents, m_text.get());
+    wl_display_roundtrip(m_text->display);
+    if (!m_text->seat || !m_text->manager)
         return;
-    s_->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(s_->manager, s_->seat);
+    m_text->keyboard =
+        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(m_text->manager, m_text->seat);
     std::size_t size = 0;
-    const int fd = wayland::sharedtext(keymap, size);
-    zwp_virtual_keyboard_v1_keymap(s_->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
+    const int fd = wayland::sharedText(keymap, size);
+    zwp_virtual_keyboard_v1_keymap(m_text->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                    static_cast<std::uint32_t>(size));
     close(fd);
-    wl_display_roundtrip(s_->display);
+    wl_display_roundtrip(m_text->display);
 }
 
 FunctionKey::~FunctionKey() {
-    if (s_->keyboard)
-        zwp_virtual_keyboard_v1_destroy(s_->keyboard);
-    if (s_->manager)
-        zwp_virtual_keyboard_manager_v1_destroy(s_->manager);
-    if (s_->seat)
-        wl_seat_destroy(s_->seat);
-    if (s_->registry)
-        wl_registry_destroy(s_->registry);
-    if (s_->display)
-        wl_display_disconnect(s_->display);
+    if (m_text->keyboard)
+        zwp_virtual_keyboard_v1_destroy(m_text->keyboard);
+    if (m_text->manager)
+        zwp_virtual_keyboard_manager_v1_destroy(m_text->manager);
+    if (m_text->seat)
+        wl_seat_destroy(m_text->seat);
+    if (m_text->registry)
+        wl_registry_destroy(m_text->registry);
+    if (m_text->display)
+        wl_display_disconnect(m_text->display);
 }
 
 bool FunctionKey::ok() const {
-    return s_->keyboard != nullptr && wl_display_get_error(s_->display) == 0;
+    return m_text->keyboard != nullptr && wl_display_get_error(m_text->display) == 0;
 }
 
 void FunctionKey::press() {
     if (!ok())
         return;
-    zwp_virtual_keyboard_v1_key(s_->keyboard, 0, 72 - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(s_->keyboard, 1, 72 - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
-    wl_display_roundtrip(s_->display);
+    zwp_virtual_keyboard_v1_key(m_text->keyboard, 0, 72 - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(m_text->keyboard, 1, 72 - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
+    wl_display_roundtrip(m_text->display);
 }
 
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

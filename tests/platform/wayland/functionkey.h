@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 
 class FunctionKey {
   public:
@@ -20,7 +20,7 @@ class FunctionKey {
     struct State;
 
   private:
-    std::unique_ptr<State> s_;
+    std::unique_ptr<State> m_text;
 };
 
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

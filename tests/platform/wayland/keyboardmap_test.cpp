@@ -25,7 +25,7 @@ std::map<std::uint32_t, char32_t> compiled(const std::string& text) {
         return keys;
     std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap.get()),
                                                                  xkb_state_unref);
-    for (std::uint32_t code = KeyboardMap::firstkeycode; code <= KeyboardMap::lastkeycode; ++code) {
+    for (std::uint32_t code = KeyboardMap::firstKeycode; code <= KeyboardMap::lastKeycode; ++code) {
         const xkb_keysym_t sym = xkb_state_key_get_one_sym(state.get(), code);
         if (sym == XKB_KEY_NoSymbol)
             continue;
@@ -41,7 +41,7 @@ TEST(KeyboardMap, EveryKeyTypesItsCharacterWithoutModifiers) {
     std::map<std::uint32_t, char32_t> wanted;
     for (char32_t ch : text) {
         bool changed;
-        const std::uint32_t key = map.keyfor(ch, changed);
+        const std::uint32_t key = map.keyFor(ch, changed);
         ASSERT_NE(key, 0u) << static_cast<unsigned>(ch);
         wanted[key] = ch;
     }
@@ -69,7 +69,7 @@ TEST(KeyboardMap, AsciiAndEditingKeysNeedNoNewKeymap) {
     ASSERT_TRUE(keymap);
     for (const auto& c : cases) {
         bool changed = true;
-        const std::uint32_t key = map.keyfor(c.ch, changed);
+        const std::uint32_t key = map.keyFor(c.ch, changed);
         EXPECT_FALSE(changed) << static_cast<unsigned>(c.ch);
         const xkb_keysym_t* syms = nullptr;
         ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap.get(), key, 0, 0, &syms), 1);
@@ -82,7 +82,7 @@ TEST(KeyboardMap, CharactersWithoutAKeyAreRefused) {
     for (const char32_t ch : {U'\0', U'\x01', U'\x1f', U'\x85', char32_t{0xD800}, char32_t{0xDFFF},
                               char32_t{0x110000}}) {
         bool changed = true;
-        EXPECT_EQ(map.keyfor(ch, changed), 0u) << static_cast<unsigned>(ch);
+        EXPECT_EQ(map.keyFor(ch, changed), 0u) << static_cast<unsigned>(ch);
         EXPECT_FALSE(changed);
     }
 }
@@ -90,39 +90,39 @@ TEST(KeyboardMap, CharactersWithoutAKeyAreRefused) {
 TEST(KeyboardMap, ANewCharacterChangesTheKeymapOnce) {
     KeyboardMap map;
     bool changed = false;
-    const std::uint32_t first = map.keyfor(U'€', changed);
+    const std::uint32_t first = map.keyFor(U'€', changed);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(map.keyfor(U'€', changed), first);
+    EXPECT_EQ(map.keyFor(U'€', changed), first);
     EXPECT_FALSE(changed);
 }
 
 TEST(KeyboardMap, WhenFullTheLeastRecentlyTypedGivesWay) {
     KeyboardMap map;
     bool changed;
-    std::map<char32_t, std::uint32_t> keyof;
+    std::map<char32_t, std::uint32_t> keyOf;
     // Fill every free key.
     char32_t ch = 0x4e00;
     for (;; ++ch) {
-        const std::uint32_t key = map.keyfor(ch, changed);
-        if (!keyof.empty() && keyof.count(ch) == 0 && key <= keyof.begin()->second &&
-            key == keyof.at(0x4e00))
+        const std::uint32_t key = map.keyFor(ch, changed);
+        if (!keyOf.empty() && keyOf.count(ch) == 0 && key <= keyOf.begin()->second &&
+            key == keyOf.at(0x4e00))
             break; // the first one's key came back: the map was full
-        keyof[ch] = key;
-        ASSERT_LE(key, KeyboardMap::lastkeycode);
+        keyOf[ch] = key;
+        ASSERT_LE(key, KeyboardMap::lastKeycode);
     }
     // The first was the least recently typed; the second is next, unless typed again.
-    map.keyfor(0x4e01, changed);
+    map.keyFor(0x4e01, changed);
     EXPECT_FALSE(changed);
-    const std::uint32_t next = map.keyfor(ch + 1, changed);
+    const std::uint32_t next = map.keyFor(ch + 1, changed);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(next, keyof.at(0x4e02));
+    EXPECT_EQ(next, keyOf.at(0x4e02));
     // ASCII keeps its keys whatever else comes.
-    EXPECT_EQ(map.keyfor(U'a', changed), KeyboardMap::firstkeycode + (U'a' - 0x20));
+    EXPECT_EQ(map.keyFor(U'a', changed), KeyboardMap::firstKeycode + (U'a' - 0x20));
     EXPECT_FALSE(changed);
     const auto keys = compiled(map.text());
     EXPECT_EQ(keys.at(next), ch + 1);
-    EXPECT_EQ(keys.at(keyof.at(0x4e01)), char32_t{0x4e01});
-    EXPECT_EQ(keys.at(keyof.at(0x4e00)), ch);
+    EXPECT_EQ(keys.at(keyOf.at(0x4e01)), char32_t{0x4e01});
+    EXPECT_EQ(keys.at(keyOf.at(0x4e00)), ch);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* buttonname(Qt::MouseButton b) {
+const char* buttonName(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:
         return "left";
@@ -29,10 +29,10 @@ const char* buttonname(Qt::MouseButton b) {
     }
 }
 
-bool withtimes = false;
+bool withTimes = false;
 
 QString stamped(const QString& line, const QInputEvent* e) {
-    return withtimes ? line + QStringLiteral(" @%1").arg(e->timestamp()) : line;
+    return withTimes ? line + QStringLiteral(" @%1").arg(e->timestamp()) : line;
 }
 
 void say(const QString& line) {
@@ -43,17 +43,17 @@ void say(const QString& line) {
 
 class Receiver : public QWidget {
   public:
-    explicit Receiver(QColor colour) : colour_(colour) { setFocusPolicy(Qt::StrongFocus); }
+    explicit Receiver(QColor colour) : m_colour(colour) { setFocusPolicy(Qt::StrongFocus); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), colour_);
+        painter.fillRect(rect(), m_colour);
         // What was typed, along the top edge, clear of the middle that screenshots look at.
         painter.drawText(QRect(60, 20, width() - 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                         typed_.right(80));
-        if (!ready_) {
-            ready_ = true;
+                         m_typed.right(80));
+        if (!m_ready) {
+            m_ready = true;
             say(QStringLiteral("ready"));
         }
     }
@@ -64,7 +64,7 @@ class Receiver : public QWidget {
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_F6)
             say(stamped(QStringLiteral("key F6"), e));
-        typed_ += e->text();
+        m_typed += e->text();
         update();
         for (const char32_t ch : e->text().toUcs4())
             say(stamped(QString::asprintf("key U+%04X", static_cast<unsigned>(ch)), e));
@@ -76,15 +76,15 @@ class Receiver : public QWidget {
     void report(const char* what, QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
         say(stamped(QStringLiteral("%1 %2 %3 %4")
-                        .arg(QLatin1String(what), QLatin1String(buttonname(e->button())))
+                        .arg(QLatin1String(what), QLatin1String(buttonName(e->button())))
                         .arg(p.x())
                         .arg(p.y()),
                     e));
     }
 
-    QColor colour_;
-    QString typed_;
-    bool ready_ = false;
+    QColor m_colour;
+    QString m_typed;
+    bool m_ready = false;
 };
 
 } // namespace
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantorello-receiver"));
     QStringList args = QCoreApplication::arguments();
-    withtimes = args.removeAll(QStringLiteral("--times")) > 0;
+    withTimes = args.removeAll(QStringLiteral("--times")) > 0;
     Receiver window(QColor(args.size() > 2 ? args[2] : QStringLiteral("#ff00ff")));
     window.setWindowTitle(args.size() > 1 ? args[1] : QStringLiteral("receiver"));
     window.resize(400, 300);

@@ -11,28 +11,28 @@ namespace {
 
 TEST(Json, ReadsWhatSwaySends) {
     const auto v =
-        parsejson(R"( {"a": [1, -2.5e1, true, false, null], "s": "x\"\\\/\n\u00e9\ud83d\ude42",
+        parseJson(R"( {"a": [1, -2.5e1, true, false, null], "s": "x\"\\\/\n\u00e9\ud83d\ude42",
                                  "o": {}} )");
     ASSERT_TRUE(v);
     const JsonValue* a = v->member("a");
-    ASSERT_TRUE(a && a->kind == JsonValue::Kind::array && a->items.size() == 5);
+    ASSERT_TRUE(a && a->kind == JsonValue::Kind::Array && a->items.size() == 5);
     EXPECT_EQ(a->items[0].number, 1);
     EXPECT_EQ(a->items[1].number, -25);
-    EXPECT_TRUE(a->items[2].istrue());
-    EXPECT_FALSE(a->items[3].istrue());
-    EXPECT_EQ(a->items[4].kind, JsonValue::Kind::null);
+    EXPECT_TRUE(a->items[2].isTrue());
+    EXPECT_FALSE(a->items[3].isTrue());
+    EXPECT_EQ(a->items[4].kind, JsonValue::Kind::Null);
     EXPECT_EQ(v->member("s")->text, "x\"\\/\né🙂");
-    EXPECT_EQ(v->member("o")->kind, JsonValue::Kind::object);
+    EXPECT_EQ(v->member("o")->kind, JsonValue::Kind::Object);
     EXPECT_EQ(v->member("missing"), nullptr);
 }
 
 TEST(Json, RefusesWhatIsNotOneWholeValue) {
     for (const char* text : {"", "{", "[1,]", "{\"a\" 1}", "\"open", "tru", "[1] 2", "\"\\ud800\"",
                              "\"\\x\"", "{1: 2}", "\"a\tb\""})
-        EXPECT_FALSE(parsejson(text)) << text;
-    EXPECT_FALSE(parsejson(std::string(100000, '[') + std::string(100000, ']')))
+        EXPECT_FALSE(parseJson(text)) << text;
+    EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')))
         << "deep nesting must not exhaust the stack";
-    EXPECT_TRUE(parsejson(std::string(200, '[') + std::string(200, ']')));
+    EXPECT_TRUE(parseJson(std::string(200, '[') + std::string(200, ']')));
 }
 
 TEST(SwayConfig, FindsThePlainF6OfTheDefaultMode) {
@@ -51,7 +51,7 @@ TEST(SwayConfig, FindsThePlainF6OfTheDefaultMode) {
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sway::configbindsf6(c.config), c.binds) << c.config;
+        EXPECT_EQ(sway::configBindsF6(c.config), c.binds) << c.config;
 }
 
 TEST(SwayTree, FindsTheProcesssFocusedWindow) {
@@ -65,28 +65,28 @@ TEST(SwayTree, FindsTheProcesssFocusedWindow) {
         bool floating;
     } cases[] = {{77, 12, false}, {50, 11, false}, {88, 13, true}, {99, -1, false}};
     for (const auto& c : cases) {
-        const sway::WindowFound w = sway::findwindow(tree, c.pid);
+        const sway::WindowFound w = sway::findWindow(tree, c.pid);
         EXPECT_EQ(w.id, c.id) << c.pid;
         EXPECT_EQ(w.floating, c.floating) << c.pid;
     }
-    EXPECT_EQ(sway::findwindow("not json", 77).id, -1);
+    EXPECT_EQ(sway::findWindow("not json", 77).id, -1);
 }
 
 TEST(SwayAnswers, CommandsAndBindingEvents) {
-    EXPECT_TRUE(sway::commandsucceeded(R"([{"success": true}, {"success": true}])"));
+    EXPECT_TRUE(sway::commandSucceeded(R"([{"success": true}, {"success": true}])"));
     EXPECT_FALSE(
-        sway::commandsucceeded(R"([{"success": true}, {"success": false, "error": "x"}])"));
-    EXPECT_FALSE(sway::commandsucceeded("[]"));
-    EXPECT_FALSE(sway::commandsucceeded(""));
+        sway::commandSucceeded(R"([{"success": true}, {"success": false, "error": "x"}])"));
+    EXPECT_FALSE(sway::commandSucceeded("[]"));
+    EXPECT_FALSE(sway::commandSucceeded(""));
     EXPECT_TRUE(sway::subscribed(R"({"success": true})"));
     EXPECT_FALSE(sway::subscribed(R"({"success": false, "error": "true"})"));
     EXPECT_FALSE(sway::subscribed("true"));
     const std::string run =
         R"({"change": "run", "binding": {"command": "nop vantorello-hotkey-5", "symbol": "F6"}})";
-    EXPECT_TRUE(sway::isbindingrun(run, "nop vantorello-hotkey-5"));
-    EXPECT_FALSE(sway::isbindingrun(run, "nop vantorello-hotkey-6"));
+    EXPECT_TRUE(sway::isBindingRun(run, "nop vantorello-hotkey-5"));
+    EXPECT_FALSE(sway::isBindingRun(run, "nop vantorello-hotkey-6"));
     EXPECT_FALSE(
-        sway::isbindingrun(R"({"change": "x", "binding": {"command": "nop a"}})", "nop a"));
+        sway::isBindingRun(R"({"change": "x", "binding": {"command": "nop a"}})", "nop a"));
 }
 
 TEST(Outputs, TheBoxAroundThemAll) {
@@ -100,7 +100,7 @@ TEST(Outputs, TheBoxAroundThemAll) {
         {{{-1280, 0, 1280, 1024}, {0, 0, 0, 0}}, {-1280, 0, 1280, 1024}},
     };
     for (const auto& c : cases) {
-        const Area b = boundingbox(c.areas);
+        const Area b = boundingBox(c.areas);
         EXPECT_EQ(b.x, c.box.x);
         EXPECT_EQ(b.y, c.box.y);
         EXPECT_EQ(b.width, c.box.width);

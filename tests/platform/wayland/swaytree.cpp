@@ -8,7 +8,7 @@
 #include "platform/wayland/swaycontrol.h"
 #include "platform/wayland/swayipc.h"
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 
 using wayland::JsonValue;
 
@@ -16,7 +16,7 @@ namespace {
 
 long long integer(const JsonValue& node, const char* name) {
     const JsonValue* v = node.member(name);
-    return v && v->kind == JsonValue::Kind::number ? static_cast<long long>(v->number) : 0;
+    return v && v->kind == JsonValue::Kind::Number ? static_cast<long long>(v->number) : 0;
 }
 
 void collect(const JsonValue& node, bool floating, std::vector<SwayWindow>& out) {
@@ -32,9 +32,9 @@ void collect(const JsonValue& node, bool floating, std::vector<SwayWindow>& out)
                       static_cast<std::int32_t>(integer(*rect, "width")),
                       static_cast<std::int32_t>(integer(*rect, "height"))};
         const JsonValue* focused = node.member("focused");
-        w.focused = focused && focused->istrue();
+        w.focused = focused && focused->isTrue();
         const JsonValue* sticky = node.member("sticky");
-        w.sticky = sticky && sticky->istrue();
+        w.sticky = sticky && sticky->isTrue();
         w.floating = floating;
         out.push_back(w);
     }
@@ -46,24 +46,24 @@ void collect(const JsonValue& node, bool floating, std::vector<SwayWindow>& out)
 
 } // namespace
 
-std::vector<SwayWindow> swaywindows() {
+std::vector<SwayWindow> swayWindows() {
     wayland::SwayIpc ipc;
     std::string answer;
     std::vector<SwayWindow> out;
-    if (!ipc.open(wayland::SwayIpc::sessionsocket()) ||
-        !ipc.ask(wayland::SwayIpc::gettree, "", answer))
+    if (!ipc.open(wayland::SwayIpc::sessionSocket()) ||
+        !ipc.ask(wayland::SwayIpc::GetTree, "", answer))
         return out;
-    if (const auto tree = wayland::parsejson(answer))
+    if (const auto tree = wayland::parseJson(answer))
         collect(*tree, false, out);
     return out;
 }
 
-bool waitwindow(long long pid, SwayWindow& found,
+bool waitWindow(long long pid, SwayWindow& found,
                 const std::function<bool(const SwayWindow&)>& test, int ms,
                 const std::function<void()>& meanwhile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-        for (const SwayWindow& w : swaywindows())
+        for (const SwayWindow& w : swayWindows())
             if (w.pid == pid && test(w)) {
                 found = w;
                 return true;
@@ -76,15 +76,15 @@ bool waitwindow(long long pid, SwayWindow& found,
     return false;
 }
 
-bool swaycommand(const std::string& command) {
+bool swayCommand(const std::string& command) {
     wayland::SwayIpc ipc;
     std::string answer;
-    return ipc.open(wayland::SwayIpc::sessionsocket()) &&
-           ipc.ask(wayland::SwayIpc::runcommand, command, answer) &&
-           wayland::sway::commandsucceeded(answer);
+    return ipc.open(wayland::SwayIpc::sessionSocket()) &&
+           ipc.ask(wayland::SwayIpc::RunCommand, command, answer) &&
+           wayland::sway::commandSucceeded(answer);
 }
 
-long pixelat(int x, int y) {
+long pixelAt(int x, int y) {
     const std::string command =
         "grim -g '" + std::to_string(x) + "," + std::to_string(y) + " 1x1' -t ppm -";
     FILE* shot = popen(command.c_str(), "r");
@@ -101,10 +101,10 @@ long pixelat(int x, int y) {
     return (long{rgb[0]} << 16) | (long{rgb[1]} << 8) | rgb[2];
 }
 
-bool waitpixel(int x, int y, long colour, int ms) {
+bool waitPixel(int x, int y, long colour, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        if (pixelat(x, y) == colour)
+        if (pixelAt(x, y) == colour)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -112,4 +112,4 @@ bool waitpixel(int x, int y, long colour, int ms) {
     }
 }
 
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

@@ -9,7 +9,7 @@
 #include "childprocess.h"
 #include "platform/wayland/outputs.h"
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 
 struct SwayWindow {
     long long id = -1;
@@ -21,17 +21,17 @@ struct SwayWindow {
     bool sticky = false;
 };
 
-std::vector<SwayWindow> swaywindows();
+std::vector<SwayWindow> swayWindows();
 // The first window of that process satisfying the test, waiting up to ms for it; meanwhile
 // runs between two looks (a caller with windows of its own handles their events there).
-bool waitwindow(long long pid, SwayWindow& found,
+bool waitWindow(long long pid, SwayWindow& found,
                 const std::function<bool(const SwayWindow&)>& test, int ms = patience,
                 const std::function<void()>& meanwhile = {});
-bool swaycommand(const std::string& command);
+bool swayCommand(const std::string& command);
 
 // The colour on the screen at that point as 0xRRGGBB, from a screenshot; -1 when none.
-long pixelat(int x, int y);
+long pixelAt(int x, int y);
 // Whether that colour is there within ms (a window's new place shows with its next frame).
-bool waitpixel(int x, int y, long colour, int ms = patience);
+bool waitPixel(int x, int y, long colour, int ms = patience);
 
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

@@ -14,52 +14,52 @@
 #include "support/actionsets.h"
 #include "swaytree.h"
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 namespace {
 
 // The receiver floats here, above the program's window.
-constexpr int boxx = 600, boxy = 100, boxw = 500, boxh = 400;
+constexpr int boxX = 600, boxy = 100, boxW = 500, boxH = 400;
 
-std::unique_ptr<ChildProcess> openreceiver() {
+std::unique_ptr<ChildProcess> openReceiver() {
     SwayWindow w;
-    auto r = startreceiver({"receiver", "#ff00ff"}, w);
-    if (!r || !floatwindow(r->pid(), boxx, boxy, boxw, boxh))
+    auto r = startReceiver({"receiver", "#ff00ff"}, w);
+    if (!r || !floatWindow(r->pid(), boxX, boxy, boxW, boxH))
         return nullptr;
     return r;
 }
 
-std::string keyline(char32_t ch) {
+std::string keyLine(char32_t ch) {
     char line[32];
     std::snprintf(line, sizeof line, "key U+%04X", static_cast<unsigned>(ch));
     return line;
 }
 
-bool endswith(const std::string& line, const std::string& tail) {
+bool endsWith(const std::string& line, const std::string& tail) {
     return line.size() >= tail.size() &&
            line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
-    auto receiver = openreceiver();
+    auto receiver = openReceiver();
     ASSERT_TRUE(receiver);
-    testsupport::Scratch scratch;
+    testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");
     const std::string text = "café €5 żółw 日本 and ASCII: {Quick} (Brown) fox! #42 ~x_y";
     // The left click gives the window the keyboard, the text follows it.
-    testsupport::writeactionset(set, {{1, "Left Click", boxx + 40, boxy + 30, 0, ""},
-                                      {2, "Right Click", boxx + 321, boxy + 222, 0, ""},
-                                      {3, "Middle Click", boxx + 499, boxy + 399, 0, ""},
-                                      {4, "Write text", boxx + 250, boxy + 200, 0, text}});
+    testSupport::writeActionSet(set, {{1, "Left Click", boxX + 40, boxy + 30, 0, ""},
+                                      {2, "Right Click", boxX + 321, boxy + 222, 0, ""},
+                                      {3, "Middle Click", boxX + 499, boxy + 399, 0, ""},
+                                      {4, "Write text", boxX + 250, boxy + 200, 0, text}});
     ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
     ASSERT_GE(
-        program.waitline([](const std::string& l) { return endswith(l, "Automation started"); }),
+        program.waitLine([](const std::string& l) { return endsWith(l, "Automation started"); }),
         0);
     const std::vector<std::string> clicks = {"press left 40 30",     "release left 40 30",
                                              "press right 321 222",  "release right 321 222",
                                              "press middle 499 399", "release middle 499 399"};
     std::size_t from = 0;
     for (const std::string& want : clicks) {
-        const int at = receiver->waitline(
+        const int at = receiver->waitLine(
             [](const std::string& l) {
                 return l.rfind("press", 0) == 0 || l.rfind("release", 0) == 0;
             },
@@ -68,48 +68,48 @@ TEST(WaylandProgram, RunClicksAndTypesIntoANativeWindow) {
         EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(at)], want);
         from = static_cast<std::size_t>(at) + 1;
     }
-    for (char32_t ch : decodeutf8(text)) {
-        const int at = receiver->waitline(
+    for (char32_t ch : decodeUtf8(text)) {
+        const int at = receiver->waitLine(
             [](const std::string& l) { return l.rfind("key ", 0) == 0; }, patience, from);
-        ASSERT_GE(at, 0) << "typing stopped before " << keyline(ch);
-        ASSERT_EQ(receiver->lines()[static_cast<std::size_t>(at)], keyline(ch));
+        ASSERT_GE(at, 0) << "typing stopped before " << keyLine(ch);
+        ASSERT_EQ(receiver->lines()[static_cast<std::size_t>(at)], keyLine(ch));
         from = static_cast<std::size_t>(at) + 1;
     }
     // The run goes round: the first slot again, at its place.
-    const int again = receiver->waitline(
+    const int again = receiver->waitLine(
         [](const std::string& l) { return l.rfind("press", 0) == 0; }, patience, from);
     ASSERT_GE(again, 0);
     EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(again)], "press left 40 30");
 }
 
 TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
-    auto receiver = openreceiver();
+    auto receiver = openReceiver();
     ASSERT_TRUE(receiver);
-    testsupport::Scratch scratch;
+    testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");
-    testsupport::writeactionset(set, {{1, "Left Click", boxx + 10, boxy + 10, 0, ""}});
+    testSupport::writeActionSet(set, {{1, "Left Click", boxX + 10, boxy + 10, 0, ""}});
     ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
     const auto said = [](const char* what) {
-        return [what](const std::string& l) { return endswith(l, what); };
+        return [what](const std::string& l) { return endsWith(l, what); };
     };
-    int at = program.waitline(said("Automation started"));
+    int at = program.waitLine(said("Automation started"));
     ASSERT_GE(at, 0);
     FunctionKey f6;
     ASSERT_TRUE(f6.ok());
     for (int round = 0; round < 2; ++round) {
         f6.press();
-        at = program.waitline(said("Automation stopped"), patience,
+        at = program.waitLine(said("Automation stopped"), patience,
                               static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not stop the run";
         f6.press();
-        at = program.waitline(said("Automation started"), patience,
+        at = program.waitLine(said("Automation started"), patience,
                               static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not start the run";
     }
     // The run it started clicks as before.
     const std::size_t from = receiver->lines().size();
-    EXPECT_GE(receiver->waitline("press left 10 10", patience, from), 0);
+    EXPECT_GE(receiver->waitLine("press left 10 10", patience, from), 0);
 }
 
 } // namespace
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest

@@ -25,7 +25,7 @@
 #include "support/fixedrandom.h"
 #include "swaytree.h"
 
-namespace vantorello::waylandtest {
+namespace vantorello::waylandTest {
 namespace {
 
 constexpr long magenta = 0xff00ff;
@@ -33,26 +33,26 @@ constexpr long magenta = 0xff00ff;
 class WaylandWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(desktop.connect()) << desktop.error();
-        receiver = startreceiver({"receiver", "#ff00ff"}, receiverwindow);
-        ASSERT_TRUE(receiver);
-        window = std::make_unique<MainWindow>(table, engine, desktop, nullptr, QString());
-        window->show();
-        ASSERT_TRUE(waitwindow(
-            getpid(), ownwindow, [](const SwayWindow& w) { return w.rect.width > 0; }, patience,
+        ASSERT_TRUE(m_desktop.connect()) << m_desktop.error();
+        m_receiver = startReceiver({"receiver", "#ff00ff"}, m_receiverWindow);
+        ASSERT_TRUE(m_receiver);
+        m_window = std::make_unique<MainWindow>(m_table, m_engine, m_desktop, nullptr, QString());
+        m_window->show();
+        ASSERT_TRUE(waitWindow(
+            getpid(), m_ownWindow, [](const SwayWindow& w) { return w.rect.width > 0; }, patience,
             events));
-        ASSERT_TRUE(input.connect()) << input.error();
+        ASSERT_TRUE(m_input.connect()) << m_input.error();
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override { m_window.reset(); }
 
     // Processes the window's events and the test's own connection until the condition holds.
-    bool waitfor(const std::function<bool()>& condition, int ms = patience) {
+    bool waitFor(const std::function<bool()>& condition, int ms = patience) {
         QElapsedTimer clock;
         clock.start();
         while (!condition()) {
             if (clock.elapsed() > ms)
                 return false;
-            input.dispatch();
+            m_input.dispatch();
             QTest::qWait(10);
         }
         return true;
@@ -61,99 +61,99 @@ class WaylandWindowTest : public ::testing::Test {
     static void events() { QTest::qWait(20); }
 
     template <typename T> T* child(const char* name) {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
 
-    ActionTable table;
-    testsupport::FixedRandom random;
-    WaylandDesktop desktop;
-    RunEngine engine{table, desktop, random};
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<ChildProcess> receiver;
-    SwayWindow receiverwindow, ownwindow;
-    wayland::WaylandInput input; // the user's hand
+    ActionTable m_table;
+    testSupport::FixedRandom m_random;
+    WaylandDesktop m_desktop;
+    RunEngine m_engine{m_table, m_desktop, m_random};
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ChildProcess> m_receiver;
+    SwayWindow m_receiverWindow, m_ownWindow;
+    wayland::WaylandInput m_input; // the user's hand
 };
 
 TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNothing) {
-    auto* get = child<QPushButton>("getbutton");
-    auto* x = child<QLineEdit>("xpos");
-    auto* y = child<QLineEdit>("ypos");
-    auto* status = child<QLabel>("statuslabel");
+    auto* get = child<QPushButton>("getButton");
+    auto* x = child<QLineEdit>("xField");
+    auto* y = child<QLineEdit>("yField");
+    auto* status = child<QLabel>("statusLabel");
     ASSERT_TRUE(get && x && y && status);
     // A place on the receiver that no part of our window covers.
-    const int px = receiverwindow.rect.x + 15, py = receiverwindow.rect.y + 17;
-    ASSERT_FALSE(ownwindow.rect.contains(px, py));
-    const std::size_t from = receiver->lines().size();
+    const int px = m_receiverWindow.rect.x + 15, py = m_receiverWindow.rect.y + 17;
+    ASSERT_FALSE(m_ownWindow.rect.contains(px, py));
+    const std::size_t from = m_receiver->lines().size();
     get->click();
     EXPECT_EQ(status->text(), QStringLiteral("Click left button to set coordinates"));
-    input.movepointer(px, py);
-    input.click(wayland::leftbutton);
-    ASSERT_TRUE(waitfor([&] { return get->isVisible(); })) << "the press never came";
+    m_input.movePointer(px, py);
+    m_input.click(wayland::leftButton);
+    ASSERT_TRUE(waitFor([&] { return get->isVisible(); })) << "the press never came";
     EXPECT_EQ(x->text(), QString::number(px));
     EXPECT_EQ(y->text(), QString::number(py));
-    EXPECT_EQ(table[1].x, px);
-    EXPECT_EQ(table[1].y, py);
+    EXPECT_EQ(m_table[1].x, px);
+    EXPECT_EQ(m_table[1].y, py);
     EXPECT_EQ(status->text(), QString());
     // Once the release has taken the sheet away, the next click reaches the receiver, and
     // is the first press it hears of.
-    ASSERT_TRUE(waitfor([&] { return !desktop.pointerislive(); }));
+    ASSERT_TRUE(waitFor([&] { return !m_desktop.pointerIsLive(); }));
     // The compositor has taken the sheet away before the test's own connection clicks.
-    ASSERT_TRUE(desktop.sync());
-    input.movepointer(px + 5, py + 5);
-    input.click(wayland::leftbutton);
-    const int at = receiver->waitline([](const std::string& l) { return l.rfind("press", 0) == 0; },
-                                      patience, from);
+    ASSERT_TRUE(m_desktop.sync());
+    m_input.movePointer(px + 5, py + 5);
+    m_input.click(wayland::leftButton);
+    const int at = m_receiver->waitLine(
+        [](const std::string& l) { return l.rfind("press", 0) == 0; }, patience, from);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(at)],
+    EXPECT_EQ(m_receiver->lines()[static_cast<std::size_t>(at)],
               "press left " + std::to_string(15 + 5) + " " + std::to_string(17 + 5));
 }
 
 TEST_F(WaylandWindowTest, ReadoutMarksThePositionItOnlyRemembers) {
-    auto* readout = child<QLabel>("curpos");
+    auto* readout = child<QLabel>("pointerLabel");
     ASSERT_TRUE(readout);
-    EXPECT_TRUE(waitfor([&] { return readout->text() == QStringLiteral("(? , ?)"); }))
+    EXPECT_TRUE(waitFor([&] { return readout->text() == QStringLiteral("(? , ?)"); }))
         << readout->text().toStdString();
-    desktop.movepointer({123, 456});
-    EXPECT_TRUE(waitfor([&] { return readout->text() == QStringLiteral("(123 , 456)*"); }))
+    m_desktop.movePointer({123, 456});
+    EXPECT_TRUE(waitFor([&] { return readout->text() == QStringLiteral("(123 , 456)*"); }))
         << readout->text().toStdString();
     EXPECT_NE(readout->toolTip().indexOf(QStringLiteral("last one set")), -1);
 }
 
 TEST_F(WaylandWindowTest, StayOnTopKeepsTheWindowAboveAFocusedOne) {
-    auto* ontop = child<QAction>("ontop");
-    auto* notontop = child<QAction>("notontop");
-    ASSERT_TRUE(ontop && notontop);
-    ontop->trigger();
-    ASSERT_TRUE(waitwindow(
-        getpid(), ownwindow, [](const SwayWindow& w) { return w.floating && w.sticky; }, patience,
+    auto* onTop = child<QAction>("onTopItem");
+    auto* notOnTop = child<QAction>("notOnTopItem");
+    ASSERT_TRUE(onTop && notOnTop);
+    onTop->trigger();
+    ASSERT_TRUE(waitWindow(
+        getpid(), m_ownWindow, [](const SwayWindow& w) { return w.floating && w.sticky; }, patience,
         events));
-    ASSERT_TRUE(swaycommand("[pid=" + std::to_string(receiver->pid()) + "] focus"));
-    ASSERT_TRUE(waitwindow(
-        receiver->pid(), receiverwindow, [](const SwayWindow& w) { return w.focused; }, patience,
-        events));
-    const int cx = ownwindow.rect.x + ownwindow.rect.width / 2;
-    const int cy = ownwindow.rect.y + ownwindow.rect.height / 2;
-    ASSERT_TRUE(receiverwindow.rect.contains(cx, cy)) << "the receiver should lie under ours";
+    ASSERT_TRUE(swayCommand("[pid=" + std::to_string(m_receiver->pid()) + "] focus"));
+    ASSERT_TRUE(waitWindow(
+        m_receiver->pid(), m_receiverWindow, [](const SwayWindow& w) { return w.focused; },
+        patience, events));
+    const int cx = m_ownWindow.rect.x + m_ownWindow.rect.width / 2;
+    const int cy = m_ownWindow.rect.y + m_ownWindow.rect.height / 2;
+    ASSERT_TRUE(m_receiverWindow.rect.contains(cx, cy)) << "the receiver should lie under ours";
     // Each window shows at its place with a later frame: first the receiver, behind, then
     // ours above it.
-    EXPECT_TRUE(waitpixel(receiverwindow.rect.x + 2, receiverwindow.rect.y + 2, magenta));
-    EXPECT_TRUE(waitfor([&] { return pixelat(cx, cy) != magenta; }))
+    EXPECT_TRUE(waitPixel(m_receiverWindow.rect.x + 2, m_receiverWindow.rect.y + 2, magenta));
+    EXPECT_TRUE(waitFor([&] { return pixelAt(cx, cy) != magenta; }))
         << "the focused window covers ours";
-    ASSERT_TRUE(swaycommand("workspace vantorello-other"));
-    EXPECT_NE(pixelat(cx, cy), -1);
+    ASSERT_TRUE(swayCommand("workspace vantorello-other"));
+    EXPECT_NE(pixelAt(cx, cy), -1);
     SwayWindow moved;
-    EXPECT_TRUE(waitwindow(
+    EXPECT_TRUE(waitWindow(
         getpid(), moved, [](const SwayWindow& w) { return w.sticky; }, patience, events));
-    ASSERT_TRUE(swaycommand("workspace 1"));
-    notontop->trigger();
-    EXPECT_TRUE(waitwindow(
-        getpid(), ownwindow, [](const SwayWindow& w) { return !w.sticky; }, patience, events));
+    ASSERT_TRUE(swayCommand("workspace 1"));
+    notOnTop->trigger();
+    EXPECT_TRUE(waitWindow(
+        getpid(), m_ownWindow, [](const SwayWindow& w) { return !w.sticky; }, patience, events));
 }
 
 } // namespace
-} // namespace vantorello::waylandtest
+} // namespace vantorello::waylandTest
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -4,8 +4,8 @@
 #include "testwindows.h"
 
 using namespace vantorello;
-using testsupport::ButtonMessage;
-using testsupport::ClickWindow;
+using testSupport::ButtonMessage;
+using testSupport::ClickWindow;
 using Messages = std::vector<ButtonMessage>;
 
 namespace {
@@ -14,11 +14,11 @@ namespace {
 // ends the capture.
 struct Taker : DesktopListener {
     explicit Taker(Desktop& desktop) : d(desktop) {}
-    void capturedpress(MouseButton button) override {
+    void capturedPress(MouseButton button) override {
         Point p;
-        d.pointerposition(p);
+        d.pointerPosition(p);
         presses.push_back({button, p});
-        d.endcapture();
+        d.endCapture();
     }
     struct Press {
         MouseButton button;
@@ -30,25 +30,25 @@ struct Taker : DesktopListener {
 
 class Win32Capture : public ::testing::Test {
   protected:
-    Win32Capture() { d.setlistener(&taker); }
+    Win32Capture() { d.setListener(&taker); }
     // The main window, which arms the capture, and a window of another program elsewhere.
     Win32Desktop d;
     Taker taker{d};
-    ClickWindow mainwindow{50, 50, 200, 150};
+    ClickWindow mainWindow{50, 50, 200, 150};
     ClickWindow other{400, 300, 300, 200};
-    WindowHandle handle() const { return reinterpret_cast<WindowHandle>(mainwindow.hwnd); }
+    WindowHandle handle() const { return reinterpret_cast<WindowHandle>(mainWindow.hwnd); }
     void settle() {
-        testsupport::pumpuntil([&] { return !taker.presses.empty(); }, 2000);
-        testsupport::pump(100);
+        testSupport::pumpUntil([&] { return !taker.presses.empty(); }, 2000);
+        testSupport::pump(100);
     }
 };
 
 } // namespace
 
 TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
-    d.movepointer({400 + 80, 300 + 90});
-    ASSERT_TRUE(d.capturenextpress(handle()));
-    EXPECT_EQ(GetCapture(), mainwindow.hwnd);
+    d.movePointer({400 + 80, 300 + 90});
+    ASSERT_TRUE(d.captureNextPress(handle()));
+    EXPECT_EQ(GetCapture(), mainWindow.hwnd);
     d.click(MouseButton::Left);
     settle();
     ASSERT_EQ(taker.presses.size(), 1u);
@@ -56,21 +56,21 @@ TEST_F(Win32Capture, APressOverAnotherWindowGoesToTheListenerOnly) {
     EXPECT_EQ(taker.presses[0].at.x, 480);
     EXPECT_EQ(taker.presses[0].at.y, 390);
     EXPECT_EQ(other.buttons, Messages{});
-    EXPECT_EQ(mainwindow.buttons, Messages{});
+    EXPECT_EQ(mainWindow.buttons, Messages{});
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Captured once: the next click is an ordinary one again.
     d.click(MouseButton::Left);
-    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
-    testsupport::pump(50);
+    testSupport::pumpUntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testSupport::pump(50);
     EXPECT_EQ(taker.presses.size(), 1u);
     ASSERT_FALSE(other.buttons.empty());
     EXPECT_EQ(other.buttons.back(), (ButtonMessage{WM_LBUTTONUP, 80, 90}));
 }
 
 TEST_F(Win32Capture, TheReleaseAfterTheCaptureHasEndedIsSwallowedToo) {
-    d.movepointer({400 + 150, 300 + 20});
-    ASSERT_TRUE(d.capturenextpress(handle()));
+    d.movePointer({400 + 150, 300 + 20});
+    ASSERT_TRUE(d.captureNextPress(handle()));
     ::mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0); // the press alone
     settle();                                         // the listener has ended the capture by now
     ASSERT_EQ(taker.presses.size(), 1u);
@@ -78,31 +78,31 @@ TEST_F(Win32Capture, TheReleaseAfterTheCaptureHasEndedIsSwallowedToo) {
     EXPECT_EQ(taker.presses[0].at.x, 550);
     EXPECT_EQ(taker.presses[0].at.y, 320);
     ::mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    testsupport::pump(150);
+    testSupport::pump(150);
     EXPECT_EQ(other.buttons, Messages{});
 
     d.click(MouseButton::Right);
-    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testSupport::pumpUntil([&] { return other.buttons.size() >= 2; }, 2000);
     EXPECT_EQ(other.buttons, (Messages{{WM_RBUTTONDOWN, 150, 20}, {WM_RBUTTONUP, 150, 20}}));
 }
 
 TEST_F(Win32Capture, APressOverTheMainWindowIsTakenTheSameWay) {
-    d.movepointer({50 + 10, 50 + 10});
-    ASSERT_TRUE(d.capturenextpress(handle()));
+    d.movePointer({50 + 10, 50 + 10});
+    ASSERT_TRUE(d.captureNextPress(handle()));
     d.click(MouseButton::Middle);
     settle();
     ASSERT_EQ(taker.presses.size(), 1u);
     EXPECT_EQ(taker.presses[0].button, MouseButton::Middle);
-    EXPECT_EQ(mainwindow.buttons, Messages{});
+    EXPECT_EQ(mainWindow.buttons, Messages{});
 }
 
 TEST_F(Win32Capture, ReleasedBeforeAnyPressLeavesRoutingAsItWas) {
-    ASSERT_TRUE(d.capturenextpress(handle()));
-    d.endcapture();
-    d.movepointer({400 + 30, 300 + 40});
+    ASSERT_TRUE(d.captureNextPress(handle()));
+    d.endCapture();
+    d.movePointer({400 + 30, 300 + 40});
     d.click(MouseButton::Left);
-    testsupport::pumpuntil([&] { return other.buttons.size() >= 2; }, 2000);
-    testsupport::pump(50);
+    testSupport::pumpUntil([&] { return other.buttons.size() >= 2; }, 2000);
+    testSupport::pump(50);
     EXPECT_TRUE(taker.presses.empty());
     EXPECT_EQ(other.buttons, (Messages{{WM_LBUTTONDOWN, 30, 40}, {WM_LBUTTONUP, 30, 40}}));
 }

@@ -4,8 +4,8 @@
 #include "testwindows.h"
 
 using namespace vantorello;
-using testsupport::ButtonMessage;
-using testsupport::ClickWindow;
+using testSupport::ButtonMessage;
+using testSupport::ClickWindow;
 using Messages = std::vector<ButtonMessage>;
 
 TEST(Win32Clicks, EachButtonPressesAndReleasesAtThePointer) {
@@ -21,12 +21,12 @@ TEST(Win32Clicks, EachButtonPressesAndReleasesAtThePointer) {
                           {MouseButton::Right, 200, 150, WM_RBUTTONDOWN, WM_RBUTTONUP},
                           {MouseButton::Middle, 350, 260, WM_MBUTTONDOWN, WM_MBUTTONUP}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testsupport::nameof(c.down));
+        SCOPED_TRACE(testSupport::nameOf(c.down));
         w.buttons.clear();
-        d.movepointer({100 + c.x, 100 + c.y});
+        d.movePointer({100 + c.x, 100 + c.y});
         d.click(c.button);
-        testsupport::pumpuntil([&] { return w.buttons.size() >= 2; }, 2000);
-        testsupport::pump(50);
+        testSupport::pumpUntil([&] { return w.buttons.size() >= 2; }, 2000);
+        testSupport::pump(50);
         EXPECT_EQ(w.buttons, (Messages{{c.down, c.x, c.y}, {c.up, c.x, c.y}}));
     }
 }
@@ -34,11 +34,11 @@ TEST(Win32Clicks, EachButtonPressesAndReleasesAtThePointer) {
 TEST(Win32Clicks, TwoLeftClicksMakeADoubleClick) {
     Win32Desktop d;
     ClickWindow w(600, 500, 300, 200);
-    d.movepointer({600 + 120, 500 + 80});
+    d.movePointer({600 + 120, 500 + 80});
     d.click(MouseButton::Left);
     d.click(MouseButton::Left);
-    testsupport::pumpuntil([&] { return w.buttons.size() >= 4; }, 2000);
-    testsupport::pump(50);
+    testSupport::pumpUntil([&] { return w.buttons.size() >= 4; }, 2000);
+    testSupport::pump(50);
     EXPECT_EQ(w.buttons, (Messages{{WM_LBUTTONDOWN, 120, 80},
                                    {WM_LBUTTONUP, 120, 80},
                                    {WM_LBUTTONDBLCLK, 120, 80},

@@ -8,12 +8,12 @@ using namespace vantorello;
 namespace {
 
 struct Counter : DesktopListener {
-    void capturedpress(MouseButton) override {}
-    void hotkeypressed() override { ++hotkeys; }
+    void capturedPress(MouseButton) override {}
+    void hotkeyPressed() override { ++hotkeys; }
     int hotkeys = 0;
 };
 
-void pressf6() {
+void pressF6() {
     ::keybd_event(VK_F6, 0x40, 0, 0);
     ::keybd_event(VK_F6, 0x40, KEYEVENTF_KEYUP, 0);
 }
@@ -23,19 +23,19 @@ void pressf6() {
 TEST(Win32Hotkey, F6AnywhereReachesTheListenerUntilUnregistered) {
     Win32Desktop d;
     Counter counter;
-    d.setlistener(&counter);
-    ASSERT_TRUE(d.claimhotkey(0));
+    d.setListener(&counter);
+    ASSERT_TRUE(d.claimHotkey(0));
 
     // A second holder of the key is refused, as another program would be.
     Win32Desktop second;
-    EXPECT_FALSE(second.claimhotkey(0));
+    EXPECT_FALSE(second.claimHotkey(0));
 
-    pressf6();
-    testsupport::pumpuntil([&] { return counter.hotkeys > 0; }, 2000);
+    pressF6();
+    testSupport::pumpUntil([&] { return counter.hotkeys > 0; }, 2000);
     EXPECT_EQ(counter.hotkeys, 1);
 
-    d.releasehotkey();
-    pressf6();
-    testsupport::pump(150);
+    d.releaseHotkey();
+    pressF6();
+    testSupport::pump(150);
     EXPECT_EQ(counter.hotkeys, 1);
 }

@@ -18,17 +18,17 @@ namespace {
 class RecordingKeyboard : public win32::KeyboardCalls {
   public:
     Calls sent;
-    void keyevent(std::uint8_t vk, std::uint8_t scan, bool up) override {
+    void keyEvent(std::uint8_t vk, std::uint8_t scan, bool up) override {
         sent.push_back("key " + std::to_string(vk) + " " + std::to_string(scan) +
                        (up ? " up" : " down"));
     }
-    void unicodeinput(char32_t character) override {
+    void unicodeInput(char32_t character) override {
         sent.push_back("unicode " + std::to_string(static_cast<std::uint32_t>(character)));
     }
 };
 
 Calls typed(RecordingKeyboard& calls, char32_t character) {
-    win32::typecharacter(calls, character);
+    win32::typeCharacter(calls, character);
     return calls.sent;
 }
 
@@ -40,8 +40,8 @@ Calls typed(char32_t character) {
 // A layout whose key for '@' needs AltGr (Ctrl+Alt): Shift alone would type the wrong key.
 class AltGrKeyboard : public RecordingKeyboard {
   public:
-    std::int16_t keyscan(wchar_t character) override {
-        return character == L'@' ? std::int16_t{0x0651} : RecordingKeyboard::keyscan(character);
+    std::int16_t keyScan(wchar_t character) override {
+        return character == L'@' ? std::int16_t{0x0651} : RecordingKeyboard::keyScan(character);
     }
 };
 
@@ -77,14 +77,14 @@ TEST(Win32Keystrokes, CharactersThatNeedAltGrGoAsUnicode) {
 TEST(Win32Keystrokes, PrintableAsciiTakesTheUsKeys) {
     for (int c = 0x20; c < 0x7F; ++c) {
         SCOPED_TRACE(c);
-        const auto key = testsupport::uskeys::keyfor(static_cast<char>(c));
+        const auto key = testSupport::usKeys::keyFor(static_cast<char>(c));
         ASSERT_TRUE(key);
         const std::string down =
             "key " + std::to_string(key->vk) + " " + std::to_string(key->scan) + " down";
         const std::string up =
             "key " + std::to_string(key->vk) + " " + std::to_string(key->scan) + " up";
         const std::string shift =
-            std::to_string(VK_SHIFT) + " " + std::to_string(testsupport::uskeys::shiftscan);
+            std::to_string(VK_SHIFT) + " " + std::to_string(testSupport::usKeys::shiftScan);
         if (key->shift)
             EXPECT_EQ(typed(static_cast<char32_t>(c)),
                       (Calls{"key " + shift + " down", down, "key " + shift + " up", up}));
@@ -96,7 +96,7 @@ TEST(Win32Keystrokes, PrintableAsciiTakesTheUsKeys) {
 // The Windows-1252 characters beyond ASCII have no key on the US layout.
 TEST(Win32Keystrokes, Windows1252BeyondAsciiGoesAsUnicode) {
     for (int code = 0x80; code < 0x100; ++code) {
-        const char32_t c = unicodefromcp1252(static_cast<std::uint8_t>(code));
+        const char32_t c = unicodeFromCp1252(static_cast<std::uint8_t>(code));
         EXPECT_EQ(typed(c), Calls{"unicode " + std::to_string(static_cast<std::uint32_t>(c))})
             << code;
     }

@@ -16,12 +16,12 @@ TEST(Win32Layout, TheSystemIsTheUsLayoutWithTheWesternCodePages) {
 
 TEST(Win32Layout, TheKnownUsValuesHold) {
     win32::KeyboardCalls calls;
-    EXPECT_EQ(calls.keyscan(L'a'), 0x41);
-    EXPECT_EQ(calls.keyscan(L'B'), 0x142);
-    EXPECT_EQ(calls.keyscan(L'~'), 0x1C0);
-    EXPECT_EQ(calls.keyscan(L'\u20ac'), -1); // the euro sign has no key
-    EXPECT_EQ(calls.oemkeyscan('a') & 0xFF, 0x1Eu);
-    EXPECT_EQ(calls.scancodeforkey(VK_SHIFT), 0x2Au);
+    EXPECT_EQ(calls.keyScan(L'a'), 0x41);
+    EXPECT_EQ(calls.keyScan(L'B'), 0x142);
+    EXPECT_EQ(calls.keyScan(L'~'), 0x1C0);
+    EXPECT_EQ(calls.keyScan(L'\u20ac'), -1); // the euro sign has no key
+    EXPECT_EQ(calls.oemKeyScan('a') & 0xFF, 0x1Eu);
+    EXPECT_EQ(calls.scancodeForKey(VK_SHIFT), 0x2Au);
 }
 
 // The texts are Windows-1252 on every system and are looked up by their Unicode value; on
@@ -33,11 +33,11 @@ TEST(Win32Layout, Windows1252LookupsEqualTheAnsiCallsOnAWesternSystem) {
     for (int c = 1; c < 0x100; ++c) {
         SCOPED_TRACE(c);
         const char ch = static_cast<char>(c);
-        const auto wide = static_cast<wchar_t>(unicodefromcp1252(static_cast<std::uint8_t>(c)));
-        EXPECT_EQ(calls.keyscan(wide), ::VkKeyScanA(ch));
+        const auto wide = static_cast<wchar_t>(unicodeFromCp1252(static_cast<std::uint8_t>(c)));
+        EXPECT_EQ(calls.keyScan(wide), ::VkKeyScanA(ch));
         char in[2] = {ch, '\0'};
         char want[2] = {};
         ::CharToOemA(in, want);
-        EXPECT_EQ(calls.oemcharacter(wide), want[0]);
+        EXPECT_EQ(calls.oemCharacter(wide), want[0]);
     }
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const int y = std::atoi(argv[2]);
     vantorello::Win32Desktop d;
     vantorello::Point p{-1, -1};
-    if (!d.movepointer({x, y}) || !d.pointerposition(p) || p.x != x || p.y != y) {
+    if (!d.movePointer({x, y}) || !d.pointerPosition(p) || p.x != x || p.y != y) {
         std::fprintf(stderr, "moved to (%d, %d), read back (%d, %d)\n", x, y, p.x, p.y);
         return 1;
     }

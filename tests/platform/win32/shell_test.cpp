@@ -10,7 +10,7 @@
 using namespace vantorello;
 
 namespace {
-bool fileholds(const char* path, const std::string& start) {
+bool fileHolds(const char* path, const std::string& start) {
     for (int i = 0; i < 100; ++i) {
         std::ifstream in(path);
         std::string line;
@@ -33,15 +33,15 @@ TEST(Win32Shell, TheAddressIsOpenedByItsHandler) {
         std::ofstream bat(script);
         bat << "@echo opened>" << out << "\r\n";
     }
-    EXPECT_TRUE(d.openaddress(script));
-    EXPECT_TRUE(fileholds(out, "opened"));
+    EXPECT_TRUE(d.openAddress(script));
+    EXPECT_TRUE(fileHolds(out, "opened"));
     DeleteFileA(out);
     DeleteFileA(script);
 }
 
 TEST(Win32Shell, AMissingDocumentOrNoAddressIsReported) {
     Win32Desktop d;
-    EXPECT_FALSE(d.openaddress("c:\\no such folder\\none.vtl"));
-    EXPECT_FALSE(d.openaddress(""));
-    EXPECT_FALSE(d.openaddress("c:\\\xFF broken UTF-8"));
+    EXPECT_FALSE(d.openAddress("c:\\no such folder\\none.vtl"));
+    EXPECT_FALSE(d.openAddress(""));
+    EXPECT_FALSE(d.openAddress("c:\\\xFF broken UTF-8"));
 }

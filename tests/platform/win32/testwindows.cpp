@@ -3,14 +3,14 @@
 #include <chrono>
 #include <ostream>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 namespace {
 
-constexpr const wchar_t* clickclass = L"VantorelloTestClicks";
-constexpr const wchar_t* editclass = L"VantorelloTestEditHost";
+constexpr const wchar_t* clickClass = L"VantorelloTestClicks";
+constexpr const wchar_t* editClass = L"VantorelloTestEditHost";
 
-LRESULT CALLBACK clickproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK clickProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -30,29 +30,29 @@ LRESULT CALLBACK clickproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
 }
 
-void registerclasses() {
+void registerClasses() {
     static bool done = false;
     if (done)
         return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = clickproc;
+    wc.lpfnWndProc = clickProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = clickclass;
+    wc.lpszClassName = clickClass;
     RegisterClassExW(&wc);
     wc.style = 0;
     wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = editclass;
+    wc.lpszClassName = editClass;
     RegisterClassExW(&wc);
     done = true;
 }
 
 } // namespace
 
-std::string nameof(UINT msg) {
+std::string nameOf(UINT msg) {
     switch (msg) {
     case WM_LBUTTONDOWN:
         return "WM_LBUTTONDOWN";
@@ -78,12 +78,12 @@ std::string nameof(UINT msg) {
 }
 
 std::ostream& operator<<(std::ostream& out, const ButtonMessage& m) {
-    return out << nameof(m.msg) << " at (" << m.x << ", " << m.y << ")";
+    return out << nameOf(m.msg) << " at (" << m.x << ", " << m.y << ")";
 }
 
 ClickWindow::ClickWindow(int x, int y, int width, int height) {
-    registerclasses();
-    hwnd = CreateWindowExW(0, clickclass, L"clicks", WS_POPUP, x, y, width, height, nullptr,
+    registerClasses();
+    hwnd = CreateWindowExW(0, clickClass, L"clicks", WS_POPUP, x, y, width, height, nullptr,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -97,8 +97,8 @@ ClickWindow::~ClickWindow() {
 }
 
 EditWindow::EditWindow() {
-    registerclasses();
-    hwnd = CreateWindowExW(0, editclass, L"typing", WS_OVERLAPPEDWINDOW, 100, 100, 600, 120,
+    registerClasses();
+    hwnd = CreateWindowExW(0, editClass, L"typing", WS_OVERLAPPEDWINDOW, 100, 100, 600, 120,
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10,
                            10, 560, 30, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -125,11 +125,11 @@ void EditWindow::clear() {
 }
 
 void pump(int ms) {
-    pumpuntil([] { return false; }, ms);
+    pumpUntil([] { return false; }, ms);
 }
 
-bool pumpuntil(const std::function<bool()>& done, int timeoutms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutms);
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -144,4 +144,4 @@ bool pumpuntil(const std::function<bool()>& done, int timeoutms) {
     }
 }
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

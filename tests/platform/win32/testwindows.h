@@ -11,7 +11,7 @@
 #endif
 #include <windows.h>
 
-namespace vantorello::testsupport {
+namespace vantorello::testSupport {
 
 struct ButtonMessage {
     UINT msg;
@@ -19,7 +19,7 @@ struct ButtonMessage {
     int y;
     bool operator==(const ButtonMessage&) const = default;
 };
-std::string nameof(UINT msg);
+std::string nameOf(UINT msg);
 std::ostream& operator<<(std::ostream& out, const ButtonMessage& m);
 
 // A borderless top-level window at a screen rectangle; its client area starts at (x, y).
@@ -51,6 +51,6 @@ class EditWindow {
 
 // Handles this thread's messages for the given time, or until done() holds.
 void pump(int ms);
-bool pumpuntil(const std::function<bool()>& done, int timeoutms);
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
 
-} // namespace vantorello::testsupport
+} // namespace vantorello::testSupport

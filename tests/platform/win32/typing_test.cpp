@@ -8,7 +8,7 @@
 #include "testwindows.h"
 
 using namespace vantorello;
-using testsupport::EditWindow;
+using testSupport::EditWindow;
 
 namespace {
 
@@ -20,8 +20,8 @@ class Win32Typing : public ::testing::Test {
     }
     // What the EDIT control holds once the typed keys have been handled.
     std::wstring arrived(const std::wstring& expected) {
-        testsupport::pumpuntil([&] { return w.text() == expected; }, 3000);
-        testsupport::pump(50);
+        testSupport::pumpUntil([&] { return w.text() == expected; }, 3000);
+        testSupport::pump(50);
         return w.text();
     }
     Win32Desktop d;
@@ -31,10 +31,10 @@ class Win32Typing : public ::testing::Test {
 } // namespace
 
 TEST_F(Win32Typing, KeysOfTheLayoutTypeTheTextExactly) {
-    typetext(d, "aB 1!");
+    typeText(d, "aB 1!");
     EXPECT_EQ(arrived(L"aB 1!"), L"aB 1!");
     w.clear();
-    typetext(d, "~{}|\"<>?_+:");
+    typeText(d, "~{}|\"<>?_+:");
     EXPECT_EQ(arrived(L"~{}|\"<>?_+:"), L"~{}|\"<>?_+:");
 }
 
@@ -42,7 +42,7 @@ TEST_F(Win32Typing, FiftyCharactersTakeUnderSixTenthsOfASecond) {
     const std::string text = "Fifty characters typed: ABCDEFGHIJ abcdefghij 123.";
     ASSERT_EQ(text.size(), 50u);
     const auto start = std::chrono::steady_clock::now();
-    typetext(d, text);
+    typeText(d, text);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << "typing 50 characters took " << took.count() << " s\n";
     RecordProperty("seconds_for_50_characters", std::to_string(took.count()));
@@ -54,30 +54,30 @@ TEST_F(Win32Typing, FiftyCharactersTakeUnderSixTenthsOfASecond) {
 
 TEST_F(Win32Typing, CharactersWithoutAKeyArriveThroughUnicodeInput) {
     const std::wstring expected = L"caf\u00e9 \u20ac5 \u017c\u00f3\u0142w \u65e5\u672c";
-    typetext(d, "café €5 żółw 日本");
+    typeText(d, "café €5 żółw 日本");
     EXPECT_EQ(arrived(expected), expected);
 }
 
 TEST_F(Win32Typing, ACharacterBeyondTheBasicPlaneArrivesAsASurrogatePair) {
     const std::wstring expected = L"x\U0001F600y";
-    typetext(d, "x\xF0\x9F\x98\x80y");
+    typeText(d, "x\xF0\x9F\x98\x80y");
     EXPECT_EQ(arrived(expected), expected);
 }
 
 TEST_F(Win32Typing, CapsLockLeavesTheTextAsWrittenAndStaysOn) {
-    const auto capslock = [] { return (GetKeyState(VK_CAPITAL) & 1) != 0; };
+    const auto capsLock = [] { return (GetKeyState(VK_CAPITAL) & 1) != 0; };
     const auto toggle = [] {
         keybd_event(VK_CAPITAL, 0x3A, 0, 0);
         keybd_event(VK_CAPITAL, 0x3A, KEYEVENTF_KEYUP, 0);
-        testsupport::pump(50);
+        testSupport::pump(50);
     };
-    if (!capslock())
+    if (!capsLock())
         toggle();
-    ASSERT_TRUE(capslock());
-    typetext(d, "aB:x");
+    ASSERT_TRUE(capsLock());
+    typeText(d, "aB:x");
     EXPECT_EQ(arrived(L"aB:x"), L"aB:x");
-    testsupport::pump(50);
-    EXPECT_TRUE(capslock());
+    testSupport::pump(50);
+    EXPECT_TRUE(capsLock());
     toggle();
-    EXPECT_FALSE(capslock());
+    EXPECT_FALSE(capsLock());
 }

@@ -19,7 +19,7 @@ constexpr BorrowedKeys::KeySym a = 0x1004e56, b = 0x1004e57, c = 0x1004e58, d = 
 
 TEST(BorrowedKeys, EachCharacterGetsAPlaceOfItsOwnAndKeepsIt) {
     BorrowedKeys keys(5s);
-    keys.setspare({200, 210, 220}, {});
+    keys.setSpare({200, 210, 220}, {});
     const auto first = keys.lend(a, t0);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->bind);
@@ -37,7 +37,7 @@ TEST(BorrowedKeys, EachCharacterGetsAPlaceOfItsOwnAndKeepsIt) {
 
 TEST(BorrowedKeys, KeycodesNobodyUsesComeFirstThenTheirShiftPlaces) {
     BorrowedKeys keys(5s);
-    keys.setspare({200, 201}, {});
+    keys.setSpare({200, 201}, {});
     std::set<BorrowedKeys::KeyCode> plain, shifted;
     for (auto sym : {a, b, c, d}) {
         const auto lease = keys.lend(sym, t0);
@@ -49,13 +49,13 @@ TEST(BorrowedKeys, KeycodesNobodyUsesComeFirstThenTheirShiftPlaces) {
     EXPECT_EQ(plain, (std::set<BorrowedKeys::KeyCode>{200, 201}));
     EXPECT_EQ(shifted, plain);
     EXPECT_EQ(keys.lent(), 4u);
-    EXPECT_FALSE(keys.canlend(e, t0 + 1s));
+    EXPECT_FALSE(keys.canLend(e, t0 + 1s));
     EXPECT_FALSE(keys.lend(e, t0 + 1s));
 }
 
 TEST(BorrowedKeys, NoPlaceIsLentAgainWithinItsGracePeriod) {
     BorrowedKeys keys(5s);
-    keys.setspare({200}, {});
+    keys.setSpare({200}, {});
     ASSERT_TRUE(keys.lend(a, t0));
     ASSERT_TRUE(keys.lend(b, t0 + 1s));
     struct Case {
@@ -64,7 +64,7 @@ TEST(BorrowedKeys, NoPlaceIsLentAgainWithinItsGracePeriod) {
     };
     // c waits until a's grace is over (a was used last at t0), then takes a's place.
     for (const Case& k : {Case{10ms, false}, Case{4999ms, false}, Case{5s, true}}) {
-        EXPECT_EQ(keys.canlend(c, t0 + k.at), k.lent) << k.at.count();
+        EXPECT_EQ(keys.canLend(c, t0 + k.at), k.lent) << k.at.count();
         const auto got = keys.lend(c, t0 + k.at);
         ASSERT_EQ(got.has_value(), k.lent) << k.at.count();
         if (got) {
@@ -78,7 +78,7 @@ TEST(BorrowedKeys, NoPlaceIsLentAgainWithinItsGracePeriod) {
 
 TEST(BorrowedKeys, EveryUseRestartsTheGracePeriod) {
     BorrowedKeys keys(5s);
-    keys.setspare({200}, {});
+    keys.setSpare({200}, {});
     keys.lend(a, t0);
     keys.lend(b, t0);
     keys.lend(a, t0 + 4s); // used again: still being read until 9 s
@@ -95,19 +95,19 @@ TEST(BorrowedKeys, EveryUseRestartsTheGracePeriod) {
 
 TEST(BorrowedKeys, GivenBackOnlyWhenBothItsPlacesAreOverOrAllAtTheEnd) {
     BorrowedKeys keys(3s);
-    keys.setspare({200, 201}, {});
+    keys.setSpare({200, 201}, {});
     const auto ka = keys.lend(a, t0);
     const auto kb = keys.lend(b, t0 + 2s);
     ASSERT_TRUE(ka && kb);
     EXPECT_TRUE(keys.expired(t0 + 2999ms).empty());
-    EXPECT_EQ(keys.expired(t0 + 3s), (Rows{{ka->keycode, a, BorrowedKeys::nosymbol}}));
+    EXPECT_EQ(keys.expired(t0 + 3s), (Rows{{ka->keycode, a, BorrowedKeys::noSymbol}}));
     EXPECT_EQ(keys.lent(), 1u);
-    EXPECT_EQ(keys.takeall(), (Rows{{kb->keycode, b, BorrowedKeys::nosymbol}}));
+    EXPECT_EQ(keys.takeAll(), (Rows{{kb->keycode, b, BorrowedKeys::noSymbol}}));
     EXPECT_EQ(keys.lent(), 0u);
-    EXPECT_TRUE(keys.takeall().empty());
+    EXPECT_TRUE(keys.takeAll().empty());
 
     BorrowedKeys shared(3s);
-    shared.setspare({200}, {});
+    shared.setSpare({200}, {});
     shared.lend(a, t0);
     shared.lend(b, t0 + 2s); // the Shift place of the same keycode
     EXPECT_TRUE(shared.expired(t0 + 4s).empty()) << "b is still being read";
@@ -116,19 +116,19 @@ TEST(BorrowedKeys, GivenBackOnlyWhenBothItsPlacesAreOverOrAllAtTheEnd) {
 
 TEST(BorrowedKeys, ALayoutThatTakesALentKeycodeKeepsIt) {
     BorrowedKeys keys(5s);
-    keys.setspare({200, 201}, {});
+    keys.setSpare({200, 201}, {});
     const auto ka = keys.lend(a, t0);
     const auto kb = keys.lend(b, t0);
     ASSERT_TRUE(ka && kb);
     // A new layout: a's keycode is a key of its own now, b's still carries b.
-    keys.setspare({}, {kb->keycode});
-    EXPECT_EQ(keys.rows(), (Rows{{kb->keycode, b, BorrowedKeys::nosymbol}}));
-    EXPECT_EQ(keys.takeall(), (Rows{{kb->keycode, b, BorrowedKeys::nosymbol}}));
+    keys.setSpare({}, {kb->keycode});
+    EXPECT_EQ(keys.rows(), (Rows{{kb->keycode, b, BorrowedKeys::noSymbol}}));
+    EXPECT_EQ(keys.takeAll(), (Rows{{kb->keycode, b, BorrowedKeys::noSymbol}}));
 }
 
 TEST(BorrowedKeys, NoSpareKeycodeLendsNothing) {
     BorrowedKeys keys(5s);
-    keys.setspare({}, {});
-    EXPECT_FALSE(keys.canlend(a, t0));
+    keys.setSpare({}, {});
+    EXPECT_FALSE(keys.canLend(a, t0));
     EXPECT_FALSE(keys.lend(a, t0));
 }

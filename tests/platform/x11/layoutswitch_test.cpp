@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void setlayout(const char* layout) {
+void setLayout(const char* layout) {
     const std::string command = std::string("setxkbmap ") + layout;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
@@ -25,28 +25,28 @@ void setlayout(const char* layout) {
 } // namespace
 
 TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
-    const testsupport::Scratch folder;
+    const testSupport::Scratch folder;
     const std::string place = folder.path("receiver");
     ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
-    setlayout("us");
+    setLayout("us");
     {
-        testsupport::ReceiverProcess receiver(place);
+        testSupport::ReceiverProcess receiver(place);
         ASSERT_TRUE(receiver.ready()) << "no receiver";
         X11Desktop desktop;
         ASSERT_TRUE(desktop.ok()) << desktop.error();
-        desktop.begintext();
-        desktop.typecharacter(U'y');
-        desktop.endtext();
+        desktop.beginText();
+        desktop.typeCharacter(U'y');
+        desktop.endText();
         EXPECT_EQ(receiver.typed(1, 5s), "y");
-        setlayout("de");
+        setLayout("de");
         // As the program does: its events are read once the connection has something.
-        pollfd connection{desktop.eventsource(), POLLIN, 0};
+        pollfd connection{desktop.eventSource(), POLLIN, 0};
         poll(&connection, 1, 1000);
-        desktop.pumpevents();
-        desktop.begintext();
-        desktop.typecharacter(U'y');
-        desktop.endtext();
+        desktop.pumpEvents();
+        desktop.beginText();
+        desktop.typeCharacter(U'y');
+        desktop.endText();
         EXPECT_EQ(receiver.typed(2, 5s), "yy");
     }
-    setlayout("us");
+    setLayout("us");
 }

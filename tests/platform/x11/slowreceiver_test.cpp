@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void setlayout(const char* layout) {
+void setLayout(const char* layout) {
     const std::string command = std::string("setxkbmap ") + layout;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
@@ -34,23 +34,23 @@ struct Layout {
 } // namespace
 
 TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSeconds) {
-    const testsupport::Scratch folder;
+    const testSupport::Scratch folder;
     // More different characters without a key than there are spare keycodes (19 on these
     // layouts), so that both places of a keycode, plain and with Shift, are in use.
     const Layout layouts[] = {
         {"us", "café €5 żółw 日本 乊之 今天气很好我们去公园散步吧春夏秋冬 "},
         {"de", "café €5 żółw 日本 @ { } [ ] | ~ \\ 今天气很好我们去公园 "},
     };
-    using Receiver = testsupport::ReceiverProcess;
+    using Receiver = testSupport::ReceiverProcess;
     int trial = 0;
     for (const Layout& layout : layouts)
-        for (const Receiver::Kind kind : {Receiver::xterm, Receiver::qtfield}) {
-            SCOPED_TRACE(std::string(layout.name) + (kind == Receiver::xterm ? " xterm" : " Qt"));
-            setlayout(layout.name);
+        for (const Receiver::Kind kind : {Receiver::Xterm, Receiver::QtField}) {
+            SCOPED_TRACE(std::string(layout.name) + (kind == Receiver::Xterm ? " xterm" : " Qt"));
+            setLayout(layout.name);
             std::string text;
             for (int i = 0; i < 6; ++i)
                 text += layout.text;
-            const auto keymap = testsupport::keyboardmapping();
+            const auto keymap = testSupport::keyboardMapping();
             const std::string place = folder.path(std::to_string(++trial));
             ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
             Receiver receiver(place, kind);
@@ -58,7 +58,7 @@ TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSecond
             {
                 X11Desktop desktop;
                 ASSERT_TRUE(desktop.ok()) << desktop.error();
-                std::thread typist([&] { typetext(desktop, text); });
+                std::thread typist([&] { typeText(desktop, text); });
                 std::this_thread::sleep_for(150ms);
                 receiver.stop();
                 std::this_thread::sleep_for(2s);
@@ -67,7 +67,7 @@ TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSecond
                 EXPECT_EQ(receiver.typed(text.size(), 20s), text);
             }
             // Every borrowed keycode is back once the desktop is gone.
-            EXPECT_EQ(testsupport::keyboardmapping(), keymap);
+            EXPECT_EQ(testSupport::keyboardMapping(), keymap);
         }
-    setlayout("us");
+    setLayout("us");
 }

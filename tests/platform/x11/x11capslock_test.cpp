@@ -9,15 +9,15 @@
 #include <X11/XKBlib.h>
 
 using namespace vantorello;
-using testsupport::XObserver;
+using testSupport::XObserver;
 
 namespace {
-bool capslocked(Display* dpy) {
+bool capsLocked(Display* dpy) {
     XkbStateRec state;
     XkbGetState(dpy, XkbUseCoreKbd, &state);
     return (state.locked_mods & LockMask) != 0;
 }
-void setcapslock(Display* dpy, bool on) {
+void setCapslock(Display* dpy, bool on) {
     XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
     XSync(dpy, False);
 }
@@ -30,17 +30,17 @@ TEST(X11CapsLock, TheTextArrivesAsWrittenAndTheLockIsKept) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "not locked");
         observer.clear();
-        setcapslock(dpy, locked);
+        setCapslock(dpy, locked);
         const std::string text = "aB:é xYz ÄöÜ ż";
         std::thread typist([&text] {
             X11Desktop d;
-            typetext(d, text);
+            typeText(d, text);
         });
-        observer.waitfor([&](const auto&) { return observer.typed().size() >= text.size(); });
+        observer.waitFor([&](const auto&) { return observer.typed().size() >= text.size(); });
         typist.join();
         observer.settle(100);
         EXPECT_EQ(observer.typed(), text);
-        EXPECT_EQ(capslocked(dpy), locked);
+        EXPECT_EQ(capsLocked(dpy), locked);
     }
-    setcapslock(dpy, false);
+    setCapslock(dpy, false);
 }

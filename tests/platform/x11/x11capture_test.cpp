@@ -10,7 +10,7 @@
 #include "support/xwindow.h"
 
 using namespace vantorello;
-using testsupport::XObserver;
+using testSupport::XObserver;
 
 namespace {
 
@@ -19,17 +19,17 @@ struct Listener : DesktopListener {
     Desktop* desktop = nullptr;
     std::vector<MouseButton> presses;
     int hotkeys = 0;
-    void capturedpress(MouseButton b) override {
+    void capturedPress(MouseButton b) override {
         presses.push_back(b);
-        desktop->endcapture();
+        desktop->endCapture();
     }
-    void hotkeypressed() override { ++hotkeys; }
+    void hotkeyPressed() override { ++hotkeys; }
 };
 
-void pumpfor(Desktop& d, int ms) {
+void pumpFor(Desktop& d, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        d.pumpevents();
+        d.pumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -40,16 +40,16 @@ TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
     X11Desktop app, injector;
     Listener listener;
     listener.desktop = &app;
-    app.setlistener(&listener);
+    app.setListener(&listener);
     XObserver other(200, 200, 300, 200);
     Display* dpy = other.display();
 
-    ASSERT_TRUE(app.capturenextpress(1));
-    injector.movepointer({260, 250});
-    testsupport::button(dpy, Button3, true);
-    pumpfor(app, 150);
-    testsupport::button(dpy, Button3, false);
-    pumpfor(app, 150);
+    ASSERT_TRUE(app.captureNextPress(1));
+    injector.movePointer({260, 250});
+    testSupport::button(dpy, Button3, true);
+    pumpFor(app, 150);
+    testSupport::button(dpy, Button3, false);
+    pumpFor(app, 150);
 
     ASSERT_EQ(listener.presses.size(), 1u);
     EXPECT_EQ(listener.presses[0], MouseButton::Right);
@@ -57,8 +57,8 @@ TEST(X11Capture, TheNextPressAnywhereEndsItAndTheWindowBelowSeesNothing) {
 
     // Routing is back to normal afterwards.
     injector.click(MouseButton::Left);
-    EXPECT_EQ(other.waitfor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
-    pumpfor(app, 50);
+    EXPECT_EQ(other.waitFor([](const auto& e) { return e.size() >= 2; }).size(), 2u);
+    pumpFor(app, 50);
     EXPECT_EQ(listener.presses.size(), 1u);
 }
 
@@ -69,45 +69,45 @@ TEST(X11Capture, FailsWhenAnotherClientHoldsThePointer) {
                            GrabModeAsync, None, None, CurrentTime),
               GrabSuccess);
     XSync(holder.display(), False);
-    EXPECT_FALSE(app.capturenextpress(1));
+    EXPECT_FALSE(app.captureNextPress(1));
     XUngrabPointer(holder.display(), CurrentTime);
     XSync(holder.display(), False);
-    EXPECT_TRUE(app.capturenextpress(1));
-    app.endcapture();
-    EXPECT_TRUE(app.capturenextpress(1)); // given back, it can be taken again
-    app.endcapture();
+    EXPECT_TRUE(app.captureNextPress(1));
+    app.endCapture();
+    EXPECT_TRUE(app.captureNextPress(1)); // given back, it can be taken again
+    app.endCapture();
 }
 
 TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     X11Desktop app;
     Listener listener;
-    app.setlistener(&listener);
-    ASSERT_TRUE(app.claimhotkey(0));
+    app.setListener(&listener);
+    ASSERT_TRUE(app.claimHotkey(0));
     XObserver focused(100, 100, 200, 200);
     focused.focus();
     Display* dpy = focused.display();
 
-    testsupport::key(dpy, "F6", true);
-    testsupport::key(dpy, "F6", false);
-    pumpfor(app, 150);
+    testSupport::key(dpy, "F6", true);
+    testSupport::key(dpy, "F6", false);
+    pumpFor(app, 150);
     EXPECT_EQ(listener.hotkeys, 1);
-    testsupport::key(dpy, "F6", true);
-    testsupport::key(dpy, "F6", false);
-    pumpfor(app, 150);
+    testSupport::key(dpy, "F6", true);
+    testSupport::key(dpy, "F6", false);
+    pumpFor(app, 150);
     EXPECT_EQ(listener.hotkeys, 2);
     EXPECT_TRUE(focused.settle(50).empty());
 
     // Held long enough to repeat, it still counts once.
-    testsupport::key(dpy, "F6", true);
-    pumpfor(app, 1200);
-    testsupport::key(dpy, "F6", false);
-    pumpfor(app, 100);
+    testSupport::key(dpy, "F6", true);
+    pumpFor(app, 1200);
+    testSupport::key(dpy, "F6", false);
+    pumpFor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
 
-    app.releasehotkey();
-    testsupport::key(dpy, "F6", true);
-    testsupport::key(dpy, "F6", false);
-    pumpfor(app, 100);
+    app.releaseHotkey();
+    testSupport::key(dpy, "F6", true);
+    testSupport::key(dpy, "F6", false);
+    pumpFor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
     EXPECT_FALSE(focused.settle(100).empty()); // the key goes to the focused window again
 }
@@ -119,7 +119,7 @@ TEST(X11HotKey, TakenByAnotherClientIsReportedNotFatal) {
              GrabModeAsync);
     XSync(dpy, False);
     X11Desktop app;
-    EXPECT_FALSE(app.claimhotkey(0));
+    EXPECT_FALSE(app.claimHotkey(0));
     Point p;
-    EXPECT_TRUE(app.pointerposition(p)); // the connection is still fine
+    EXPECT_TRUE(app.pointerPosition(p)); // the connection is still fine
 }

@@ -7,8 +7,8 @@
 #include "support/xobserver.h"
 
 using namespace vantorello;
-using testsupport::XInput;
-using testsupport::XObserver;
+using testSupport::XInput;
+using testSupport::XObserver;
 
 namespace {
 
@@ -32,9 +32,9 @@ auto pairs(std::size_t n) {
 TEST(X11Pointer, MovesWhereAnotherClientSeesIt) {
     X11Desktop d;
     ASSERT_TRUE(d.ok()) << d.error();
-    ASSERT_TRUE(d.movepointer({321, 234}));
+    ASSERT_TRUE(d.movePointer({321, 234}));
     Point p;
-    ASSERT_TRUE(d.pointerposition(p));
+    ASSERT_TRUE(d.pointerPosition(p));
     EXPECT_EQ(p.x, 321);
     EXPECT_EQ(p.y, 234);
     EXPECT_EQ(run("xdotool getmouselocation").rfind("x:321 y:234 ", 0), 0u);
@@ -52,16 +52,16 @@ TEST(X11Clicks, ArriveWithTheirButtonAtTheRootPosition) {
                  {MouseButton::Middle, Button2, 420, 380}};
     for (const auto& c : cases) {
         observer.clear();
-        d.movepointer({c.x, c.y});
+        d.movePointer({c.x, c.y});
         d.click(c.ours);
-        const auto& e = observer.waitfor(pairs(1));
+        const auto& e = observer.waitFor(pairs(1));
         ASSERT_EQ(e.size(), 2u) << c.button;
         EXPECT_EQ(e[0].type, ButtonPress);
         EXPECT_EQ(e[1].type, ButtonRelease);
         for (const auto& ev : e) {
             EXPECT_EQ(ev.button, c.button);
-            EXPECT_EQ(ev.rootx, c.x);
-            EXPECT_EQ(ev.rooty, c.y);
+            EXPECT_EQ(ev.rootX, c.x);
+            EXPECT_EQ(ev.rootY, c.y);
         }
         EXPECT_EQ(observer.settle(100).size(), 2u);
     }
@@ -70,10 +70,10 @@ TEST(X11Clicks, ArriveWithTheirButtonAtTheRootPosition) {
 TEST(X11Clicks, ADoubleClickIsTwoPressReleasePairs) {
     X11Desktop d;
     XObserver observer(100, 100, 400, 300);
-    d.movepointer({200, 200});
+    d.movePointer({200, 200});
     d.click(MouseButton::Left);
     d.click(MouseButton::Left);
-    const auto& e = observer.waitfor(pairs(2));
+    const auto& e = observer.waitFor(pairs(2));
     ASSERT_EQ(e.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(e[i].type, i % 2 ? ButtonRelease : ButtonPress);

@@ -31,10 +31,10 @@ TEST(X11PointerEdge, PositionsBeyondTheScreenStopAtItsEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.to.x) + ", " + std::to_string(c.to.y));
-        ASSERT_TRUE(d.movepointer({10, 10}));
-        ASSERT_TRUE(d.movepointer(c.to));
+        ASSERT_TRUE(d.movePointer({10, 10}));
+        ASSERT_TRUE(d.movePointer(c.to));
         Point p;
-        ASSERT_TRUE(d.pointerposition(p));
+        ASSERT_TRUE(d.pointerPosition(p));
         EXPECT_EQ(p.x, c.lands.x);
         EXPECT_EQ(p.y, c.lands.y);
     }

@@ -12,29 +12,29 @@
 #include "support/xobserver.h"
 
 using namespace vantorello;
-using testsupport::XObserver;
+using testSupport::XObserver;
 
 namespace {
 // Receivers read the keymap while the text is being typed, so the observer reads alongside,
 // for as long as a loaded machine takes to type it (up to a minute); the time allowed for the
 // last keys to arrive runs from the end of the typing.
-void typeinbackground(XObserver& observer, const std::string& text, int timeoutms = 3000,
+void typeInBackground(XObserver& observer, const std::string& text, int timeoutMs = 3000,
                       std::chrono::milliseconds grace = std::chrono::seconds(5)) {
     std::atomic<bool> finished{false};
     std::thread typist([&text, &finished, grace] {
         X11Desktop d;
-        d.setlendinggrace(grace);
-        typetext(d, text);
+        d.setLendingGrace(grace);
+        typeText(d, text);
         finished = true;
     });
     const auto arrived = [&](const auto&) { return observer.typed().size() >= text.size(); };
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!finished && !arrived(observer.events()) && std::chrono::steady_clock::now() < end)
-        observer.waitfor([&](const auto& e) { return finished || arrived(e); }, 100);
-    observer.waitfor(arrived, timeoutms);
+        observer.waitFor([&](const auto& e) { return finished || arrived(e); }, 100);
+    observer.waitFor(arrived, timeoutMs);
     typist.join();
 }
-auto typedatleast(XObserver& o, std::size_t bytes) {
+auto typedAtLeast(XObserver& o, std::size_t bytes) {
     return [&o, bytes](const auto&) { return o.typed().size() >= bytes; };
 }
 } // namespace
@@ -44,21 +44,21 @@ TEST(X11Typing, TextWithKeysArrivesExactly) {
     XObserver observer(50, 50, 300, 200);
     observer.focus();
     const std::string text = "Hello, World! 123 ~{}";
-    typetext(d, text);
-    observer.waitfor(typedatleast(observer, text.size()));
+    typeText(d, text);
+    observer.waitFor(typedAtLeast(observer, text.size()));
     EXPECT_EQ(observer.typed(), text);
     observer.settle(100);
     EXPECT_EQ(observer.typed(), text);
 }
 
 TEST(X11Typing, CharactersWithoutAKeyArriveAndTheKeymapIsRestored) {
-    const auto before = testsupport::keyboardmapping();
+    const auto before = testSupport::keyboardMapping();
     XObserver observer(50, 50, 300, 200);
     observer.focus();
     const std::string text = "café €5 żółw 日本";
-    typeinbackground(observer, text);
+    typeInBackground(observer, text);
     EXPECT_EQ(observer.typed(), text);
-    EXPECT_EQ(testsupport::keyboardmapping(), before);
+    EXPECT_EQ(testSupport::keyboardMapping(), before);
 }
 
 TEST(X11Typing, MoreDistinctCharactersThanSpareKeysStillArrive) {
@@ -67,9 +67,9 @@ TEST(X11Typing, MoreDistinctCharactersThanSpareKeysStillArrive) {
     std::u32string many;
     for (char32_t c = 0x3041; c < 0x3041 + 80; ++c) // hiragana
         many.push_back(c);
-    const std::string text = encodeutf8(many);
+    const std::string text = encodeUtf8(many);
     // A short grace period: each spare keycode serves several characters in turn.
-    typeinbackground(observer, text, 10000, std::chrono::milliseconds(300));
+    typeInBackground(observer, text, 10000, std::chrono::milliseconds(300));
     EXPECT_EQ(observer.typed(), text);
 }
 
@@ -81,7 +81,7 @@ TEST(X11Typing, SharedCharactersUseTheTypingBlockKey) {
     observer.focus();
     const struct {
         char32_t character;
-        KeySym firstlevel; // of the key expected
+        KeySym firstLevel; // of the key expected
         bool shift;
     } cases[] = {
         {U'a', XK_a, false},       {U'A', XK_a, true},        {U'<', XK_comma, true},
@@ -91,15 +91,15 @@ TEST(X11Typing, SharedCharactersUseTheTypingBlockKey) {
         {U'\r', XK_Return, false}, {U'\n', XK_Return, false},
     };
     Display* dpy = observer.display();
-    const KeyCode shiftkey = XKeysymToKeycode(dpy, XK_Shift_L);
+    const KeyCode shiftKey = XKeysymToKeycode(dpy, XK_Shift_L);
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.character));
-        const KeyCode expected = XKeysymToKeycode(dpy, c.firstlevel);
+        const KeyCode expected = XKeysymToKeycode(dpy, c.firstLevel);
         observer.clear();
-        d.begintext();
-        d.typecharacter(c.character);
-        d.endtext();
-        observer.waitfor([&](const auto& all) {
+        d.beginText();
+        d.typeCharacter(c.character);
+        d.endText();
+        observer.waitFor([&](const auto& all) {
             for (const auto& in : all)
                 if (in.type == KeyRelease && in.keycode == expected)
                     return true;
@@ -112,7 +112,7 @@ TEST(X11Typing, SharedCharactersUseTheTypingBlockKey) {
                 shifted.push_back((in.state & ShiftMask) != 0);
             }
         if (c.shift) {
-            EXPECT_EQ(presses, (std::vector<unsigned int>{shiftkey, expected}));
+            EXPECT_EQ(presses, (std::vector<unsigned int>{shiftKey, expected}));
             EXPECT_EQ(shifted, (std::vector<unsigned int>{0, 1}));
         } else {
             EXPECT_EQ(presses, std::vector<unsigned int>{expected});
