@@ -1,13 +1,20 @@
-// Arbitrary bytes through the .vtl reader. Whatever the input: a failed read leaves the
-// table alone; a successful one derives every kind code, holds valid UTF-8, leaves slot
-// nbActions as at start-up, and what it read is written and read back unchanged.
+// Arbitrary bytes as a .vtl file, through the whole load: written to a file and read as
+// File > Load reads it. Whatever the input: a failed load leaves the table alone and says
+// why; a successful one fills every slot from the file alone (the same bytes over another
+// table give the same slots, none of them left as it was), derives every kind code, holds
+// valid UTF-8, leaves slot nbActions as at start-up, and what it read is written and read
+// back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
+#include "actionfile/actionfile.h"
 #include "actionfile/actionformat.h"
 #include "core/textcodec.h"
 
@@ -30,6 +37,53 @@ ActionTable startTable() {
     return t;
 }
 
+// Another table, differing from the first in every field of every slot.
+ActionTable otherTable() {
+    ActionTable t;
+    for (std::size_t i = 0; i < nbSlots; ++i) {
+        const auto n = static_cast<std::int32_t>(i);
+        t[i].x = -1000 - n;
+        t[i].y = -2000 - n;
+        t[i].active = 9;
+        t[i].setKind("not a kind");
+        t[i].text = "held before";
+        t[i].interval = -3000 - n;
+        t[i].random = 7;
+        t[i].tremble = 8;
+    }
+    return t;
+}
+
+// One file per process, written afresh for each input and removed at the end.
+class InputFile {
+  public:
+    InputFile()
+        : m_name((std::filesystem::temp_directory_path() /
+                  ("vantorello-fuzz-" + std::to_string(std::random_device{}()) + ".vtl"))
+                     .string()) {}
+    ~InputFile() {
+        std::error_code ignored;
+        std::filesystem::remove(m_name, ignored);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void write(std::string_view bytes) const {
+        std::ofstream out(m_name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        require(static_cast<bool>(out), "the input cannot be written to a file");
+    }
+
+  private:
+    std::string m_name;
+};
+
+const InputFile& inputFile() {
+    static const InputFile file;
+    return file;
+}
+
 bool sameFields(const ActionTable& a, const ActionTable& b, std::size_t i) {
     return a[i].x == b[i].x && a[i].y == b[i].y && a[i].active == b[i].active &&
            a[i].kindName() == b[i].kindName() && a[i].text == b[i].text &&
@@ -46,16 +100,29 @@ bool startupState(const ActionTable& t, std::size_t i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    inputFile().write(bytes);
     const ActionTable start = startTable();
     ActionTable table = start;
-    if (!decodeActions(bytes, table)) {
-        require(table == start, "a failed read changed the table");
+    std::string reason;
+    const bool loaded = loadActions(table, inputFile().name(), reason) == LoadOutcome::Loaded;
+    // Beyond the largest action set a file is refused unread; below it the file layer adds
+    // nothing to what the reader decides.
+    ActionTable decoded = start;
+    const bool read = decodeActions(bytes, decoded);
+    require(size > maxFileSize ? !loaded : read == loaded, "the load and the reader disagree");
+    if (!loaded) {
+        require(table == start, "a failed load changed the table");
+        require(!reason.empty(), "a failed load gave no reason");
         return 0;
     }
+    require(decoded == table, "the load and the reader read different tables");
     require(startupState(table, nbActions), "slot nbActions kept or took a value");
+
+    // Every slot comes from the file: over another table the same bytes give the same slots.
+    ActionTable over = otherTable();
+    require(loadActions(over, inputFile().name()) == LoadOutcome::Loaded, "a second load failed");
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
-        if (sameFields(table, start, i) && table[i].kind() == start[i].kind())
-            continue; // not read, or read with the values it held
+        require(sameFields(over, table, i), "a slot kept what the table held before");
         require(table[i].kind() == kindCode(table[i].kindName()), "kind code not derived");
         require(validUtf8(table[i].kindName()) && validUtf8(table[i].text), "text not UTF-8");
     }

@@ -129,11 +129,25 @@ std::string slotField(const char* field, std::size_t slot) {
 } // namespace
 
 bool textFits(std::string_view utf8, std::string& reason) {
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            reason = "holds a control character (code " + std::to_string(byte) +
-                     "), which no action text can hold";
+    const auto byteAt = [&](std::size_t i) {
+        return i < utf8.size() ? static_cast<unsigned int>(static_cast<unsigned char>(utf8[i]))
+                               : 0u;
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        // The code of the characters looked for; those of two and three bytes are
+        // U+0080..U+009F (C2 80..C2 9F) and U+2028, U+2029 (E2 80 A8, E2 80 A9).
+        const unsigned int byte = byteAt(i);
+        unsigned int code = byte < 0x80 ? byte : ' '; // other bytes: of other characters
+        if (byte == 0xC2 && byteAt(i + 1) <= 0x9F)
+            code = byteAt(i + 1);
+        else if (byte == 0xE2 && byteAt(i + 1) == 0x80 && (byteAt(i + 2) & 0xFEu) == 0xA8)
+            code = 0x2028u + (byteAt(i + 2) - 0xA8u);
+        // A field shows a text up to its first line break only, and a control character
+        // would press a key nobody saw.
+        const bool lineBreak = code == 0x2028 || code == 0x2029;
+        if ((code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F) || lineBreak) {
+            reason = std::string(lineBreak ? "holds a line break" : "holds a control character") +
+                     " (code " + std::to_string(code) + "), which no action text can hold";
             return false;
         }
     }
@@ -220,8 +234,7 @@ bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reas
         return !lines.next(line) ? ended() : numberFrom(line, into) || notNumber(range16);
     };
 
-    int i = 0;
-    while (i <= nbActions - 1) {
+    for (int i = 0; i < nbActions; ++i) {
         std::int16_t nb = 0;
         if (!lines.next(line) || !lines.next(line))
             return ended();
@@ -232,7 +245,14 @@ bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reas
                      std::to_string(nbActions - 1) + ".";
             return false;
         }
-        i = nb;
+        // Every file written numbers its records 0 to nbActions-1 in order; any other number
+        // is damage, and following it would mix this file's slots with the table's.
+        if (nb != i) {
+            reason = "Line " + std::to_string(lines.number()) + " holds slot number " +
+                     std::to_string(nb) + " where record " + std::to_string(i + 1) +
+                     " must carry " + std::to_string(i) + ".";
+            return false;
+        }
         const auto slot = static_cast<std::size_t>(i);
         Slot& s = work[slot];
         std::string kind;
@@ -242,7 +262,6 @@ bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reas
         if (!textLine(s.text) || !number32(s.interval) || !number16(s.random) ||
             !number16(s.tremble))
             return false;
-        ++i;
     }
     // As at start-up: whatever an older version let a file put there is gone.
     work[static_cast<std::size_t>(nbActions)] = Slot{};

@@ -26,7 +26,8 @@ static_assert(maxFileSize == 1966850);
 
 // Whether a text can be held by the editor and carried by a file: within textLimit and free
 // of control characters other than Tab (a line break would split its line; a file must not
-// type a key the user never saw). The reason in words when not.
+// type a key the user never saw; C1 controls and the line and paragraph separators count as
+// such too). The reason in words when not.
 bool textFits(std::string_view utf8, std::string& reason);
 
 // Windows-1252, the encoding of .vtl files, when every text has a byte there; UTF-8
@@ -34,11 +35,11 @@ bool textFits(std::string_view utf8, std::string& reason);
 bool encodeActions(const ActionTable& table, std::string& bytes, std::string& reason);
 bool encodeActions(const ActionTable& table, std::string& bytes);
 
-// Each record fills the slot its own number names, 0..nbactions-1; reading ends once that
-// number is nbActions-1. On any failure (too few lines, a slot number out of range, a
-// number line that is not a number of its width, a text that does not fit) the table is
-// left as it was and the reason names the line. After a good read slot nbActions, which no
-// file addresses, is back in its start-up state.
+// The ten records fill slots 0..nbActions-1 and carry their numbers in that order; what
+// follows the last is not read. On any failure (too few lines, a slot number out of range
+// or out of order, a number line that is not a number of its width, a text that does not
+// fit) the table is left as it was and the reason names the line. After a good read slot
+// nbActions, which no file addresses, is back in its start-up state.
 bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reason);
 bool decodeActions(std::string_view bytes, ActionTable& table);
 

@@ -9,8 +9,9 @@ bool isLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
 }
+// The C0 and C1 controls but Tab, and delete: what no action file carries.
 bool isUnheld(QChar c) {
-    return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F;
+    return (c.unicode() < 0x20 && c != u'\t') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
 }
 } // namespace
 

@@ -1,5 +1,5 @@
-// Loading: each record fills the slot it names; a file that cannot be read whole leaves
-// the table exactly as it was and says so.
+// Loading: the ten records fill slots 0 to 9 in order; a file that cannot be read whole
+// leaves the table exactly as it was and says so.
 #include <gtest/gtest.h>
 
 #include "actionfile/actionfile.h"
@@ -73,6 +73,11 @@ TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) 
     const std::string range16 = " holds no whole number from -32768 to 32767.";
     const std::string control = " holds a control character (code ";
     const std::string controlEnd = "), which no action text can hold.";
+    const std::string lineBreak = " holds a line break (code ";
+    const auto order = [](int found, int record) {
+        return " holds slot number " + std::to_string(found) + " where record " +
+               std::to_string(record) + " must carry " + std::to_string(record - 1) + ".";
+    };
     const struct {
         const char* what;
         std::string bytes;
@@ -98,7 +103,14 @@ TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) 
          "Line 3" + range32},
         {"every record carries 0",
          fileText(records({record(" 0 "), record(" 0 "), record(" 0 "), record(" 0 ")})),
-         "The file ends after line 40, before its last record."},
+         "Line 12" + order(0, 2)},
+        // One damaged byte: the records must come 0 to 9 in order, or the file would fill
+        // some slots and leave the others with the table's values.
+        {"first record for slot 9", fileText(replaced(good, 1, " 9 ")), "Line 2" + order(9, 1)},
+        {"a record left out", fileText(replaced(good, 51, " 6 ")), "Line 52" + order(6, 6)},
+        {"two records swapped", fileText(replaced(replaced(good, 21, " 3 "), 31, " 2 ")),
+         "Line 22" + order(3, 3)},
+        {"a record repeated", fileText(replaced(good, 91, " 8 ")), "Line 92" + order(8, 10)},
         // Slot 10 is never shown and never saved: a file must not run an action there.
         {"first record for slot 10", fileText(records({record(" 10 ")})), "Line 2" + slotRange},
         {"last record for slot 10", fileText(replaced(good, 91, " 10 ")), "Line 92" + slotRange},
@@ -116,6 +128,20 @@ TEST(ActionFileLoad, DamagedFilesChangeNothingAndShowTheOpenFailureWithTheLine) 
          "Line 47" + control + "127" + controlEnd},
         {"form feed in a kind name", fileText(replaced(good, 5, "Left\fClick")),
          "Line 6" + control + "12" + controlEnd},
+        // A field shows a text only up to these, and would type and save the part before.
+        {"next line in a text", fileText(replaced(good, 6, "a\u0085b")),
+         "Line 7" + control + "133" + controlEnd},
+        {"a C1 control in a text", fileText(replaced(good, 16, "a\u009bb")),
+         "Line 17" + control + "155" + controlEnd},
+        {"the first C1 control", fileText(replaced(good, 26, "\u0080")),
+         "Line 27" + control + "128" + controlEnd},
+        {"line separator in a text", fileText(replaced(good, 36, "one\u2028two")),
+         "Line 37" + lineBreak + "8232" + controlEnd},
+        {"paragraph separator in a kind name", fileText(replaced(good, 45, "Left\u2029Click")),
+         "Line 46" + lineBreak + "8233" + controlEnd},
+        // An unassigned Windows-1252 byte reads as the C1 control of the same code.
+        {"Windows-1252 byte without a character", fileText(replaced(good, 56, "caf\xe9 \x81")),
+         "Line 57" + control + "129" + controlEnd},
         // Longer than the editor's fields hold: refused, never cut.
         {"text one character too long", fileText(replaced(good, 6, std::string(32768, 'x'))),
          "Line 7 is 32768 characters long; an action text holds at most 32767."},
@@ -152,7 +178,7 @@ TEST(ActionFileLoad, TextsUpToTheLimitAndTabsLoadWhole) {
                                  std::string(10922, '\t') + "\u20ac", "\t\ttab first"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 8));
-        const Loaded r = load(fileText(records({record(" 9 ", " 1 ", "Write text", text)})));
+        const Loaded r = load(fileText(withLastRecord(record(" 9 ", " 1 ", "Write text", text))));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.table[9].text, text);
         EXPECT_TRUE(r.shown.empty());
@@ -194,50 +220,39 @@ TEST(ActionFileLoad, EmptyNameDoesNothing) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST(ActionFileLoad, AFirstRecordForSlotNineFillsJustThatSlot) {
-    {
-        const char* slot = " 9 ";
-        // Whatever follows the record that ends the reading is never looked at.
-        const Loaded r = load(fileText(
-            records({record(slot, "-7", "Middle Click", "x, \"y\""), {"not a record", "at all"}})));
-        EXPECT_TRUE(r.ok);
-        EXPECT_TRUE(r.shown.empty());
-        const auto n = static_cast<std::size_t>(std::atoi(slot));
-        ActionTable expected = filledTable();
-        expected[n].x = -7;
-        expected[n].y = 2;
-        expected[n].active = 1;
-        expected[n].setKind("Middle Click");
-        expected[n].text = "x, \"y\"";
-        expected[n].interval = 3;
-        expected[n].random = 0;
-        expected[n].tremble = 1;
-        EXPECT_EQ(r.table, expected);
-    }
-}
-
-TEST(ActionFileLoad, TheReadingFollowsTheSlotNumbersTheFileCarries) {
-    // 0..4, then a jump to 6: slot 5 keeps what it held.
-    std::vector<std::string> lines = recordsUpTo(5);
-    for (int i = 6; i <= 9; ++i) {
-        const auto r = record(slotLine(i), " 0 ", "Nothing", "");
-        lines.insert(lines.end(), r.begin(), r.end());
-    }
+TEST(ActionFileLoad, WhatFollowsTheTenthRecordIsNeverLookedAt) {
+    std::vector<std::string> lines = recordsUpTo(10);
+    lines.insert(lines.end(), {"not a record", "at all", "sep", " 3 "});
     const Loaded r = load(fileText(lines));
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.table[4].kindName(), "Write text");
-    EXPECT_EQ(r.table[4].kind(), KindWriteText);
-    EXPECT_EQ(r.table[6].kindName(), "Nothing");
-    EXPECT_EQ(r.table[6].kind(), KindNothing);
-    const ActionTable before = filledTable();
-    EXPECT_EQ(r.table[5].kindName(), before[5].kindName());
-    EXPECT_EQ(r.table[5].x, before[5].x);
-    EXPECT_EQ(r.table[5].kind(), before[5].kind());
+    EXPECT_TRUE(r.shown.empty());
+    EXPECT_EQ(r.table[3].x, 1);
+    EXPECT_EQ(r.table[3].kindName(), "Write text");
+}
+
+// A file carries all ten slots or none: nothing of the table it replaces stays behind, so
+// the same file loaded over two different tables gives the same table.
+TEST(ActionFileLoad, AFileThatLoadsLeavesNothingOfTheTableBefore) {
+    const std::string bytes = fileText(recordsUpTo(10));
+    ActionTable other;
+    other.resetToDefaults();
+    const Loaded overFilled = load(bytes);
+    const Loaded overDefaults = load(bytes, other);
+    ASSERT_TRUE(overFilled.ok);
+    ASSERT_TRUE(overDefaults.ok);
+    EXPECT_EQ(overFilled.table, overDefaults.table);
+
+    // Once refused for its order, such a file changes neither.
+    const std::string jumping = fileText(replaced(recordsUpTo(10), 41, " 5 "));
+    EXPECT_FALSE(load(jumping).ok);
+    EXPECT_EQ(load(jumping).table, filledTable());
+    EXPECT_EQ(load(jumping, other).table, other);
 }
 
 TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
-    const Loaded r = load(fileText({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
-                                    "Write text", "  ", "-3", " -32768 ", "32767"}));
+    const Loaded r =
+        load(fileText(withLastRecord({"anything at all", "9", "\t-2147483648\t", "+15", "  7  ",
+                                      "Write text", "  ", "-3", " -32768 ", "32767"})));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.table[9].x, -2147483648);
     EXPECT_EQ(r.table[9].y, 15);
@@ -249,7 +264,7 @@ TEST(ActionFileLoad, NumberLinesMayCarryBlanksAndAnyValueOfTheirWidth) {
 }
 
 TEST(ActionFileLoad, KindNamesAreTakenWholeAndMatchedExactly) {
-    const Loaded r = load(fileText(records({record(" 9 ", " 1 ", "Left Click ", "")})));
+    const Loaded r = load(fileText(withLastRecord(record(" 9 ", " 1 ", "Left Click ", ""))));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.table[9].kindName(), "Left Click ");
     EXPECT_EQ(r.table[9].kind(), KindNone);

@@ -143,7 +143,7 @@ TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
     };
     for (const auto& c : cases) {
         const fs::path file = folder / "one.vtl";
-        writeBytes(file, fileText(records({record(" 9 ", " 1 ", "Write text", c.bytes)})));
+        writeBytes(file, fileText(withLastRecord(record(" 9 ", " 1 ", "Write text", c.bytes))));
         ActionTable table = defaultTable();
         ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
         EXPECT_EQ(table[9].text, c.text);

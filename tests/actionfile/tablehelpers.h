@@ -92,3 +92,10 @@ inline std::vector<std::string> recordsUpTo(int count) {
     }
     return out;
 }
+
+// A whole file's records: slots 0..8 as recordsUpTo makes them, then the given one for 9.
+inline std::vector<std::string> withLastRecord(const std::vector<std::string>& last) {
+    std::vector<std::string> out = recordsUpTo(9);
+    out.insert(out.end(), last.begin(), last.end());
+    return out;
+}

@@ -278,6 +278,8 @@ TEST_F(Editor, TextFieldsHoldNoControlCharacterButTab) {
         {textField, "ab", 1, "x\x1b[2Jy", "ax[2Jyb", 6},
         {textField, "", 0, "tab\tkept\x7f", "tab\tkept", 8},
         {textField, "end", 3, "\x01\x02\x03", "end", 3},
+        // The C1 controls, which no file carries either.
+        {textField, "", 0, "c1\x80\x9b\x9f|", "c1|", 3},
         {kindBox->lineEdit(), "", 0, "Left\x08 Click", "Left Click", 10},
     };
     for (const auto& c : cases) {
