@@ -106,6 +106,14 @@ std::int16_t clampTo16(std::int32_t value) {
     return static_cast<std::int16_t>(value);
 }
 
+std::int32_t clampTo32(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
 std::string plainDecimal(std::int64_t value) {
     return std::to_string(value);
 }

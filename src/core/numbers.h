@@ -20,6 +20,7 @@ FieldNumber readNumber(std::string_view text);
 std::int32_t roundTo32(double value);
 std::int16_t roundTo16(double value);
 std::int16_t clampTo16(std::int32_t value);
+std::int32_t clampTo32(std::int64_t value);
 
 // A field's text as a stored number: no number reads 0.
 inline std::int32_t fieldValue32(std::string_view text) {

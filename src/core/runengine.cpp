@@ -180,9 +180,10 @@ void RunEngine::trembleStep() {
     const int a = m_state.trembleAmp;
     const double r1 = m_random.next();
     const double r2 = m_random.next();
-    const auto ox = static_cast<std::int32_t>(std::floor(r1 * (2 * a + 1))) - a;
-    const auto oy = static_cast<std::int32_t>(std::floor(r2 * (2 * a + 1))) - a;
-    m_desktop.movePointer({p.x + ox, p.y + oy});
+    const auto ox = static_cast<std::int64_t>(std::floor(r1 * (2 * a + 1))) - a;
+    const auto oy = static_cast<std::int64_t>(std::floor(r2 * (2 * a + 1))) - a;
+    // Near the ends of the 32-bit range the sum would wrap to the far side of the screen.
+    m_desktop.movePointer({clampTo32(p.x + ox), clampTo32(p.y + oy)});
 }
 
 } // namespace vantorello

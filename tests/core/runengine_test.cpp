@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/runengine.h"
 #include "support/fixedrandom.h"
 #include "support/recordingdesktop.h"
@@ -249,6 +251,37 @@ TEST_F(Run, ALongTrembleNeverWandersFromTheSlot) {
             EXPECT_LE(std::abs(desktop.pointer.x - 640), 3) << tick;
             EXPECT_LE(std::abs(desktop.pointer.y - 512), 3) << tick;
         }
+    }
+}
+
+// At the ends of the 32-bit range a step past the end stays at that end, which the desktop
+// then puts on the screen's edge, never on the far side.
+TEST_F(Run, ATrembleAtTheEndsOfTheRangeStaysThere) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t x, y;
+        double random; // 0.999: +3 either way, 0.0: -3
+        const char* step;
+    } cases[] = {
+        {most, most, 0.999, "movePointer 2147483647 2147483647"},
+        {least, least, 0.0, "movePointer -2147483648 -2147483648"},
+        {most, least, 0.0, "movePointer 2147483644 -2147483648"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        activate(1, "Nothing", 2, c.x, c.y);
+        table[1].tremble = 1;
+        FixedRandom r{{c.random}};
+        RunEngine e{table, desktop, r};
+        e.setView(&view);
+        e.start();
+        desktop.clear();
+        e.tick(); // the action, then its first tremble step
+        e.tick(); // waiting, trembling
+        ASSERT_EQ(desktop.calls.size(), 3u);
+        EXPECT_EQ(desktop.calls[1], c.step);
+        EXPECT_EQ(desktop.calls[2], c.step);
     }
 }
 
