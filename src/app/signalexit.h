@@ -1,15 +1,17 @@
-// SIGTERM, SIGINT and SIGHUP end the program the way File > Exit does, through its event
-// loop, so that everything it holds on the desktop (borrowed keys, grabs, the start/stop key)
-// is given back on the way out. The handler only writes the signal's number into a pipe;
-// the event loop watches the other end.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program the way File > Exit does, through its
+// event loop, so that everything it holds on the desktop (borrowed keys, Caps Lock, grabs,
+// the start/stop key) is given back on the way out. The handler only writes the signal's
+// number into a pipe; the event loop watches the other end. A signal that was ignored when
+// the program started (nohup) stays ignored.
 #pragma once
 
 namespace vantorello {
 
 class SignalExit {
   public:
-    // Installs the handlers. A second signal while the first is being handled ends the
-    // program at once, as the signal would have.
+    // Installs the handlers. A second signal while the first one's end is under way changes
+    // nothing, unless that end has taken seconds (a stuck program): then it ends the program
+    // at once, as the signal would have.
     SignalExit();
     ~SignalExit();
     SignalExit(const SignalExit&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,19 +11,36 @@ namespace vantorello {
 
 namespace {
 
-constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// How long the end that the first signal began may take before a later signal ends the
+// program at once: the giving back of keys takes milliseconds, so a program still not ended
+// after this is stuck.
+constexpr std::time_t stuckSeconds = 3;
 
 volatile std::sig_atomic_t pending = 0;
+// When the first signal came, in whole seconds of the monotonic clock.
+volatile std::sig_atomic_t pendingSince = 0;
 int writeFd = -1;
+
+std::time_t monotonicSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now); // async-signal-safe
+    return now.tv_sec;
+}
 
 void onSignal(int signo) {
     if (pending != 0) {
-        // Asked twice: the program may be stuck on its way out.
+        // A second signal while the first one's end gives the keys back: that end finishes
+        // what it began. Only when it seems stuck does the signal end the program at once.
+        if (monotonicSeconds() - pendingSince < stuckSeconds)
+            return;
         std::signal(signo, SIG_DFL);
         std::raise(signo);
         return;
     }
     pending = signo;
+    pendingSince = static_cast<std::sig_atomic_t>(monotonicSeconds());
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signo);
     [[maybe_unused]] const ssize_t n = ::write(writeFd, &byte, 1);
@@ -50,8 +68,13 @@ SignalExit::SignalExit() {
     for (int signo : handled)
         sigaddset(&action.sa_mask, signo);
     action.sa_flags = SA_RESTART;
-    for (int signo : handled)
+    for (int signo : handled) {
+        // A signal the starter set to be ignored (nohup, a shell's background job) stays so.
+        struct sigaction before {};
+        if (::sigaction(signo, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signo, &action, nullptr);
+    }
 }
 
 SignalExit::~SignalExit() {

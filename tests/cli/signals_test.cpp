@@ -1,6 +1,8 @@
-// SIGTERM, SIGINT and SIGHUP in the middle of a text of characters that have no key: the
-// program ends through its event loop, so the keycodes it borrowed are given back, F6 is
-// free for another client, and the sender still sees the signal end the program.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT in the middle of a text of characters that have no
+// key: the program ends through its event loop, so the keycodes it borrowed are given back,
+// Caps Lock is on again, F6 is free for another client, and the sender still sees the signal
+// end the program; a second signal soon after the first changes none of it. A signal the
+// starter set to be ignored stays ignored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "spawned.h"
@@ -16,6 +19,8 @@
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
 #include "support/xobserver.h"
+#include "support/xwindow.h"
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 using namespace vantorello;
@@ -102,9 +107,41 @@ bool f6Free(Display* dpy) {
     return !refused;
 }
 
+bool capsLocked(Display* dpy) {
+    XkbStateRec state;
+    XkbGetState(dpy, XkbUseCoreKbd, &state);
+    return (state.locked_mods & LockMask) != 0;
+}
+
+void setCapsLock(Display* dpy, bool on) {
+    XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(dpy, False);
+}
+
+// The signal's default action, SIGQUIT's included, writes no core file of the program.
+void noCoreFiles() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// Waits until the program's text has begun: the first keyless character borrows a keycode.
+bool textBegun(const std::vector<KeySym>& mapping) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (keyboardMapping() == mapping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return keyboardMapping() != mapping;
+}
+
+struct Ending {
+    int signo;
+    int again;   // a second signal sent soon after the first, 0 for none
+    int afterMs; // how soon
+};
+
 } // namespace
 
 TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
+    noCoreFiles();
     XObserver receiver(600, 400, 300, 200);
     receiver.focus();
     Scratch scratch;
@@ -113,30 +150,65 @@ TEST(ProgramSignals, EachEndsTheProgramWithTheBorrowedKeysGivenBack) {
     ASSERT_FALSE(before.empty()) << "xmodmap gave nothing";
     const std::vector<KeySym> mapping = keyboardMapping();
 
-    for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signo));
+    const Ending endings[] = {
+        {SIGTERM, 0, 0},       {SIGINT, 0, 0},       {SIGHUP, 0, 0},        {SIGQUIT, 0, 0},
+        {SIGTERM, SIGTERM, 5}, {SIGINT, SIGINT, 12}, {SIGTERM, SIGINT, 20},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(std::string(strsignal(ending.signo)) +
+                     (ending.again ? std::string(", then ") + strsignal(ending.again) + " after " +
+                                         std::to_string(ending.afterMs) + " ms"
+                                   : std::string()));
         receiver.clear();
+        // The text turns Caps Lock off while it types; the end puts it back on.
+        setCapsLock(receiver.display(), true);
         Spawned p({{"--autostart", file}, inherit, inherit, inherit, {}});
         ASSERT_GT(p.pid(), 0);
-        // The first keyless character borrows a keycode: the text has begun.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (keyboardMapping() == mapping && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_NE(keyboardMapping(), mapping) << "the text never began";
+        ASSERT_TRUE(textBegun(mapping)) << "the text never began";
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const auto sent = std::chrono::steady_clock::now();
-        ::kill(p.pid(), signo);
+        ::kill(p.pid(), ending.signo);
+        if (ending.again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ending.afterMs));
+            ::kill(p.pid(), ending.again);
+        }
 
         const int status = p.wait(10000);
         ASSERT_NE(status, -1) << "the program did not end";
         // Within a character or so, not at the end of the text's two seconds.
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(),
                   1.0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending.signo) << status;
         const std::string after = xmodmapKeys();
         EXPECT_EQ(changedLines(before, after), "");
         if (after != before)
             restoreMapping(receiver.display(), mapping);
+        EXPECT_TRUE(capsLocked(receiver.display())) << "Caps Lock was left off";
+        setCapsLock(receiver.display(), false);
         EXPECT_TRUE(f6Free(receiver.display()));
     }
+}
+
+// nohup, or a shell that starts a job with SIGHUP ignored: the hang-up passes the program by
+// and the run goes on; SIGTERM still ends it the usual way.
+TEST(ProgramSignals, ASignalIgnoredAtStartStaysIgnored) {
+    XObserver receiver(600, 400, 300, 200);
+    Scratch scratch;
+    const std::string file = scratch.path("tick.vtl");
+    writeActionSet(file, {{1, "Nothing", 210, 230, 0, ""}, {2, "Nothing", 430, 470, 0, ""}});
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &previous), 0);
+    Spawned p({{"--autostart", file}, inherit, inherit, inherit, {}});
+    ::sigaction(SIGHUP, &previous, nullptr);
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_NE(waitWindow(receiver.display(), p.pid(), "Vantorello").id, 0u);
+
+    ::kill(p.pid(), SIGHUP);
+    EXPECT_EQ(p.wait(1500), -1) << "SIGHUP ended the program";
+    ::kill(p.pid(), SIGTERM);
+    const int status = p.wait(10000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
