@@ -1,5 +1,7 @@
 #include "statuslog.h"
 
+#include <cstring>
+
 #include "output/linewriter.h"
 
 namespace vantorello {
@@ -23,6 +25,11 @@ std::string droppedNotice(std::uint64_t lines) {
            " dropped: standard output was not being read\n";
 }
 
+std::string writeFailureNotice(int error) {
+    return std::string("vantorello: status lines cannot be written to standard output: ") +
+           std::strerror(error) + "\n";
+}
+
 StatusLog::StatusLog(std::FILE* out) {
     if (out)
         m_out = std::make_unique<LineWriter>(out);
@@ -31,8 +38,19 @@ StatusLog::StatusLog(std::FILE* out) {
 StatusLog::~StatusLog() {
     if (!m_out)
         return;
-    if (const std::uint64_t dropped = m_out->finish(patience))
+    const std::uint64_t dropped = m_out->finish(patience);
+    tellWriteFailure();
+    if (dropped)
         writeWithin(stderr, droppedNotice(dropped), patience);
+}
+
+void StatusLog::tellWriteFailure() {
+    if (m_failureTold)
+        return;
+    if (const int error = m_out->writeError()) {
+        m_failureTold = true;
+        writeWithin(stderr, writeFailureNotice(error), patience);
+    }
 }
 
 void StatusLog::shown(const std::string& text, bool running) {
@@ -40,8 +58,11 @@ void StatusLog::shown(const std::string& text, bool running) {
     if (running && !m_inRun)
         m_since = now;
     m_inRun = running;
-    if (m_out)
-        m_out->write(statusLine(now - m_since, text));
+    if (!m_out)
+        return;
+    // The line before this one may have found the output failing.
+    tellWriteFailure();
+    m_out->write(statusLine(now - m_since, text));
 }
 
 } // namespace vantorello

@@ -1,5 +1,6 @@
 #include "output/linewriter.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,7 @@ struct LineWriter::Shared {
     std::size_t queuedBytes = 0;
     bool writing = false; // a line is taken from the queue and not yet written
     bool broken = false;
+    int writeError = 0;
     bool ending = false;
     std::uint64_t dropped = 0;
 
@@ -46,11 +48,14 @@ struct LineWriter::Shared {
             lock.unlock();
             // False once the output is gone for good (a reader that closed its end, say).
             const bool ok = nativeFiles::writeAll(fd, line);
+            const int error = errno;
             lock.lock();
             writing = false;
             if (!ok) {
                 // Nobody will read any of it; the rest is not waited for.
                 broken = true;
+                if (error != EPIPE)
+                    writeError = error != 0 ? error : EIO;
                 queue.clear();
                 queuedBytes = 0;
             }
@@ -94,6 +99,11 @@ void LineWriter::write(std::string line) {
 std::uint64_t LineWriter::dropped() const {
     std::lock_guard lock(m_shared->mutex);
     return m_shared->dropped;
+}
+
+int LineWriter::writeError() const {
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->writeError;
 }
 
 std::uint64_t LineWriter::finish(std::chrono::milliseconds patience) {

@@ -1,6 +1,7 @@
 // Lines for an output that may stall: a pipe nobody reads, a terminal on hold. The caller
 // never waits for the reader; a thread of the writer's own does the writing, and what the
-// reader has not taken once a bound is queued is dropped and counted.
+// reader has not taken once a bound is queued is dropped and counted. An output that fails
+// ends the writing; why is kept for the caller to say.
 #pragma once
 
 #include <chrono>
@@ -29,6 +30,11 @@ class LineWriter {
 
     // Lines dropped so far.
     std::uint64_t dropped() const;
+
+    // The error (an errno value) that ended the writing, 0 while none has: a full disk, a
+    // device that takes nothing. A reader that went away (EPIPE) is not an error to report:
+    // it chose not to read on.
+    int writeError() const;
 
     // Waits up to `patience` for the queue to be written, then gives up on what is left;
     // returns every line dropped, the ones given up included. Nothing is queued after it.

@@ -3,6 +3,7 @@
 // gone away costs nothing either.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -139,6 +140,30 @@ TEST(LineWriter, TheEndWaitsForAStalledReaderOnlyAsLongAsItWasAsked) {
     EXPECT_LT(took, 1.0);
     w.write(line(11)); // after the end: neither queued nor counted
     EXPECT_EQ(w.dropped(), 10u);
+}
+
+// A device that takes nothing ends the writing with its reason; a reader that left does not
+// count as a failure to report.
+TEST(LineWriter, AnOutputThatFailsKeepsWhy) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    {
+        LineWriter w(full);
+        EXPECT_EQ(w.writeError(), 0);
+        w.write(line(1));
+        w.finish(std::chrono::milliseconds(2000));
+        EXPECT_EQ(w.writeError(), ENOSPC);
+    }
+    ::close(full);
+
+    Pipe p;
+    ::close(p.read);
+    p.read = -1;
+    LineWriter w(p.write);
+    w.write(line(1));
+    w.finish(std::chrono::milliseconds(2000));
+    EXPECT_EQ(w.writeError(), 0);
 }
 
 TEST(LineWriter, AReaderThatWentAwayCostsNothing) {
