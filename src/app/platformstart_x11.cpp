@@ -2,6 +2,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/sessiontype.h"
 #include "mainwindow/commandline.h"
@@ -26,6 +31,45 @@ void surviveLostReader() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+
+// Whether a compositor listens where a Wayland client would look for it.
+bool compositorAnswers(const std::string& path) {
+    // A socket handed over by the compositor itself is there by definition.
+    if (const char* handed = std::getenv("WAYLAND_SOCKET"); handed && *handed)
+        return true;
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+// Qt ends the program with an abort when the only platform asked for cannot start; where
+// that is Wayland without a compositor, the reason in words instead.
+std::string unreachableWayland() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!namesOnlyWayland(platform))
+        return {};
+    const std::string path =
+        waylandSocketPath(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+    if (compositorAnswers(path))
+        return {};
+    return std::string("QT_QPA_PLATFORM is \"") + platform +
+           "\", but no Wayland compositor answers" +
+           (path.empty() ? std::string(" (XDG_RUNTIME_DIR is not set)") : " at \"" + path + "\"") +
+           "; start the program in a Wayland session, or set QT_QPA_PLATFORM=xcb";
+}
+
+} // namespace
+
 const char* windowDisplay(int argc, char** argv) {
     return toolkitDisplay(argc, argv);
 }
@@ -48,6 +92,10 @@ ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
         why = wayland->error();
     }
 #endif
+    if (const std::string unreachable = unreachableWayland(); !unreachable.empty()) {
+        chosen.error = unreachable;
+        return chosen;
+    }
     const SessionChoice session = prepareSession(err, false, why);
     if (session.warnX11)
         chosen.notice = "Wayland here: input reaches X11 applications only";

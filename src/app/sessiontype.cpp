@@ -1,5 +1,6 @@
 #include "app/sessiontype.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,35 @@ bool isset(const char* value) {
 std::string x11OnlyNotice(const std::string& why) {
     return (why.empty() ? std::string("on this Wayland session") : why) +
            ": input reaches only X11 applications (through XWayland)";
+}
+
+bool namesOnlyWayland(const char* qpaPlatform) {
+    if (!isset(qpaPlatform))
+        return false;
+    const std::string list = qpaPlatform;
+    std::size_t at = 0;
+    bool any = false;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(';', at), list.size());
+        const std::string entry = list.substr(at, end - at);
+        const std::string name = entry.substr(0, entry.find(':'));
+        if (!name.empty()) {
+            if (name.rfind("wayland", 0) != 0)
+                return false;
+            any = true;
+        }
+        at = end + 1;
+    }
+    return any;
+}
+
+std::string waylandSocketPath(const char* waylandDisplay, const char* runtimeDir) {
+    const std::string name = isset(waylandDisplay) ? waylandDisplay : "wayland-0";
+    if (name.front() == '/')
+        return name;
+    if (!isset(runtimeDir))
+        return {};
+    return std::string(runtimeDir) + "/" + name;
 }
 
 bool isWaylandSession(const char* waylandDisplay, const char* sessionType) {

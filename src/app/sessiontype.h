@@ -28,6 +28,14 @@ SessionChoice chooseSession(const char* waylandDisplay, const char* sessionType,
 SessionChoice prepareSession(std::FILE* err = stderr, bool waylandInput = false,
                              const std::string& why = {});
 
+// Whether the platform list (QT_QPA_PLATFORM: "wayland", "wayland;xcb", "xcb:option") names
+// Wayland platforms only, so that Qt has nothing to fall back on without a compositor.
+bool namesOnlyWayland(const char* qpaPlatform);
+
+// Where a Wayland client looks for its compositor: WAYLAND_DISPLAY (default "wayland-0")
+// in XDG_RUNTIME_DIR unless it is a path itself; empty when it cannot know.
+std::string waylandSocketPath(const char* waylandDisplay, const char* runtimeDir);
+
 // "WHY: input reaches only X11 applications (through XWayland)", for standard error (with
 // the program's name in front) and the status line.
 std::string x11OnlyNotice(const std::string& why);

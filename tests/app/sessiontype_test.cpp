@@ -106,5 +106,31 @@ TEST(SessionType, X11SessionIsLeftAlone) {
     EXPECT_EQ(qpaPlatform(), "(unset)");
 }
 
+// Qt has nothing to fall back on when every platform named is a Wayland one.
+TEST(SessionType, PlatformListsThatNameOnlyWayland) {
+    const struct {
+        const char* list;
+        bool onlyWayland;
+    } cases[] = {
+        {nullptr, false},         {"", false},
+        {"wayland", true},        {"wayland-egl", true},
+        {"wayland:option", true}, {"wayland;wayland-egl", true},
+        {"wayland;xcb", false},   {"xcb;wayland", false},
+        {"xcb", false},           {"offscreen", false},
+        {";wayland;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "(unset)");
+        EXPECT_EQ(namesOnlyWayland(c.list), c.onlyWayland);
+    }
+}
+
+TEST(SessionType, WhereAWaylandClientLooksForItsCompositor) {
+    EXPECT_EQ(waylandSocketPath(nullptr, "/run/user/1000"), "/run/user/1000/wayland-0");
+    EXPECT_EQ(waylandSocketPath("wayland-1", "/run/user/1000"), "/run/user/1000/wayland-1");
+    EXPECT_EQ(waylandSocketPath("/tmp/w/sock", nullptr), "/tmp/w/sock");
+    EXPECT_EQ(waylandSocketPath("wayland-1", nullptr), "");
+}
+
 } // namespace
 } // namespace vantorello

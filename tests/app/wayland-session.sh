@@ -52,6 +52,27 @@ fi
 stop
 [ "$(count "$work/kept.err")" = 1 ] || fail "notice not printed exactly once: $(cat "$work/kept.err")"
 
+# Wayland asked for by name where no compositor answers: Qt would abort; the program says
+# what is missing and exits 1, whether or not the session is a Wayland one.
+for asked in "WAYLAND_DISPLAY=vantorello-test-none" "XDG_SESSION_TYPE=x11"; do
+    run forced XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=wayland "$asked"
+    ended=""
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || { ended=1; break; }
+        sleep 0.1
+    done
+    if [ -z "$ended" ]; then
+        fail "still running with QT_QPA_PLATFORM=wayland and no compositor ($asked)"
+        stop
+        continue
+    fi
+    wait "$pid"
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status, not 1, with QT_QPA_PLATFORM=wayland ($asked)"
+    grep -q -F 'vantorello: QT_QPA_PLATFORM is "wayland", but no Wayland compositor answers at' \
+        "$work/forced.err" || fail "no word of the missing compositor ($asked): $(cat "$work/forced.err")"
+done
+
 # An X11 session: no notice at all.
 run plain XDG_SESSION_TYPE=x11
 if ! timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
