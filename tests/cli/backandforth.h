@@ -1,6 +1,7 @@
 // A run that shows from outside that it goes on: slots 1 and 2 active, "Nothing" at two
 // places, no wait, so the pointer goes back and forth once a second for as long as the
-// run goes, on whichever display the program's desktop opened.
+// run goes, on whichever display the program's desktop opened. Waits end on what they wait
+// for, not at a fixed time, so that a machine under load only makes them take longer.
 #pragma once
 
 #include <chrono>
@@ -52,6 +53,30 @@ inline int switches(Display* dpy, int ms, int enough = 1000) {
     }
     return count;
 }
+
+// Whether the pointer holds still for ms on end, looking no longer than withinMs: a run
+// moves it every second, so a stopped run does, however late the program got to the stop.
+inline bool heldStill(Display* dpy, int ms, int withinMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(withinMs);
+    Place last = pointer(dpy);
+    auto since = Clock::now();
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const Place now = pointer(dpy);
+        if (!(now == last)) {
+            last = now;
+            since = Clock::now();
+        } else if (Clock::now() - since >= std::chrono::milliseconds(ms)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Generous: a run's first switches come about 2 and 3 s after the program starts, later on
+// a machine under load, and the wait ends as soon as they have come.
+inline constexpr int runDeadlineMs = 20000;
 
 // The pointer away from both places.
 inline void park(Display* dpy) {

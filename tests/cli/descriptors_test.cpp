@@ -1,6 +1,6 @@
 // The program started as scripts and careless users start it: standard descriptors closed,
-// a --verbose reader that never reads, --help into a full device. None of them may hang the
-// window or pass for success.
+// a --verbose reader that never reads, --help and --verbose into a full device. None of them
+// may hang the window or pass for success.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST(ProgramDescriptors, ClosedStandardDescriptorsAreTheNullDeviceAndTheRunGoesO
         park(x.dpy);
         Spawned p(c.launch);
         ASSERT_GT(p.pid(), 0);
-        EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run did not go on";
+        EXPECT_GE(switches(x.dpy, runDeadlineMs, 2), 2) << "the run did not go on";
         for (int fd : c.closedFds)
             EXPECT_EQ(p.descriptor(fd), "/dev/null") << "descriptor " << fd;
         ::kill(p.pid(), SIGTERM);
@@ -136,13 +136,12 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     out.closeWrite();
     err.closeWrite();
     ASSERT_GT(p.pid(), 0);
-    EXPECT_GE(switches(x.dpy, 4500, 2), 2) << "the run waited for the reader";
+    EXPECT_GE(switches(x.dpy, runDeadlineMs, 2), 2) << "the run waited for the reader";
 
     // F6 stops the run: the pointer stays where it is.
     key(x.dpy, "F6", true);
     key(x.dpy, "F6", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(switches(x.dpy, 2200), 0) << "F6 did not stop the run";
+    EXPECT_TRUE(heldStill(x.dpy, 2200, runDeadlineMs)) << "F6 did not stop the run";
 
     const auto asked = std::chrono::steady_clock::now();
     ::kill(p.pid(), SIGTERM);
@@ -152,4 +151,30 @@ TEST(ProgramDescriptors, AVerboseReaderThatNeverReadsHoldsUpNeitherTheRunNorF6No
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     const std::string said = readFor(err.read, 1000);
     EXPECT_NE(said.find(" dropped: standard output was not being read"), std::string::npos) << said;
+}
+
+// The lines are lost from the first, and the user hears so once, while the run goes on.
+TEST(ProgramDescriptors, VerboseIntoAFullDeviceSaysSoOnceAndTheRunGoesOn) {
+    XConnection x;
+    ASSERT_NE(x.dpy, nullptr);
+    QTemporaryDir dir;
+    const std::string file = backAndForth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
+    park(x.dpy);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    Pipe err;
+    Spawned p({{"--verbose", "--autostart", file}, inherit, full, err.write, {}});
+    ::close(full);
+    err.closeWrite();
+    ASSERT_GT(p.pid(), 0);
+    EXPECT_GE(switches(x.dpy, runDeadlineMs, 3), 3) << "the run did not go on";
+    // Said as the next line came, not only at the end.
+    std::string said = readFor(err.read, 500);
+    const std::string notice =
+        "vantorello: status lines cannot be written to standard output: No space left on device\n";
+    EXPECT_NE(said.find(notice), std::string::npos) << said;
+    ::kill(p.pid(), SIGTERM);
+    EXPECT_NE(p.wait(10000), -1);
+    said += readFor(err.read, 1000);
+    EXPECT_EQ(said.find(notice), said.rfind(notice)) << "said more than once: " << said;
 }

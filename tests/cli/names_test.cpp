@@ -97,7 +97,7 @@ TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
         park(dpy);
         Spawned p({{"--autostart", name}, inherit, inherit, inherit, {}});
         ASSERT_GT(p.pid(), 0);
-        EXPECT_GE(switches(dpy, 3500, 2), 2) << "the file was not loaded and run";
+        EXPECT_GE(switches(dpy, runDeadlineMs, 2), 2) << "the file was not loaded and run";
         EXPECT_EQ(waitWindow(dpy, p.pid(), "Text Editor", 10).id, 0u) << "a failure was shown";
         ::kill(p.pid(), SIGTERM);
         EXPECT_NE(p.wait(5000), -1);
@@ -117,14 +117,15 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
     ASSERT_GT(p.pid(), 0);
     ASSERT_NE(waitWindow(other.display(), p.pid(), "Vantorello").id, 0u);
-    EXPECT_GE(switches(other.display(), 3500, 2), 2) << "the run did not move the window's pointer";
+    EXPECT_GE(switches(other.display(), runDeadlineMs, 2), 2)
+        << "the run did not move the window's pointer";
     EXPECT_EQ(pointer(own), (Place{5, 5})) << "the run moved $DISPLAY's pointer";
 
     // F6 on the window's display stops the run.
     key(other.display(), "F6", true);
     key(other.display(), "F6", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(switches(other.display(), 2200), 0) << "F6 on the window's display did nothing";
+    EXPECT_TRUE(heldStill(other.display(), 2200, runDeadlineMs))
+        << "F6 on the window's display did nothing";
     ::kill(p.pid(), SIGTERM);
     EXPECT_NE(p.wait(5000), -1);
 }
