@@ -11,8 +11,10 @@ BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
                  libgtest-dev libgmock-dev xvfb xterm xauth imagemagick x11-utils xdg-utils \
                  fonts-liberation2 fonts-dejavu-core libwayland-dev wayland-protocols \
                  libxkbcommon-dev qt6-wayland
-# The Windows program: MinGW-w64 with the posix thread model, and what builds Qt for it.
-WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip
+# The Windows program: MinGW-w64 with the posix thread model, and what builds Qt for it;
+# NSIS for the installer, xz for the archive of Qt's source.
+WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip nsis \
+                   xz-utils
 TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox sway grim weston \
                 x11-xserver-utils x11-xkb-utils desktop-file-utils clang-14 clang-format-14 \
                 libclang-rt-14-dev clang-tidy-14 lintian \
@@ -58,10 +60,13 @@ bench: test-deps
 	@$(MAKE) --no-print-directory build
 	@tools/bench.sh $(BUILD)
 
-# make windows   build-win32/vantorello-VERSION-windows-x64.zip; builds Qt for Windows once
+# make windows   build-win32/vantorello-VERSION-windows-x64.zip, the installer beside it
+# (-setup.exe) and the source of the Qt they ship (-qt-source.tar.xz); builds Qt once
 windows: windows-deps
 	@tools/build-windows.sh build-win32 >/dev/null
 	@tools/package-windows.sh build-win32 "$$(tools/build-qt-windows.sh --path)"
+	@tools/installer-windows.sh build-win32
+	@tools/qt-source-windows.sh build-win32 "$$(tools/build-qt-windows.sh --path)"
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -22,6 +22,7 @@ fi
 
 qt=$("$here/build-windows.sh" "$build") || exit 1
 "$here/package-windows.sh" "$build" "$qt" >/dev/null || exit 1
+"$here/installer-windows.sh" "$build" >/dev/null || exit 1
 
 # One prefix for the whole run: creating it costs seconds, every later start reuses it.
 tmp=$(mktemp -d /tmp/vantorello-wine.XXXXXX)

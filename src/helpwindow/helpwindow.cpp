@@ -37,13 +37,14 @@ QPushButton* makeButton(QWidget* window, const char* name, const QString& captio
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
     // A dialog of its parent's, so the window manager keeps it above the parent, also when
-    // the parent stays on top.
-    : QWidget(parent, Qt::Dialog), m_desktop(desktop) {
+    // the parent stays on top; on Windows with the thin border of a fixed-size dialog.
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_desktop(desktop) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
     setFont(msSansSerif(8.25));
-    resize(twipsRect(*this, 0, 0, 4740, 6165).size());
+    // Its size is its layout's: nothing to gain from a larger window, and no maximise box.
+    setFixedSize(twipsRect(*this, 0, 0, 4740, 6165).size());
 
     // The labels serve help and about alike, so their names say their place, and what they
     // show is read as their value.

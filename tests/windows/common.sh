@@ -7,6 +7,7 @@ absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 program=$(absolute "$1")
 targets=$(absolute "$2")
 automationroot=$(dirname "$targets")/windows_automationroot.exe
+windowframe=$(dirname "$targets")/windows_windowframe.exe
 work=$(mktemp -d /tmp/vantorello-wintest.XXXXXX)
 pids=""
 status=0

@@ -31,6 +31,9 @@ for item in "h Help helpWindow" "a About helpWindow"; do
     xdotool key "$1"
     waitfor 30 "the window \"$2\"" haswindow "$2" || { status=1; continue; }
     centred "$2"
+    # Its size is fixed: no maximise box, no border that resizes it.
+    frame=$(wine "$windowframe" "$2" 2>/dev/null | tr -d '\r' | tr '\n' ' ')
+    [ "$frame" = "fixed " ] || fail "the frame of \"$2\" offers: $frame"
     seen=$(automation "$2")
     [ "$seen" = "$2 mainWindow.$3 " ] || fail "UI Automation says \"$seen\" of \"$2\""
     if [ "$2" = About ]; then
