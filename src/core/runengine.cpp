@@ -21,6 +21,7 @@ std::string waitingText(std::int16_t seconds) {
 
 void RunEngine::start() {
     m_state.running = true;
+    m_refusalSaid = false;
     m_state.waitLeft = 0;
     if (m_view) {
         m_view->setStartCaption(stopCaption);
@@ -86,6 +87,7 @@ void RunEngine::tick() {
             m_text->finish();
             m_text.reset();
         }
+        noteRefusal();
     } else {
         countdown();
     }
@@ -96,6 +98,7 @@ void RunEngine::typeNextCharacter() {
     if (!m_text)
         return;
     m_text->step();
+    noteRefusal();
     if (!m_text->finished() && m_view && m_view->continueText())
         return;
     m_text->finish();
@@ -112,6 +115,15 @@ void RunEngine::afterText() {
     if (m_view)
         m_view->setRunTimer(1000);
     tick();
+}
+
+void RunEngine::noteRefusal() {
+    const std::string why = m_desktop.takeRefusal();
+    if (why.empty() || m_refusalSaid)
+        return;
+    m_refusalSaid = true;
+    if (m_view)
+        m_view->setStatus(why);
 }
 
 void RunEngine::endText() {

@@ -87,6 +87,8 @@ class RunEngine {
     // After the text: its tick's tremble, and a tick that fell due meanwhile.
     void afterText();
     void endText();
+    // The first refusal of the run's input on the status line; later ones say nothing new.
+    void noteRefusal();
 
     ActionTable& m_table;
     Desktop& m_desktop;
@@ -95,6 +97,7 @@ class RunEngine {
     RunState m_state;
     std::unique_ptr<TextInProgress> m_text;
     bool m_tickDuringText = false;
+    bool m_refusalSaid = false;
 };
 
 } // namespace vantorello

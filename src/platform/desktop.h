@@ -73,6 +73,10 @@ class Desktop {
     virtual void beginText() {}
     virtual void endText() {}
     virtual void pause(std::uint32_t milliseconds) = 0;
+    // Why input sent since the last ask did not arrive, where the desktop knows that it was
+    // refused (Windows refuses input to windows of programs with higher rights); empty when
+    // nothing was. Asking forgets it.
+    virtual std::string takeRefusal() { return {}; }
 
     // The next press of the left, right or middle button anywhere on the screen goes to the
     // listener's capturedPress instead of the window under the pointer, and so does its

@@ -381,3 +381,26 @@ TEST_F(SteppedText, AnEngineGoneMidTextEndsIt) {
     EXPECT_EQ(desktop.calls,
               (Calls{"movePointer 5 6", "beginText", "typeCharacter 97", "pause 10", "endText"}));
 }
+
+// Input the desktop refused (Windows, for a window of a program with higher rights) is said
+// on the status line after the action that met it, once in each run.
+TEST_F(Run, ARefusedInputIsSaidOncePerRun) {
+    activate(1, "Left Click", 0, 20, 21);
+    desktop.refusal = "refused";
+    engine.start();
+    EXPECT_EQ(ticks(3),
+              (Calls{"Doing action :  1 : Left Click", "refused", "Doing action :  1 : Left Click",
+                     "Doing action :  1 : Left Click"}));
+    engine.stop();
+    engine.start();
+    EXPECT_EQ(ticks(1), (Calls{"Doing action :  1 : Left Click", "refused"}));
+}
+
+TEST_F(SteppedText, ARefusedCharacterIsSaidOnce) {
+    desktop.refusal = "refused";
+    stepping.statuses.clear();
+    engine.timerTick();
+    for (int i = 0; i < 3; ++i)
+        engine.typeNextCharacter();
+    EXPECT_EQ(stepping.statuses, (Calls{"Doing action :  1 : Write text", "refused"}));
+}

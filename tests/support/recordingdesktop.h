@@ -34,6 +34,7 @@ class RecordingDesktop : public Desktop {
     Point pointer; // where pointerPosition finds the pointer; movePointer moves it
     bool captureFails = false;
     bool hotkeyFails = false; // another program holds F6
+    std::string refusal;      // what takeRefusal() answers, every time it is asked
     DesktopListener* listener = nullptr;
 
     bool pointerPosition(Point& where) override;
@@ -43,6 +44,7 @@ class RecordingDesktop : public Desktop {
     void beginText() override;
     void endText() override;
     void pause(std::uint32_t milliseconds) override;
+    std::string takeRefusal() override { return refusal; }
     bool captureNextPress(WindowHandle window) override;
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "keystrokes.h"
+#include "mouseclicks.h"
+#include "timerresolution.h"
 
 #ifndef MOD_NOREPEAT
 #define MOD_NOREPEAT 0x4000
@@ -25,6 +27,8 @@ constexpr UINT capturedMessage = WM_APP + 1; // wParam: the MouseButton pressed
 constexpr UINT releasedMessage = WM_APP + 2; // the captured press's release has been swallowed
 constexpr int hotkeyId = 1;
 constexpr const wchar_t* className = L"VantorelloDesktopEvents";
+constexpr const char* refusedText =
+    "Windows refused the input (the window under the pointer runs as administrator)";
 
 } // namespace
 
@@ -35,9 +39,13 @@ struct Win32Desktop::State {
     UINT swallowUp = 0; // the release of the captured press, still to come
     bool hotkey = false;
     bool fineTimer = false;
-    bool capsReleased = false; // Caps Lock was on when the text began and is off until it ends
+    bool capsReleased = false;     // Caps Lock was on when the text began and is off until it ends
+    bool refused = false;          // Windows did not take some input since the last takeRefusal()
+    POINT capturedAt{};            // where the captured press happened, as the hook saw it
+    bool reportingCapture = false; // inside the listener's capturedPress
     DesktopListener* listener = nullptr;
 
+    bool ensureWindow();
     void unhook();
     static LRESULT CALLBACK mouseHook(int code, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -89,9 +97,11 @@ LRESULT CALLBACK Win32Desktop::State::mouseHook(int code, WPARAM wparam, LPARAM 
         }
         if (s->armed && buttonDown(wparam, button, up)) {
             // Reported through the message loop, not from inside the hook: the listener may
-            // take its time, and a low-level hook that takes too long is skipped.
+            // take its time, and a low-level hook that takes too long is skipped. The place
+            // is the press's own: the pointer may have moved on by the time it is read.
             s->armed = false;
             s->swallowUp = up;
+            s->capturedAt = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam)->pt;
             PostMessageW(s->window, capturedMessage, static_cast<WPARAM>(button), 0);
             return 1;
         }
@@ -105,8 +115,11 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
     if (s) {
         switch (msg) {
         case capturedMessage:
-            if (s->listener)
+            if (s->listener) {
+                s->reportingCapture = true;
                 s->listener->capturedPress(static_cast<MouseButton>(wparam));
+                s->reportingCapture = false;
+            }
             return 0;
         case releasedMessage:
             if (!s->armed && s->swallowUp == 0)
@@ -124,6 +137,15 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
 }
 
 Win32Desktop::Win32Desktop() : m_state(std::make_unique<State>()) {
+    // The 1 ms timer that typing asks for holds also while the window is hidden or covered.
+    win32::keepTimerResolutionWhenHidden(win32::systemSetProcessInformation());
+}
+
+// The message window is made at its first use, by then after the toolkit has set the
+// process's DPI awareness: no window may exist before that.
+bool Win32Desktop::State::ensureWindow() {
+    if (window)
+        return true;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -131,11 +153,11 @@ Win32Desktop::Win32Desktop() : m_state(std::make_unique<State>()) {
     wc.hInstance = instance;
     wc.lpszClassName = className;
     RegisterClassExW(&wc); // fails harmlessly when a second desktop registers it again
-    m_state->window =
+    window =
         CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    if (m_state->window)
-        SetWindowLongPtrW(m_state->window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(m_state.get()));
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return window != nullptr;
 }
 
 Win32Desktop::~Win32Desktop() {
@@ -149,8 +171,8 @@ Win32Desktop::~Win32Desktop() {
 }
 
 bool Win32Desktop::pointerPosition(Point& where) {
-    POINT pt{};
-    if (!::GetCursorPos(&pt))
+    POINT pt = m_state->capturedAt;
+    if (!m_state->reportingCapture && !::GetCursorPos(&pt))
         return false;
     where = {static_cast<std::int32_t>(pt.x), static_cast<std::int32_t>(pt.y)};
     return true;
@@ -170,17 +192,22 @@ bool Win32Desktop::movePointer(Point where) {
 }
 
 void Win32Desktop::click(MouseButton button) {
-    DWORD flags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
-    if (button == MouseButton::Right)
-        flags = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP;
-    else if (button == MouseButton::Middle)
-        flags = MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP;
-    ::mouse_event(flags, 0, 0, 0, 0);
+    win32::MouseCalls user32;
+    if (!win32::clickButton(user32, button))
+        m_state->refused = true;
 }
 
 void Win32Desktop::typeCharacter(char32_t character) {
     win32::KeyboardCalls user32;
-    win32::typeCharacter(user32, character);
+    if (!win32::typeCharacter(user32, character))
+        m_state->refused = true;
+}
+
+std::string Win32Desktop::takeRefusal() {
+    if (!m_state->refused)
+        return {};
+    m_state->refused = false;
+    return refusedText;
 }
 
 void Win32Desktop::pause(std::uint32_t milliseconds) {
@@ -190,6 +217,8 @@ void Win32Desktop::pause(std::uint32_t milliseconds) {
 bool Win32Desktop::captureNextPress(WindowHandle window) {
     State& s = *m_state;
     if (hooked && hooked != &s)
+        return false;
+    if (!s.ensureWindow())
         return false;
     if (!s.hook) {
         s.hook = SetWindowsHookExW(WH_MOUSE_LL, &State::mouseHook, GetModuleHandleW(nullptr), 0);
@@ -262,7 +291,7 @@ void Win32Desktop::endText() {
 
 bool Win32Desktop::claimHotkey(WindowHandle) {
     State& s = *m_state;
-    if (!s.hotkey && s.window)
+    if (!s.hotkey && s.ensureWindow())
         s.hotkey = RegisterHotKey(s.window, hotkeyId, MOD_NOREPEAT, VK_F6);
     return s.hotkey;
 }

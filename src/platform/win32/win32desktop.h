@@ -19,9 +19,13 @@ class Win32Desktop : public Desktop {
 
     bool pointerPosition(Point& where) override;
     bool movePointer(Point where) override;
+    // Through SendInput, with the buttons as the user's settings have them (mouseclicks.h).
     void click(MouseButton button) override;
-    // The layout's key through keybd_event, or Unicode input (see keystrokes.h).
+    // The receiving layout's key, or Unicode input (see keystrokes.h).
     void typeCharacter(char32_t character) override;
+    // Input that Windows refused, as user interface privilege isolation does for a window of
+    // a program that runs as administrator.
+    std::string takeRefusal() override;
     // Raise the timer resolution to 1 ms for the text, so each 10 ms pause lasts 10 ms.
     void beginText() override;
     void endText() override;

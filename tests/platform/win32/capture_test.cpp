@@ -106,3 +106,21 @@ TEST_F(Win32Capture, ReleasedBeforeAnyPressLeavesRoutingAsItWas) {
     EXPECT_TRUE(taker.presses.empty());
     EXPECT_EQ(other.buttons, (Messages{{WM_LBUTTONDOWN, 30, 40}, {WM_LBUTTONUP, 30, 40}}));
 }
+
+// The place is the press's own, as the hook saw it: a pointer that moved on before the
+// listener heard of the press does not move the position taken.
+TEST_F(Win32Capture, ThePositionIsWhereThePressWasNotWhereThePointerWentAfter) {
+    d.movePointer({400 + 60, 300 + 70});
+    ASSERT_TRUE(d.captureNextPress(handle()));
+    d.click(MouseButton::Left);
+    d.movePointer({400 + 250, 300 + 170});
+    settle();
+    ASSERT_EQ(taker.presses.size(), 1u);
+    EXPECT_EQ(taker.presses[0].at.x, 460);
+    EXPECT_EQ(taker.presses[0].at.y, 370);
+    // Outside the report the pointer is read as it is.
+    Point now;
+    ASSERT_TRUE(d.pointerPosition(now));
+    EXPECT_EQ(now.x, 650);
+    EXPECT_EQ(now.y, 470);
+}

@@ -6,29 +6,18 @@
 #include <vector>
 
 #include "core/textcodec.h"
-#include "platform/win32/keystrokes.h"
+#include "recordingkeyboard.h"
 #include "testwindows.h"
 #include "uskeys.h"
 
 using namespace vantorello;
 using Calls = std::vector<std::string>;
+using testSupport::RecordingKeyboard;
 
 namespace {
 
-class RecordingKeyboard : public win32::KeyboardCalls {
-  public:
-    Calls sent;
-    void keyEvent(std::uint8_t vk, std::uint8_t scan, bool up) override {
-        sent.push_back("key " + std::to_string(vk) + " " + std::to_string(scan) +
-                       (up ? " up" : " down"));
-    }
-    void unicodeInput(char32_t character) override {
-        sent.push_back("unicode " + std::to_string(static_cast<std::uint32_t>(character)));
-    }
-};
-
 Calls typed(RecordingKeyboard& calls, char32_t character) {
-    win32::typeCharacter(calls, character);
+    EXPECT_TRUE(win32::typeCharacter(calls, character));
     return calls.sent;
 }
 
@@ -40,8 +29,9 @@ Calls typed(char32_t character) {
 // A layout whose key for '@' needs AltGr (Ctrl+Alt): Shift alone would type the wrong key.
 class AltGrKeyboard : public RecordingKeyboard {
   public:
-    std::int16_t keyScan(wchar_t character) override {
-        return character == L'@' ? std::int16_t{0x0651} : RecordingKeyboard::keyScan(character);
+    std::int16_t keyScan(wchar_t character, win32::KeyboardLayout layout) override {
+        return character == L'@' ? std::int16_t{0x0651}
+                                 : RecordingKeyboard::keyScan(character, layout);
     }
 };
 

@@ -16,10 +16,11 @@ TEST(Win32Layout, TheSystemIsTheUsLayoutWithTheWesternCodePages) {
 
 TEST(Win32Layout, TheKnownUsValuesHold) {
     win32::KeyboardCalls calls;
-    EXPECT_EQ(calls.keyScan(L'a'), 0x41);
-    EXPECT_EQ(calls.keyScan(L'B'), 0x142);
-    EXPECT_EQ(calls.keyScan(L'~'), 0x1C0);
-    EXPECT_EQ(calls.keyScan(L'\u20ac'), -1); // the euro sign has no key
+    const win32::KeyboardLayout layout = calls.receivingLayout();
+    EXPECT_EQ(calls.keyScan(L'a', layout), 0x41);
+    EXPECT_EQ(calls.keyScan(L'B', layout), 0x142);
+    EXPECT_EQ(calls.keyScan(L'~', layout), 0x1C0);
+    EXPECT_EQ(calls.keyScan(L'\u20ac', layout), -1); // the euro sign has no key
     EXPECT_EQ(calls.oemKeyScan('a') & 0xFF, 0x1Eu);
     EXPECT_EQ(calls.scancodeForKey(VK_SHIFT), 0x2Au);
 }
@@ -30,11 +31,12 @@ TEST(Win32Layout, TheKnownUsValuesHold) {
 TEST(Win32Layout, Windows1252LookupsEqualTheAnsiCallsOnAWesternSystem) {
     ASSERT_EQ(GetACP(), 1252u);
     win32::KeyboardCalls calls;
+    const win32::KeyboardLayout layout = calls.receivingLayout();
     for (int c = 1; c < 0x100; ++c) {
         SCOPED_TRACE(c);
         const char ch = static_cast<char>(c);
         const auto wide = static_cast<wchar_t>(unicodeFromCp1252(static_cast<std::uint8_t>(c)));
-        EXPECT_EQ(calls.keyScan(wide), ::VkKeyScanA(ch));
+        EXPECT_EQ(calls.keyScan(wide, layout), ::VkKeyScanA(ch));
         char in[2] = {ch, '\0'};
         char want[2] = {};
         ::CharToOemA(in, want);
