@@ -54,13 +54,18 @@ ActionTable otherTable() {
     return t;
 }
 
-// One file per process, written afresh for each input and removed at the end.
+// The input as a file of its own, removed again once the input is done (the fuzzer may end
+// the process without running destructors of statics).
 class InputFile {
   public:
-    InputFile()
+    explicit InputFile(std::string_view bytes)
         : m_name((std::filesystem::temp_directory_path() /
                   ("vantorello-fuzz-" + std::to_string(std::random_device{}()) + ".vtl"))
-                     .string()) {}
+                     .string()) {
+        std::ofstream out(m_name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        require(static_cast<bool>(out), "the input cannot be written to a file");
+    }
     ~InputFile() {
         std::error_code ignored;
         std::filesystem::remove(m_name, ignored);
@@ -69,20 +74,10 @@ class InputFile {
     InputFile& operator=(const InputFile&) = delete;
 
     const std::string& name() const { return m_name; }
-    void write(std::string_view bytes) const {
-        std::ofstream out(m_name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        require(static_cast<bool>(out), "the input cannot be written to a file");
-    }
 
   private:
     std::string m_name;
 };
-
-const InputFile& inputFile() {
-    static const InputFile file;
-    return file;
-}
 
 bool sameFields(const ActionTable& a, const ActionTable& b, std::size_t i) {
     return a[i].x == b[i].x && a[i].y == b[i].y && a[i].active == b[i].active &&
@@ -100,11 +95,11 @@ bool startupState(const ActionTable& t, std::size_t i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    inputFile().write(bytes);
+    const InputFile file(bytes);
     const ActionTable start = startTable();
     ActionTable table = start;
     std::string reason;
-    const bool loaded = loadActions(table, inputFile().name(), reason) == LoadOutcome::Loaded;
+    const bool loaded = loadActions(table, file.name(), reason) == LoadOutcome::Loaded;
     // Beyond the largest action set a file is refused unread; below it the file layer adds
     // nothing to what the reader decides.
     ActionTable decoded = start;
@@ -120,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every slot comes from the file: over another table the same bytes give the same slots.
     ActionTable over = otherTable();
-    require(loadActions(over, inputFile().name()) == LoadOutcome::Loaded, "a second load failed");
+    require(loadActions(over, file.name()) == LoadOutcome::Loaded, "a second load failed");
     for (std::size_t i = 0; i < static_cast<std::size_t>(nbActions); ++i) {
         require(sameFields(over, table, i), "a slot kept what the table held before");
         require(table[i].kind() == kindCode(table[i].kindName()), "kind code not derived");
