@@ -53,8 +53,8 @@ void showModal(HelpWindow* helpWindow) {
 
 } // namespace
 
-void showHelp(Desktop& desktop, QWidget* parent) {
-    auto* helpWindow = new HelpWindow(desktop, parent);
+void showHelp(AddressOpener& opener, QWidget* parent) {
+    auto* helpWindow = new HelpWindow(opener, parent);
     helpWindow->setWindowTitle(QStringLiteral("Help"));
     helpWindow->detailsLabel->setText(QString::fromLatin1(disclaimer));
     helpWindow->noteLabel->setText(QStringLiteral(" "));
@@ -66,8 +66,8 @@ void showHelp(Desktop& desktop, QWidget* parent) {
     showModal(helpWindow);
 }
 
-void showAbout(Desktop& desktop, QWidget* parent, bool hotkeyHeld) {
-    auto* helpWindow = new HelpWindow(desktop, parent);
+void showAbout(AddressOpener& opener, QWidget* parent, bool hotkeyHeld) {
+    auto* helpWindow = new HelpWindow(opener, parent);
     helpWindow->detailsLabel->setText(
         QStringLiteral("Contact addresses :\n\nemail : ") + QString::fromLatin1(mailAddress) +
         QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteAddress));

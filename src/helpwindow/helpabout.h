@@ -11,8 +11,8 @@ namespace vantorello {
 // What About says, and the start button's tip, where F6 is the program's.
 inline constexpr const char* hotkeyLine = "F6 starts and stops from any window";
 
-void showHelp(Desktop& desktop, QWidget* parent = nullptr);
+void showHelp(AddressOpener& opener, QWidget* parent = nullptr);
 // hotkeyHeld: whether F6 is the program's, so the window may offer it.
-void showAbout(Desktop& desktop, QWidget* parent = nullptr, bool hotkeyHeld = true);
+void showAbout(AddressOpener& opener, QWidget* parent = nullptr, bool hotkeyHeld = true);
 
 } // namespace vantorello

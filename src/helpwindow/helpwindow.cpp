@@ -35,10 +35,10 @@ QPushButton* makeButton(QWidget* window, const char* name, const QString& captio
 
 } // namespace
 
-HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
+HelpWindow::HelpWindow(AddressOpener& opener, QWidget* parent)
     // A dialog of its parent's, so the window manager keeps it above the parent, also when
     // the parent stays on top; on Windows with the thin border of a fixed-size dialog.
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_desktop(desktop) {
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_opener(opener) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
@@ -88,7 +88,7 @@ void HelpWindow::centre() {
 
 void HelpWindow::goToWebsite() {
     // What the opener answers changes nothing here: the window stays open either way.
-    m_desktop.openAddress(websiteAddress);
+    m_opener.openAddress(websiteAddress);
 }
 
 } // namespace vantorello

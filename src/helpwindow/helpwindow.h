@@ -16,7 +16,7 @@ class HelpWindow : public QWidget {
   public:
     // Builds the window captioned "About", its labels empty until the caller fills them,
     // centred on the screen; deleted when it is closed.
-    explicit HelpWindow(Desktop& desktop, QWidget* parent = nullptr);
+    explicit HelpWindow(AddressOpener& opener, QWidget* parent = nullptr);
 
     // Each one's objectName is its name here.
     QLabel* messageLabel;
@@ -29,7 +29,7 @@ class HelpWindow : public QWidget {
     void centre();
     void goToWebsite();
 
-    Desktop& m_desktop;
+    AddressOpener& m_opener;
 };
 
 } // namespace vantorello

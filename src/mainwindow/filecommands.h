@@ -8,29 +8,31 @@
 
 namespace vantorello {
 
-// Message boxes by the Windows button-and-icon code, the answer the pressed button's
-// Windows number; messageboxes.h shows them.
-inline constexpr int mbOk = 0;
-inline constexpr int mbYesno = 4;
-inline constexpr int mbIconquestion = 32;
-inline constexpr int mbIconexclamation = 48;
-inline constexpr int mbDefbuttoN2 = 256;
-
-inline constexpr int idok = 1;
-inline constexpr int idyes = 6;
-inline constexpr int idno = 7;
-
-class MessageBoxes {
+// What Save and Load ask and tell the user.
+class FileMessages {
   public:
-    virtual ~MessageBoxes() = default;
-    // An empty title means the application's own, "Vantorello".
-    virtual int messageBox(const std::string& text, int code, const std::string& title = {}) = 0;
+    virtual ~FileMessages() = default;
+    // Whether the named file may be replaced: only a Yes says so.
+    virtual bool askOverwrite(const std::string& name) = 0;
+    // reason says what went wrong in a sentence; it may be empty.
+    virtual void tellSaveFailed(const std::string& reason) = 0;
+    virtual void tellLoadFailed(const std::string& reason) = 0;
 };
 
+inline constexpr const char* overwriteQuestion = "Overwrite existing file?";
+inline constexpr const char* saveFailedMessage =
+    "Error occurred while trying to close file, please retry.";
+inline constexpr const char* loadFailedMessage =
+    "Error encountered while trying to open file, please retry.";
+// Not the program's name: this box has always been titled so, and users know it by that.
+inline constexpr const char* loadFailedTitle = "Text Editor";
+
+// The message, and on a line of its own what went wrong.
+std::string withReason(const char* message, const std::string& reason);
+
 // The name is UTF-8 on Windows and the file system's bytes elsewhere. Both do nothing for an
-// empty name (a cancelled file dialog) and return whether the table was written or read; a
-// failure's box gives its reason on a line of its own.
-bool saveWithQuestion(const ActionTable& table, MessageBoxes& boxes, const std::string& name);
-bool loadWithMessage(ActionTable& table, MessageBoxes& boxes, const std::string& name);
+// empty name (a cancelled file dialog) and return whether the table was written or read.
+bool saveWithQuestion(const ActionTable& table, FileMessages& messages, const std::string& name);
+bool loadWithMessage(ActionTable& table, FileMessages& messages, const std::string& name);
 
 } // namespace vantorello

@@ -7,7 +7,7 @@
 namespace vantorello {
 
 bool MainWindow::loadFile(const std::string& name) {
-    const bool read = loadWithMessage(m_table, *this, name);
+    const bool read = loadWithMessage(m_table, m_fileMessages, name);
     // Also after a failure or a cancel: the panel shows the table as it now is.
     showSlot(m_selectedSlot);
     return read;
@@ -21,7 +21,8 @@ void MainWindow::saveToChosenFile() {
     // What was typed and not yet stored is saved too, as if the user had clicked into
     // another field first.
     storeSlot(m_selectedSlot);
-    saveWithQuestion(m_table, *this, fileSystemName(askFilename(this, FileDialogMode::Save)));
+    saveWithQuestion(m_table, m_fileMessages,
+                     fileSystemName(askFilename(this, FileDialogMode::Save)));
 }
 
 } // namespace vantorello

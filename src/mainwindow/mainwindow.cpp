@@ -27,14 +27,14 @@ namespace vantorello {
 
 namespace {
 
-QString qtExt(const std::string& text) {
+QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 std::string stdText(const QString& text) {
     return text.toStdString();
 }
 QString decimal(std::int64_t value) {
-    return qtExt(plainDecimal(value));
+    return qtText(plainDecimal(value));
 }
 
 const QString writeText = QStringLiteral("Write text");
@@ -51,8 +51,8 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
     buildControls();
     buildMenus();
     connectSignals();
-    m_engine.setView(this);
-    m_desktop.setListener(this);
+    m_engine.setView(&m_runDisplay);
+    m_desktop.setListener(&m_desktopReports);
     new KeysDuringRun([this] { return running(); }, this);
     prepare(commandLine.argumentText);
     fitControls();
@@ -149,7 +149,7 @@ void MainWindow::afterShow() {
     if (!m_startFile.empty() && !loadFile(m_startFile))
         return; // the user has seen why; a run on the old table is not what was asked for
     if (m_autostart && !running())
-        start();
+        m_engine.start();
 }
 
 void MainWindow::hotkeyPressed() {
@@ -186,7 +186,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::setStatus(const std::string& cs) {
-    m_statusLabel->setText(qtExt(cs));
+    m_statusLabel->setText(qtText(cs));
     // The label's name stays "Status" and what it shows is its value, which QLabel does not
     // report itself: a screen reader hears each new text as it comes.
     QAccessibleValueChangeEvent changed(m_statusLabel, m_statusLabel->text());
@@ -195,7 +195,7 @@ void MainWindow::setStatus(const std::string& cs) {
 }
 
 void MainWindow::setStartCaption(const std::string& caption) {
-    m_startButton->setText(qtExt(caption));
+    m_startButton->setText(qtText(caption));
 }
 
 bool MainWindow::continueText() {
@@ -239,8 +239,8 @@ void MainWindow::showSlot(std::int16_t nb) {
     m_xField->setText(decimal(slot.x));
     m_yField->setText(decimal(slot.y));
     m_activeCheck->setValue(slot.active);
-    m_kindBox->setEditText(qtExt(slot.kindName()));
-    m_textField->setText(qtExt(slot.text));
+    m_kindBox->setEditText(qtText(slot.kindName()));
+    m_textField->setText(qtText(slot.text));
     m_intervalField->setText(decimal(slot.interval));
     m_randomCheck->setValue(slot.random);
     m_trembleCheck->setValue(slot.tremble);
@@ -360,10 +360,6 @@ void MainWindow::notOnTopClick() {
     m_notOnTopItem->setEnabled(false);
     m_onTopItem->setEnabled(true);
     m_desktop.setStayOnTop(winId(), false);
-}
-
-int MainWindow::messageBox(const std::string& text, int code, const std::string& title) {
-    return showMessageBox(this, qtExt(text), code, qtExt(title));
 }
 
 } // namespace vantorello

@@ -14,6 +14,7 @@
 #include "core/actiontable.h"
 #include "core/runengine.h"
 #include "filecommands.h"
+#include "messageboxes.h"
 #include "platform/desktop.h"
 #include "statuslog.h"
 
@@ -33,7 +34,7 @@ namespace vantorello {
 
 class StateCheckBox;
 
-class MainWindow : public QMainWindow, public RunView, public DesktopListener, public MessageBoxes {
+class MainWindow : public QMainWindow {
   public:
     // seedRandom seeds the run's random source from the clock. The start-up runs here,
     // before the window is first shown; once it is shown the command line's file is loaded
@@ -49,42 +50,14 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
                      parent) {}
     ~MainWindow() override;
 
-    // RunView
-    void setStatus(const std::string& cs) override;
-    void setStartCaption(const std::string& caption) override;
-    void setRunTimer(std::int32_t intervalMs) override;
-    void setEditingEnabled(bool enabled) override;
-    void showSlot(std::int16_t nb) override;
-    std::int16_t selectedSlot() const override { return m_selectedSlot; }
-    // The next character comes once the events that are waiting have been handled.
-    bool continueText() override;
-
-    // DesktopListener: the press that ends a Get capture, and F6.
-    void capturedPress(MouseButton button) override;
-    void hotkeyPressed() override;
-
-    // MessageBoxes
-    int messageBox(const std::string& text, int code, const std::string& title = {}) override;
-
-    void storeSlot(std::int16_t nb);
-    void fillControls();
-
-    void start() { m_engine.start(); }
-    void stop() { m_engine.stop(); }
-    void tick() { m_engine.tick(); }
-
-    bool autostart() const { return m_autostart; }
-    // Get waits for the press that sets the position.
-    bool capturing() const { return m_capturing; }
-    // The panel is being filled from the table; nothing is written back meanwhile.
-    bool filling() const { return m_filling; }
-    bool running() const { return m_engine.running(); }
-    // Whether F6 is ours; known once the window has been shown.
-    bool hotkeyHeld() const { return m_hotkeyHeld; }
-
     // Opens at the index-th place of a cascade, so a later copy of the program does not
     // cover the first; 0 is the window's own place.
     void cascade(int index);
+
+    // The status line, which start-up also uses for its notice about the desktop.
+    void setStatus(const std::string& text);
+    // Whether F6 is ours; known once the window has been shown.
+    bool hotkeyHeld() const { return m_hotkeyHeld; }
 
     // What File→Exit does; the program quits the application, tests watch it.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
@@ -96,6 +69,51 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window as the run sees it, as the desktop reports to it, and as the file commands
+    // ask and tell through it: each a small face of its own.
+    class RunDisplay : public RunView {
+      public:
+        explicit RunDisplay(MainWindow& window) : m_window(window) {}
+        void setStatus(const std::string& text) override { m_window.setStatus(text); }
+        void setStartCaption(const std::string& caption) override {
+            m_window.setStartCaption(caption);
+        }
+        void setRunTimer(std::int32_t intervalMs) override { m_window.setRunTimer(intervalMs); }
+        void setEditingEnabled(bool enabled) override { m_window.setEditingEnabled(enabled); }
+        void showSlot(std::int16_t nb) override { m_window.showSlot(nb); }
+        std::int16_t selectedSlot() const override { return m_window.m_selectedSlot; }
+        bool continueText() override { return m_window.continueText(); }
+
+      private:
+        MainWindow& m_window;
+    };
+    class DesktopReports : public DesktopListener {
+      public:
+        explicit DesktopReports(MainWindow& window) : m_window(window) {}
+        void capturedPress(MouseButton button) override { m_window.capturedPress(button); }
+        void hotkeyPressed() override { m_window.hotkeyPressed(); }
+
+      private:
+        MainWindow& m_window;
+    };
+    friend class MainWindowInspector; // the window tests' view of the state below
+
+    void setStartCaption(const std::string& caption);
+    // 0 stops the run timer, any other value starts it at that period.
+    void setRunTimer(std::int32_t intervalMs);
+    // Off during a run: the editor, the File and Help menus are greyed.
+    void setEditingEnabled(bool enabled);
+    void showSlot(std::int16_t nb);
+    // The next character comes once the events that are waiting have been handled.
+    bool continueText();
+    // The press that ends a Get capture, and F6.
+    void capturedPress(MouseButton button);
+    void hotkeyPressed();
+
+    void storeSlot(std::int16_t nb);
+    void fillControls();
+    bool running() const { return m_engine.running(); }
+
     void buildControls();
     void buildMenus();
     void connectSignals();
@@ -137,6 +155,9 @@ class MainWindow : public QMainWindow, public RunView, public DesktopListener, p
     bool m_readoutLive = true;
     std::string m_startFile; // as the file system takes it
     StatusLog m_statusLog;
+    RunDisplay m_runDisplay{*this};
+    DesktopReports m_desktopReports{*this};
+    WindowFileMessages m_fileMessages{this};
 
     // The controls; each one's objectName is its name here without the m_.
     QGroupBox* m_editorFrame = nullptr;

@@ -1,9 +1,9 @@
-// Message boxes by the Windows button-and-icon code: 292 is Yes and No with the question
-// icon and No as default, 48 is OK with the exclamation icon. The answer is the button's
-// Windows number (1 OK, 6 Yes, 7 No, ...).
+// The file commands' question and messages as modal message boxes over a window.
 #pragma once
 
 #include <QString>
+
+#include "filecommands.h"
 
 class QMessageBox;
 class QWidget;
@@ -12,13 +12,22 @@ namespace vantorello {
 
 inline const QString appTitle = QStringLiteral("Vantorello");
 
-// Sets up a box for the code; an empty title gives the application's title.
-void setupMessageBox(QMessageBox& box, const QString& text, int code, const QString& title);
+// Yes and No with the question icon; No is the default and what Esc or the close box
+// answers, the answer that changes nothing.
+void setupOverwriteQuestion(QMessageBox& box);
+// OK alone with the warning icon; an empty title gives the application's.
+void setupFailureMessage(QMessageBox& box, const QString& text, const QString& title = {});
 
-// The Windows number of the button the box was closed with.
-int messageBoxAnswer(const QMessageBox& box);
+class WindowFileMessages : public FileMessages {
+  public:
+    explicit WindowFileMessages(QWidget* parent) : m_parent(parent) {}
 
-// Shows the box modally and returns the pressed button.
-int showMessageBox(QWidget* parent, const QString& text, int code, const QString& title);
+    bool askOverwrite(const std::string& name) override;
+    void tellSaveFailed(const std::string& reason) override;
+    void tellLoadFailed(const std::string& reason) override;
+
+  private:
+    QWidget* m_parent;
+};
 
 } // namespace vantorello

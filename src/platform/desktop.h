@@ -42,10 +42,16 @@ class DesktopListener {
     virtual void hotkeyPressed() {}
 };
 
-class Desktop {
+// Opens a web address or a file with the desktop's default handler, without waiting for it;
+// false when no handler could be started. All a help window needs of a desktop.
+class AddressOpener {
   public:
-    virtual ~Desktop() = default;
+    virtual ~AddressOpener() = default;
+    virtual bool openAddress(const std::string& address) = 0;
+};
 
+class Desktop : public AddressOpener {
+  public:
     // False when the position is not known now; where is then left as it was (a backend that
     // cannot ask gives the last position it knows and true).
     virtual bool pointerPosition(Point& where) = 0;
@@ -90,9 +96,6 @@ class Desktop {
     // Asks for the window to stay above the others (or no longer); false when not even the
     // asking was possible. The window manager has the last word.
     virtual bool setStayOnTop(WindowHandle window, bool onTop) = 0;
-    // Opens a web address or a file with the desktop's default handler, without waiting for
-    // it; false when no handler could be started.
-    virtual bool openAddress(const std::string& address) = 0;
 
     // Takes the global start/stop key (F6 without modifiers) for the listener's
     // hotkeyPressed; false when another program holds it or the platform has no such key.

@@ -5,7 +5,7 @@
 #include "actionfile/actionfile.h"
 #include "actionfile/actionformat.h"
 #include "filehelpers.h"
-#include "recordingmessageboxes.h"
+#include "recordingfilemessages.h"
 #include "tablehelpers.h"
 
 #ifndef _WIN32
@@ -53,7 +53,7 @@ TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
         ASSERT_GT(f.bytes.size(), 500u);
         ActionTable whole = otherTable();
         {
-            RecordingMessageBoxes boxes;
+            RecordingFileMessages boxes;
             writeBytes(file, f.bytes);
             ASSERT_TRUE(loadWithMessage(whole, boxes, nameOf(file)));
         }
@@ -61,7 +61,7 @@ TEST(ActionFileFaults, AFileCutOffAtAnyByteLoadsWholeOrChangesNothing) {
         for (std::size_t cut = 0; cut < f.bytes.size(); ++cut) {
             writeBytes(file, f.bytes.substr(0, cut));
             ActionTable table = otherTable();
-            RecordingMessageBoxes boxes;
+            RecordingFileMessages boxes;
             if (loadWithMessage(table, boxes, nameOf(file))) {
                 // Only the last line's own end may be missing.
                 ++loaded;
@@ -101,11 +101,11 @@ int saveUnderLimit(const TempFolder& folder, const fs::path& file, const ActionT
             _exit(100);
         std::vector<ShownBox> expected;
         if (oldBytes)
-            expected.push_back(overwriteQuestion);
+            expected.push_back(overwriteBox);
         if (!fits)
             expected.push_back(saveFailure);
         int result = 0;
-        RecordingMessageBoxes first;
+        RecordingFileMessages first;
         if (saveWithQuestion(table, first, nameOf(file)) == fits &&
             withoutReasons(first.shown) == expected)
             result |= Reported;
@@ -116,7 +116,7 @@ int saveUnderLimit(const TempFolder& folder, const fs::path& file, const ActionT
             result |= KeptOld;
         const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &lifted);
-        RecordingMessageBoxes again;
+        RecordingFileMessages again;
         if (saveWithQuestion(table, again, nameOf(file)))
             result |= Retried;
         _exit(result);

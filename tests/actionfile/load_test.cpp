@@ -4,7 +4,7 @@
 
 #include "actionfile/actionfile.h"
 #include "filehelpers.h"
-#include "recordingmessageboxes.h"
+#include "recordingfilemessages.h"
 #include "tablehelpers.h"
 
 using namespace vantorello;
@@ -21,7 +21,7 @@ Loaded load(const std::string& bytes, const ActionTable& start = filledTable()) 
     TempFolder folder;
     const fs::path file = folder / "in.vtl";
     writeBytes(file, bytes);
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     Loaded out{false, start, {}};
     out.ok = loadWithMessage(out.table, boxes, nameOf(file));
     out.shown = boxes.shown;
@@ -204,7 +204,7 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.string());
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         ActionTable table = filledTable();
         EXPECT_FALSE(loadWithMessage(table, boxes, nameOf(c.name)));
         EXPECT_EQ(table, filledTable());
@@ -213,7 +213,7 @@ TEST(ActionFileLoad, MissingFilesAndFoldersShowTheOpenFailureWithTheCause) {
 }
 
 TEST(ActionFileLoad, EmptyNameDoesNothing) {
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     ActionTable table = filledTable();
     EXPECT_FALSE(loadWithMessage(table, boxes, ""));
     EXPECT_EQ(table, filledTable());

@@ -17,7 +17,7 @@
 #include "actionfile/actionfile.h"
 #include "actionfile/actionformat.h"
 #include "filehelpers.h"
-#include "recordingmessageboxes.h"
+#include "recordingfilemessages.h"
 #include "tablehelpers.h"
 
 using namespace vantorello;
@@ -64,7 +64,7 @@ Refusal loadWithin(
     const fs::path& name, const std::function<void()>& unblock = [] {}) {
     auto task = std::async(std::launch::async, [name] {
         Refusal r;
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         ActionTable table = filledTable();
         const auto start = Clock::now();
         r.loaded = loadWithMessage(table, boxes, nameOf(name));
@@ -142,7 +142,7 @@ TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
 
     writeBytes(file, largest);
     ActionTable table = filledTable();
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(file)));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(table[9].text.size(), 3 * textLimit);

@@ -5,7 +5,7 @@
 #include "actionfile/actionfile.h"
 #include "core/textcodec.h"
 #include "filehelpers.h"
-#include "recordingmessageboxes.h"
+#include "recordingfilemessages.h"
 #include "tablehelpers.h"
 
 using namespace vantorello;
@@ -16,7 +16,7 @@ namespace {
 ActionTable roundtrip(const ActionTable& table, std::string* bytes = nullptr) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_TRUE(saveWithQuestion(table, boxes, nameOf(file)));
     ActionTable loaded = defaultTable();
     EXPECT_TRUE(loadWithMessage(loaded, boxes, nameOf(file)));
@@ -84,7 +84,7 @@ TEST(ActionFileRoundTrip, NumbersTakeABlankOrAMinusBeforeAndABlankAfter) {
 }
 
 TEST(ActionFileEncoding, Windows1252FixtureLoadsAndSavesToTheSameBytes) {
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     ActionTable table = defaultTable();
     ASSERT_TRUE(loadWithMessage(table, boxes, nameOf(fixture("windows1252.vtl"))));
     EXPECT_EQ(table[1].text, "Café crème, s'il vous plaît");
@@ -131,7 +131,7 @@ TEST(ActionFileEncoding, TablesThatFitWindows1252AreWrittenInIt) {
 
 TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
     TempFolder folder;
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     const struct {
         const char* bytes;
         const char* text;
@@ -154,7 +154,7 @@ TEST(ActionFileEncoding, ValidUtf8FilesReadAsUtf8OthersAsWindows1252) {
 TEST(ActionFileLineEnds, LineFeedsAloneAndAMissingLastEndReadLikeCrLf) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     ASSERT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     const std::string crlf = readBytes(file);
     std::string lf;

@@ -6,7 +6,7 @@
 
 #include "actionfile/actionfile.h"
 #include "filehelpers.h"
-#include "recordingmessageboxes.h"
+#include "recordingfilemessages.h"
 #include "tablehelpers.h"
 
 #ifndef _WIN32
@@ -25,7 +25,7 @@ const std::string oldBytes = "old contents\r\nkept as they were\r\n";
 
 std::string savedBytes(const ActionTable& table) {
     TempFolder folder;
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_TRUE(saveWithQuestion(table, boxes, nameOf(folder / "x.vtl")));
     return readBytes(folder / "x.vtl");
 }
@@ -75,7 +75,7 @@ TEST(ActionFileSave, TheOutcomeSaysWhatHappenedAndOnlyReplaceOverwrites) {
 
 TEST(ActionFileSave, ANewFileIsWrittenWithoutAQuestion) {
     TempFolder folder;
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     const fs::path file = folder / "new.vtl";
     EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_TRUE(boxes.shown.empty());
@@ -87,7 +87,7 @@ TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
     TempFolder folder;
     const std::string name = "Aktionen für 日本.vtl";
     const fs::path file = folder / name;
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_EQ(folder.names(), std::vector<std::string>{name});
     ActionTable table = defaultTable();
@@ -99,20 +99,21 @@ TEST(ActionFileSave, NamesAreUtf8ForTheFileSystem) {
 TEST(ActionFileSave, NoKeepsTheFileYesReplacesIt) {
     TempFolder folder;
     const fs::path file = folder / "set.vtl";
-    for (const int answer : {idno, idyes}) {
-        SCOPED_TRACE(answer);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
         writeBytes(file, oldBytes);
-        RecordingMessageBoxes boxes;
-        boxes.answers = {answer};
-        EXPECT_EQ(saveWithQuestion(filledTable(), boxes, nameOf(file)), answer == idyes);
-        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwriteQuestion});
-        EXPECT_EQ(readBytes(file), answer == idyes ? savedBytes(filledTable()) : oldBytes);
+        RecordingFileMessages boxes;
+        boxes.answers = {yes};
+        EXPECT_EQ(saveWithQuestion(filledTable(), boxes, nameOf(file)), yes);
+        EXPECT_EQ(boxes.shown, std::vector<ShownBox>{overwriteBox});
+        EXPECT_EQ(boxes.askedAbout, std::vector<std::string>{nameOf(file)});
+        EXPECT_EQ(readBytes(file), yes ? savedBytes(filledTable()) : oldBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
 }
 
 TEST(ActionFileSave, EmptyNameDoesNothing) {
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, ""));
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -121,7 +122,7 @@ TEST(ActionFileSave, AFolderPartThatIsAFileFails) {
     TempFolder folder;
     const fs::path plain = folder / "plain";
     writeBytes(plain, oldBytes);
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(plain / "set.vtl")));
 #ifdef _WIN32
     // Windows reports a path through a file as one that does not exist.
@@ -163,10 +164,10 @@ TEST(ActionFileSave, TextsNoFileCanCarryAreRefusedAndTheFileKept) {
             table[c.slot].setKind(c.text);
         else
             table[c.slot].text = c.text;
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         EXPECT_FALSE(saveWithQuestion(table, boxes, nameOf(file)));
         EXPECT_EQ(boxes.shown,
-                  (std::vector<ShownBox>{overwriteQuestion, withReason(saveFailure, c.reason)}));
+                  (std::vector<ShownBox>{overwriteBox, withReason(saveFailure, c.reason)}));
         EXPECT_EQ(readBytes(file), oldBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
     }
@@ -181,7 +182,7 @@ TEST(ActionFileSave, TextsAtTheLimitSaveAndLoadWhole) {
     for (std::size_t n = 0; n < 32767; ++n)
         wide += "\u65e5";
     table[2].setKind(wide);
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     ASSERT_TRUE(saveWithQuestion(table, boxes, nameOf(file)));
     ActionTable back = defaultTable();
     ASSERT_TRUE(loadWithMessage(back, boxes, nameOf(file)));
@@ -195,7 +196,7 @@ TEST(ActionFileSave, EveryNameTheFileSystemTakesSaves) {
         SCOPED_TRACE(length);
         TempFolder folder;
         const std::string name = std::string(length - 4, 'n') + ".vtl";
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(folder / name)));
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(folder.names(), std::vector<std::string>{name});
@@ -211,10 +212,10 @@ TEST(ActionFileSave, AReadOnlyTargetFailsAndIsKept) {
     writeBytes(file, oldBytes);
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
     EXPECT_EQ(boxes.shown,
-              (std::vector<ShownBox>{overwriteQuestion,
+              (std::vector<ShownBox>{overwriteBox,
                                      withReason(saveFailure, "The file may not be written.")}));
     EXPECT_EQ(readBytes(file), oldBytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"set.vtl"});
@@ -234,11 +235,11 @@ bool saveInChild(const fs::path& file, bool expectSaved, const std::function<boo
     if (pid == 0) {
         if (!prepare())
             _exit(2);
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         const bool saved = saveWithQuestion(filledTable(), boxes, nameOf(file));
         const std::vector<ShownBox> expected =
-            expectSaved ? std::vector<ShownBox>{overwriteQuestion}
-                        : std::vector<ShownBox>{overwriteQuestion, saveFailure};
+            expectSaved ? std::vector<ShownBox>{overwriteBox}
+                        : std::vector<ShownBox>{overwriteBox, saveFailure};
         _exit(saved == expectSaved && withoutReasons(boxes.shown) == expected &&
                       (reason.empty() || boxes.shown.back() == withReason(saveFailure, reason))
                   ? 0
@@ -327,14 +328,14 @@ TEST(ActionFileSave, ASymbolicLinkIsFollowedAndItsFileReplaced) {
         std::vector<ShownBox> shown;
         fs::path replaced;
     } cases[] = {
-        {"link.vtl", {overwriteQuestion}, real},
-        {"chain.vtl", {overwriteQuestion}, real},
+        {"link.vtl", {overwriteBox}, real},
+        {"chain.vtl", {overwriteBox}, real},
         {"dangling.vtl", {}, folder / "real" / "later.vtl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(real, oldBytes);
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(folder / c.name)));
         EXPECT_EQ(boxes.shown, c.shown);
         EXPECT_TRUE(fs::is_symlink(folder / c.name));
@@ -350,7 +351,7 @@ TEST(ActionFileSave, TheReplacedFileKeepsItsPermissions) {
     for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
         writeBytes(file, oldBytes);
         fs::permissions(file, mode);
-        RecordingMessageBoxes boxes;
+        RecordingFileMessages boxes;
         EXPECT_TRUE(saveWithQuestion(filledTable(), boxes, nameOf(file)));
         EXPECT_EQ(fs::status(file).permissions(), mode);
         EXPECT_EQ(readBytes(file), savedBytes(filledTable()));
@@ -361,11 +362,11 @@ TEST(ActionFileSave, ADeviceOrPipeIsNotSwappedForAPlainFile) {
     TempFolder folder;
     const fs::path pipe = folder / "pipe.vtl";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    RecordingMessageBoxes boxes;
+    RecordingFileMessages boxes;
     EXPECT_FALSE(saveWithQuestion(filledTable(), boxes, nameOf(pipe)));
     EXPECT_EQ(boxes.shown,
               (std::vector<ShownBox>{
-                  overwriteQuestion,
+                  overwriteBox,
                   withReason(saveFailure,
                              "This is a device or a pipe, not a file; it is not replaced.")}));
     EXPECT_TRUE(fs::is_fifo(pipe));

@@ -46,7 +46,7 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
     other.focus();
     Display* dpy = other.display();
 
-    std::vector<double> toDoRun, toFirst, toStop;
+    std::vector<double> toStart, toFirst, toStop;
     for (int round = 0; round < 5; ++round) {
         other.clear();
         const std::size_t seen = p.lines().size();
@@ -55,7 +55,7 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
         f6(dpy, false);
         const int started = p.waitLine("Automation started", 2000, seen);
         ASSERT_GE(started, 0) << "round " << round << p.errors();
-        toDoRun.push_back(msBetween(pressed, p.lines()[static_cast<std::size_t>(started)].readUs));
+        toStart.push_back(msBetween(pressed, p.lines()[static_cast<std::size_t>(started)].readUs));
         const auto& clicks = other.waitFor(
             [](const auto& e) {
                 return std::any_of(e.begin(), e.end(),
@@ -87,7 +87,7 @@ TEST_F(HotKey, StartsAndStopsARunWhileAnotherWindowHasTheFocus) {
         RecordProperty(what, std::to_string(ms[ms.size() / 2]));
         return ms;
     };
-    const auto a = report("press to start", toDoRun);
+    const auto a = report("press to start", toStart);
     const auto b = report("press to first action", toFirst);
     const auto c = report("second press to stop", toStop);
     EXPECT_LT(a.back(), 250);

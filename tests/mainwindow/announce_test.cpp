@@ -29,8 +29,8 @@ TEST_F(Announce, EveryStatusTextIsRaisedAsTheStatusLinesNewValue) {
     auto* status = find<QLabel>("statusLabel");
 
     mainWindow->setStatus("Doing action :  1 : Left Click");
-    mainWindow->start();
-    mainWindow->stop();
+    inspect(*mainWindow).start();
+    inspect(*mainWindow).stop();
     mainWindow->setStatus("");
 
     QAccessible::installUpdateHandler(previous);

@@ -46,13 +46,13 @@ struct RealCapture : ::testing::Test {
 TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(mainWindow->capturing());
+    ASSERT_TRUE(inspect(*mainWindow).capturing());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Click left button to set coordinates");
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
     testSupport::button(dpy, 3, true);
-    ASSERT_TRUE(waitFor([&] { return !mainWindow->capturing(); }));
+    ASSERT_TRUE(waitFor([&] { return !inspect(*mainWindow).capturing(); }));
     testSupport::button(dpy, 3, false);
     QTest::qWait(150);
 
@@ -82,7 +82,7 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
     XSync(dpy, False);
     auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
     EXPECT_TRUE(get->isVisible());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(),
               "The mouse is held by another program; press Get again");
@@ -91,11 +91,11 @@ TEST_F(RealCapture, APointerHeldByAnotherProgramLeavesGetInPlace) {
 
     // Once the pointer is free, Get works.
     QTest::mouseClick(get, Qt::LeftButton);
-    EXPECT_TRUE(mainWindow->capturing());
+    EXPECT_TRUE(inspect(*mainWindow).capturing());
     XTestFakeMotionEvent(dpy, -1, 10, 20, CurrentTime);
     testSupport::button(dpy, 1, true);
     testSupport::button(dpy, 1, false);
-    ASSERT_TRUE(waitFor([&] { return !mainWindow->capturing(); }));
+    ASSERT_TRUE(waitFor([&] { return !inspect(*mainWindow).capturing(); }));
     EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 20);
 }
@@ -109,12 +109,12 @@ TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     table[1].x = 820;
     table[1].y = 580;
     table[1].interval = 5;
-    mainWindow->showSlot(1);
+    inspect(*mainWindow).showSlot(1);
 
     auto* get = find<QPushButton>("getButton");
     auto* start = find<QPushButton>("startButton");
     QTest::mouseClick(get, Qt::LeftButton);
-    ASSERT_TRUE(mainWindow->capturing());
+    ASSERT_TRUE(inspect(*mainWindow).capturing());
     start->setFocus(Qt::TabFocusReason);
     mainWindow->activateWindow();
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == mainWindow.get(); }));
@@ -124,9 +124,9 @@ TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     XTestFakeKeyEvent(dpy, space, True, CurrentTime);
     XTestFakeKeyEvent(dpy, space, False, CurrentTime);
     XFlush(dpy);
-    ASSERT_TRUE(waitFor([&] { return mainWindow->running(); }));
+    ASSERT_TRUE(waitFor([&] { return inspect(*mainWindow).running(); }));
 
-    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
     EXPECT_TRUE(get->isVisibleTo(mainWindow.get()));
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation started; Get was cancelled");
     // The first tick clicks in the other window; the capture would have swallowed it.
@@ -139,13 +139,13 @@ TEST_F(RealCapture, StartingARunEndsAnArmedGetAndItsFirstClickArrives) {
     const auto& seen = other.buttons();
     EXPECT_EQ(seen.front().rootX, 820);
     EXPECT_EQ(seen.front().rootY, 580);
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
     EXPECT_EQ(table[1].x, 820); // the click was no capture
 }
 
 // During a run Get cannot be armed, not even through its accessible press.
 TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
-    mainWindow->start();
+    inspect(*mainWindow).start();
     auto* get = find<QPushButton>("getButton");
     EXPECT_FALSE(get->isEnabled());
     QTest::mouseClick(get, Qt::LeftButton);
@@ -155,14 +155,14 @@ TEST_F(RealCapture, GetCannotBeArmedDuringARun) {
     if (QAccessibleActionInterface* actions = a->actionInterface())
         actions->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(200);
-    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
     // The pointer is free: a press reaches the other window.
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 800, 560, CurrentTime);
     testSupport::button(dpy, 1, true);
     testSupport::button(dpy, 1, false);
     EXPECT_TRUE(waitFor([&] { return other.settle(0).size() >= 2; }));
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
 }
 
 } // namespace

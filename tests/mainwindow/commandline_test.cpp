@@ -124,16 +124,16 @@ TEST_F(StartupFile, AFileIsLoadedAndShownAndRunsOnlyWhenAsked) {
     EXPECT_EQ(table[1].kind(), 11);
     EXPECT_EQ(find<QLineEdit>("xField")->text(), "123");
     EXPECT_EQ(find<QLineEdit>("intervalField")->text(), "2");
-    EXPECT_FALSE(mainWindow->running());
-    EXPECT_FALSE(mainWindow->autostart());
+    EXPECT_FALSE(inspect(*mainWindow).running());
+    EXPECT_FALSE(inspect(*mainWindow).autostart());
 
     start({QStringLiteral("--autostart"), name});
-    EXPECT_TRUE(mainWindow->autostart());
-    EXPECT_TRUE(mainWindow->running());
+    EXPECT_TRUE(inspect(*mainWindow).autostart());
+    EXPECT_TRUE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation started");
     EXPECT_TRUE(waitFor([&] { return find<QLabel>("statusLabel")->text().startsWith("Doing"); }));
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Doing action :  1 : Right Click");
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.\n"
                         "The file does not exist.");
-    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
     EXPECT_EQ(find<QLineEdit>("xField")->text(), "0"); // the panel shows slot 1 as it stands
 }
@@ -158,10 +158,10 @@ TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
               "Start or stop the run\nF6 starts and stops from any window");
 
     desktop.listener->hotkeyPressed();
-    EXPECT_TRUE(mainWindow->running());
+    EXPECT_TRUE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QPushButton>("startButton")->text(), "Stop Automatic Movement");
     desktop.listener->hotkeyPressed();
-    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation stopped");
 
     desktop.clear();
@@ -172,7 +172,7 @@ TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
 TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
     // A message box, the about window, the file dialog.
     const std::vector<std::function<void()>> openers = {
-        [&] { mainWindow->messageBox("Overwrite existing file?", 292); },
+        [&] { WindowFileMessages(mainWindow.get()).askOverwrite("set.vtl"); },
         [&] { find<QAction>("aboutItem")->trigger(); },
         [&] { fileItem(*mainWindow, "loadItem")->trigger(); },
     };
@@ -185,24 +185,24 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
             timer->stop();
             desktop.listener->hotkeyPressed();
             tried = true;
-            EXPECT_FALSE(mainWindow->running()) << "opener " << i;
+            EXPECT_FALSE(inspect(*mainWindow).running()) << "opener " << i;
             QApplication::activeModalWidget()->close();
         });
         timer->start(20);
         openers[i]();
         EXPECT_TRUE(tried) << "opener " << i;
-        EXPECT_FALSE(mainWindow->running()) << "opener " << i;
+        EXPECT_FALSE(inspect(*mainWindow).running()) << "opener " << i;
         delete timer;
     }
 
     QTest::mouseClick(find<QPushButton>("getButton"), Qt::LeftButton);
-    ASSERT_TRUE(mainWindow->capturing());
+    ASSERT_TRUE(inspect(*mainWindow).capturing());
     desktop.listener->hotkeyPressed();
-    EXPECT_FALSE(mainWindow->running());
-    mainWindow->capturedPress(MouseButton::Left);
+    EXPECT_FALSE(inspect(*mainWindow).running());
+    inspect(*mainWindow).capturedPress(MouseButton::Left);
     desktop.listener->hotkeyPressed();
-    EXPECT_TRUE(mainWindow->running());
-    mainWindow->stop();
+    EXPECT_TRUE(inspect(*mainWindow).running());
+    inspect(*mainWindow).stop();
 }
 
 // Where F6 belongs to another program nothing in the window claims it, and the status line
@@ -234,8 +234,8 @@ TEST(HotKeyTaken, NeitherTheTipNorTheAboutWindowClaimsF6) {
     EXPECT_FALSE(about.contains("F6")) << about.toStdString();
 
     // Once: the next text replaces it and it does not come back.
-    mainWindow.start();
-    mainWindow.stop();
+    inspect(mainWindow).start();
+    inspect(mainWindow).stop();
     EXPECT_EQ(status->text(), "Automation stopped");
 }
 

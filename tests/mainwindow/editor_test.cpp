@@ -121,7 +121,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     const ActionTable before = table;
     clickArrow(QStyle::SC_ScrollBarSubLine); // the up arrow: the next higher slot
     EXPECT_EQ(slotScroll->value(), 8);
-    EXPECT_EQ(mainWindow->selectedSlot(), 2);
+    EXPECT_EQ(inspect(*mainWindow).selectedSlot(), 2);
     EXPECT_EQ(find<QLabel>("actionNumber")->text(), "2");
     EXPECT_EQ(table[1].x, 123);
     EXPECT_EQ(table[1].kind(), KindLeftClick);
@@ -131,7 +131,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
 
     type(xField, "77");
     clickArrow(QStyle::SC_ScrollBarAddLine); // the down arrow: back to slot 1
-    EXPECT_EQ(mainWindow->selectedSlot(), 1);
+    EXPECT_EQ(inspect(*mainWindow).selectedSlot(), 1);
     EXPECT_EQ(xField->text(), "123");
     EXPECT_EQ(table[2].x, 77); // leaving slot 2 stored it
 
@@ -139,7 +139,7 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
     slotScroll->setFocus();
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(slotScroll, Qt::Key_Up);
-    EXPECT_EQ(mainWindow->selectedSlot(), 9);
+    EXPECT_EQ(inspect(*mainWindow).selectedSlot(), 9);
     EXPECT_EQ(slotScroll->value(), 1);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Editor, CheckBoxesStoreEveryChangeAndAClickOnlyFlipsOnAndOff) {
     // A greyed state from a file shows greyed; a click then flips to checked and never back
     // to greyed.
     table[1].active = checkGreyed;
-    mainWindow->showSlot(1);
+    inspect(*mainWindow).showSlot(1);
     EXPECT_EQ(activeCheck->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(table[1].active, checkGreyed); // showing writes nothing
     const std::int16_t expected[] = {checkChecked, checkUnchecked, checkChecked, checkUnchecked};
@@ -225,7 +225,7 @@ TEST_F(Editor, ValuesOutsideTheCheckStatesShowAsTheRunReadsThem) {
         {1, Qt::Checked, Qt::Checked},        {2, Qt::PartiallyChecked, Qt::PartiallyChecked}};
     for (const auto& c : cases) {
         table[3].active = table[3].random = table[3].tremble = c.value;
-        mainWindow->showSlot(3);
+        inspect(*mainWindow).showSlot(3);
         EXPECT_EQ(activeCheck->checkState(), c.active) << c.value;
         EXPECT_EQ(randomCheck->checkState(), c.other) << c.value;
         EXPECT_EQ(trembleCheck->checkState(), c.other) << c.value;
@@ -311,22 +311,22 @@ TEST_F(Editor, TextFieldsHoldWhatAFileCarriesAndNoMore) {
     }
     table[2].text = std::string(32767, 'q');
     table[2].setKind("Write text");
-    mainWindow->showSlot(2);
+    inspect(*mainWindow).showSlot(2);
     EXPECT_EQ(textField->text().size(), 32767);
-    mainWindow->storeSlot(2);
+    inspect(*mainWindow).storeSlot(2);
     EXPECT_EQ(table[2].text, std::string(32767, 'q'));
 }
 
 TEST_F(Editor, SlotsOutsideTheTableAreIgnored) {
     const ActionTable before = table;
-    mainWindow->showSlot(-1);
-    mainWindow->showSlot(11);
+    inspect(*mainWindow).showSlot(-1);
+    inspect(*mainWindow).showSlot(11);
     EXPECT_EQ(find<QLabel>("actionNumber")->text(), "1");
-    mainWindow->storeSlot(-1);
-    mainWindow->storeSlot(11);
+    inspect(*mainWindow).storeSlot(-1);
+    inspect(*mainWindow).storeSlot(11);
     EXPECT_EQ(table, before);
     // Slot 10 can be shown and stored, as the run and the files address it.
-    mainWindow->showSlot(10);
+    inspect(*mainWindow).showSlot(10);
     EXPECT_EQ(find<QLabel>("actionNumber")->text(), "10");
 }
 
@@ -336,14 +336,14 @@ TEST_F(Editor, ATypedCoordinateIsUsedByTheRunAndKept) {
     type(xField, "555");
     EXPECT_EQ(table[1].x, 0); // typing alone stores nothing
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
-    ASSERT_TRUE(mainWindow->running());
+    ASSERT_TRUE(inspect(*mainWindow).running());
     desktop.clear();
-    mainWindow->tick();
+    inspect(*mainWindow).tick();
     ASSERT_FALSE(desktop.effects().empty());
     EXPECT_EQ(desktop.effects().front(), "movePointer 555 0");
     EXPECT_EQ(xField->text(), "555");
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
-    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_EQ(table[1].x, 555);
     EXPECT_EQ(xField->text(), "555");
 }
@@ -389,7 +389,7 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
                  {"5", "500", "Doing action :  5 : Right Click"},
                  {"2", "200", "Doing action :  2 : Left Click"}};
     for (const auto& t : ticks) {
-        mainWindow->tick();
+        inspect(*mainWindow).tick();
         EXPECT_EQ(number->text(), t.number);
         EXPECT_EQ(xField->text(), t.x);
         EXPECT_EQ(status->text(), t.status);
@@ -400,7 +400,7 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     EXPECT_TRUE(waitFor([&] { return curPos->text() == "(640 , 480)"; }));
 
     QTest::mouseClick(start, Qt::LeftButton);
-    EXPECT_FALSE(mainWindow->running());
+    EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_FALSE(runTimer->isActive());
     EXPECT_EQ(start->text(), "Start Automatic Movement");
     EXPECT_EQ(status->text(), "Automation stopped");
@@ -419,13 +419,13 @@ TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
     auto* status = find<QLabel>("statusLabel");
     EXPECT_TRUE(waitFor([&] { return status->text().startsWith("Doing action :  4"); }, 2500));
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
 }
 
 TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
-    mainWindow->tick();
-    EXPECT_FALSE(mainWindow->running());
+    inspect(*mainWindow).tick();
+    EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation stopped");
     EXPECT_FALSE(find<QTimer>("runTimer")->isActive());
 }
@@ -439,16 +439,16 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
               std::vector<std::string>{"captureNextPress " + std::to_string(mainWindow->winId())});
     EXPECT_EQ(status->text(), "Click left button to set coordinates");
     EXPECT_FALSE(get->isVisible());
-    EXPECT_TRUE(mainWindow->capturing());
+    EXPECT_TRUE(inspect(*mainWindow).capturing());
 
     desktop.pointer = {300, 400};
-    ASSERT_EQ(desktop.listener, mainWindow.get());
+    ASSERT_NE(desktop.listener, nullptr);
     desktop.listener->capturedPress(MouseButton::Right);
     EXPECT_EQ(xField->text(), "300");
     EXPECT_EQ(yField->text(), "400");
     EXPECT_EQ(status->text(), "");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
     EXPECT_EQ(activeCheck->checkState(), Qt::Checked);
     EXPECT_EQ(table[1].x, 300);
     EXPECT_EQ(table[1].y, 400);
@@ -478,7 +478,7 @@ TEST_F(Editor, GetSaysSoWhenThePointerCannotBeTaken) {
     EXPECT_EQ(find<QLabel>("statusLabel")->text(),
               "The mouse is held by another program; press Get again");
     EXPECT_TRUE(get->isVisible());
-    EXPECT_FALSE(mainWindow->capturing());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
     const ActionTable before = table;
     desktop.listener->capturedPress(MouseButton::Left);
     EXPECT_EQ(table, before);

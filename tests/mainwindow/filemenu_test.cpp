@@ -34,50 +34,42 @@ void writeBytes(const QString& path, const std::string& bytes) {
     std::ofstream(path.toStdString(), std::ios::binary) << bytes;
 }
 
-TEST(MessageBoxes, CodesGiveTheirButtonsIconsAndDefaults) {
+TEST(MessageBoxes, TheQuestionDefaultsToNoAndTheFailuresOfferOk) {
+    QMessageBox question;
+    setupOverwriteQuestion(question);
+    EXPECT_EQ(question.text(), "Overwrite existing file?");
+    EXPECT_EQ(question.windowTitle(), "Vantorello");
+    EXPECT_EQ(question.icon(), QMessageBox::Question);
+    EXPECT_EQ(question.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(static_cast<QAbstractButton*>(question.defaultButton()),
+              question.button(QMessageBox::No));
+    EXPECT_EQ(question.escapeButton(), question.button(QMessageBox::No));
+
     const struct {
-        int code;
         const char* title;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton defaultButton;
-        QMessageBox::StandardButton escape;
         const char* shown;
-    } cases[] = {
-        {292, "", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-         QMessageBox::No, "Vantorello"},
-        {48, "", QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
-         "Vantorello"},
-        {48, "Text Editor", QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
-         "Text Editor"},
-        {36, "", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-         QMessageBox::No, "Vantorello"},
-        {0, "", QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
-         "Vantorello"},
-    };
+    } cases[] = {{"", "Vantorello"}, {"Text Editor", "Text Editor"}};
     for (const auto& c : cases) {
         QMessageBox box;
-        setupMessageBox(box, QStringLiteral("text"), c.code, QString::fromLatin1(c.title));
-        EXPECT_EQ(box.icon(), c.icon) << c.code;
-        EXPECT_EQ(box.standardButtons(), c.buttons) << c.code;
-        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(c.defaultButton))
-            << c.code;
-        EXPECT_EQ(box.escapeButton(), box.button(c.escape)) << c.code;
-        EXPECT_EQ(box.windowTitle(), c.shown) << c.code;
+        setupFailureMessage(box, QStringLiteral("text"), QString::fromLatin1(c.title));
+        EXPECT_EQ(box.icon(), QMessageBox::Warning) << c.title;
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok) << c.title;
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Ok));
+        EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::Ok)) << c.title;
+        EXPECT_EQ(box.windowTitle(), c.shown) << c.title;
+        EXPECT_EQ(box.text(), "text");
     }
 }
 
 using Dialogs = WindowTest;
 
-TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
+TEST_F(Dialogs, OnlyYesReplacesAFile) {
     const struct {
-        int code;
-        QMessageBox::StandardButton press;
-        int answer;
-    } cases[] = {{292, QMessageBox::Yes, 6},
-                 {292, QMessageBox::No, 7},
-                 {48, QMessageBox::Ok, 1},
-                 {292, QMessageBox::NoButton, 7}}; // Esc
+        QMessageBox::StandardButton press; // NoButton: Esc
+        bool replace;
+    } cases[] = {
+        {QMessageBox::Yes, true}, {QMessageBox::No, false}, {QMessageBox::NoButton, false}};
+    WindowFileMessages messages(mainWindow.get());
     for (const auto& c : cases) {
         QString text, title;
         const auto answer = onNextModal<QMessageBox>([&](QMessageBox& box) {
@@ -88,7 +80,7 @@ TEST_F(Dialogs, TheWindowsMessageBoxAnswersWithThePressedButton) {
             else
                 box.button(c.press)->click();
         });
-        EXPECT_EQ(mainWindow->messageBox("Overwrite existing file?", c.code), c.answer) << c.code;
+        EXPECT_EQ(messages.askOverwrite("set.vtl"), c.replace) << c.press;
         EXPECT_EQ(text, "Overwrite existing file?");
         EXPECT_EQ(title, "Vantorello");
     }
@@ -110,29 +102,15 @@ TEST_F(Dialogs, AnAnswerToADialogThatNeverCameFailsAndLeavesNothingBehind) {
     EXPECT_FALSE(ran);
 }
 
-TEST(FileDialog, WindowsFiltersBecomeQtFilters) {
-    // The pattern shows once, also where the description already names it.
-    const struct {
-        const char* windows;
-        QStringList qt;
-    } cases[] = {
-        {"Vantorello Configuration File(*.vtl)|*.vtl", {"Vantorello Configuration File (*.vtl)"}},
-        {"Text (*.txt;*.text)|*.txt;*.text", {"Text (*.txt *.text)"}},
-        {"Text (*.txt)|*.txt;*.text", {"Text (*.txt) (*.txt *.text)"}},
-        {"Text (plain)|*.txt", {"Text (plain) (*.txt)"}},
-        {"A|*.a|B(*.b)|*.b", {"A (*.a)", "B (*.b)"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qtNameFilters(QString::fromLatin1(c.windows)), c.qt) << c.windows;
-    const QStringList two = qtNameFilters("A|*.a|B|*.b;*.c");
-    EXPECT_EQ(two, (QStringList{"A (*.a)", "B (*.b *.c)"}));
-    // The index counts from 1; beyond the list the first filter serves.
-    EXPECT_EQ(pickFilter(two, 2), "B (*.b *.c)");
-    EXPECT_EQ(pickFilter(two, 1), "A (*.a)");
-    EXPECT_EQ(pickFilter(qtNameFilters(vtlFilter), vtlFilterIndex),
-              "Vantorello Configuration File (*.vtl)");
-    EXPECT_EQ(pickFilter(two, 0), "A (*.a)");
-    EXPECT_EQ(pickFilter({}, 1), "");
+TEST(FileDialog, OffersTheActionFilesAndAddsNothing) {
+    for (const auto mode : {FileDialogMode::Open, FileDialogMode::Save}) {
+        QFileDialog dialog;
+        setupFileDialog(dialog, mode);
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"Vantorello Configuration File (*.vtl)"});
+        EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File (*.vtl)");
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog.defaultSuffix(), "");
+    }
 }
 
 struct FileMenu : WindowTest {
@@ -240,7 +218,7 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
 TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     // Save stores the panel first, so the slot is shown as the table holds it.
     table[1].x = 42;
-    mainWindow->showSlot(1);
+    inspect(*mainWindow).showSlot(1);
     save(path("actions"));
     const std::string first = readBytes(path("actions"));
     EXPECT_FALSE(QFile::exists(path("actions.vtl")));
@@ -249,7 +227,7 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
 
     table[1].x = 43;
-    mainWindow->showSlot(1);
+    inspect(*mainWindow).showSlot(1);
     QString text, title;
     {
         const auto answer = answerBox(&text, &title, QMessageBox::No);

@@ -71,14 +71,14 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
         {"a click on Start",
          [](KindBoxTest& t) {
              t.clickOn(t.find<QPushButton>("startButton"));
-             ASSERT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
+             ASSERT_TRUE(waitFor([&] { return inspect(*t.mainWindow).running(); }));
          },
          true, true},
         {"F6",
          [](KindBoxTest& t) {
              ASSERT_TRUE(t.mainWindow->hotkeyHeld());
              t.input.tap(XK_F6);
-             ASSERT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
+             ASSERT_TRUE(waitFor([&] { return inspect(*t.mainWindow).running(); }));
          },
          true, true},
     };
@@ -96,7 +96,7 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
             // A typed name never switches the layout, whether stored or not.
             EXPECT_FALSE(find<QLineEdit>("textField")->isVisible());
             EXPECT_EQ(find<QGroupBox>("kindFrame")->title(), "What to do ? ");
-            EXPECT_EQ(mainWindow->running(), path.runs);
+            EXPECT_EQ(inspect(*mainWindow).running(), path.runs);
             EXPECT_EQ(box()->currentText(), "Write text");
             if (path.stored) {
                 EXPECT_EQ(table[1].kindName(), "Write text");

@@ -92,9 +92,9 @@ TEST_F(LabelInName, EveryShownCaptionStartsItsControlsName) {
         }
     };
     check();
-    mainWindow->start();
+    inspect(*mainWindow).start();
     check();
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
     pickFromList(*find<QComboBox>("kindBox"), "Write text");
     check();
 }
@@ -150,7 +150,7 @@ TEST_F(LabelInName, TheKindFramesNameIsAnnouncedOnlyWhenItsTitleChanges) {
     };
     auto showAgain = [&] {
         for (int i = 0; i < 3; ++i)
-            mainWindow->showSlot(mainWindow->selectedSlot());
+            inspect(*mainWindow).showSlot(inspect(*mainWindow).selectedSlot());
     };
     showAgain();
     const std::vector<QString> samePlain = announced();

@@ -33,8 +33,8 @@ struct RealWindow : ::testing::Test {
         ASSERT_TRUE(waitFor([this] { return QApplication::activeWindow() == mainWindow.get(); }));
     }
     void TearDown() override {
-        if (mainWindow && mainWindow->running())
-            mainWindow->stop();
+        if (mainWindow && inspect(*mainWindow).running())
+            inspect(*mainWindow).stop();
         mainWindow.reset();
     }
     // A fresh table and window, for the next case of a table of cases.

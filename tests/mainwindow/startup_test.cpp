@@ -35,11 +35,11 @@ TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
     EXPECT_EQ(find<QGroupBox>("kindFrame")->title(), "What to do ? ");
     EXPECT_EQ(mainWindow->focusWidget(), find<QPushButton>("startButton"));
 
-    EXPECT_EQ(mainWindow->selectedSlot(), 1);
-    EXPECT_FALSE(mainWindow->capturing());
-    EXPECT_FALSE(mainWindow->filling());
-    EXPECT_FALSE(mainWindow->running());
-    EXPECT_FALSE(mainWindow->autostart());
+    EXPECT_EQ(inspect(*mainWindow).selectedSlot(), 1);
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
+    EXPECT_FALSE(inspect(*mainWindow).filling());
+    EXPECT_FALSE(inspect(*mainWindow).running());
+    EXPECT_FALSE(inspect(*mainWindow).autostart());
     EXPECT_EQ(seeds, 1);
 
     auto* bar = find<QScrollBar>("slotScroll");
@@ -224,9 +224,9 @@ TEST_F(Startup, OnlyTheExactSwitchSetsAutostart) {
     for (const auto& c : cases) {
         EXPECT_EQ(autostartSwitch(QString::fromLatin1(c.text)), c.autostart) << c.text;
         open(QString::fromLatin1(c.text));
-        EXPECT_EQ(mainWindow->autostart(), c.autostart) << c.text;
-        if (mainWindow->running())
-            mainWindow->stop();
+        EXPECT_EQ(inspect(*mainWindow).autostart(), c.autostart) << c.text;
+        if (inspect(*mainWindow).running())
+            inspect(*mainWindow).stop();
     }
 }
 
@@ -234,13 +234,13 @@ TEST_F(Startup, TheSwitchStartsARunOnceTheWindowIsShown) {
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>(
         table, engine, desktop, [] {}, QStringLiteral("\\a"));
-    EXPECT_FALSE(mainWindow->running()); // nothing runs before the window is up
+    EXPECT_FALSE(inspect(*mainWindow).running()); // nothing runs before the window is up
     mainWindow->show();
-    EXPECT_TRUE(waitFor([&] { return mainWindow->running(); }));
+    EXPECT_TRUE(waitFor([&] { return inspect(*mainWindow).running(); }));
     EXPECT_EQ(find<QPushButton>("startButton")->text(), "Stop Automatic Movement");
     EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation started");
     EXPECT_TRUE(find<QTimer>("runTimer")->isActive());
-    mainWindow->stop();
+    inspect(*mainWindow).stop();
     EXPECT_FALSE(find<QTimer>("runTimer")->isActive());
 }
 

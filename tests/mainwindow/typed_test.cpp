@@ -58,7 +58,7 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         {"a click on Start",
          [](Typed& t) {
              t.clickOn(t.find<QPushButton>("startButton"));
-             EXPECT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
+             EXPECT_TRUE(waitFor([&] { return inspect(*t.mainWindow).running(); }));
              return t.table;
          },
          true},
@@ -66,7 +66,7 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
          [](Typed& t) {
              EXPECT_TRUE(t.mainWindow->hotkeyHeld());
              t.input.tap(XK_F6);
-             EXPECT_TRUE(waitFor([&] { return t.mainWindow->running(); }));
+             EXPECT_TRUE(waitFor([&] { return inspect(*t.mainWindow).running(); }));
              return t.table;
          },
          true},
@@ -94,10 +94,10 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         {"Get",
          [](Typed& t) {
              t.clickOn(t.find<QPushButton>("getButton"));
-             EXPECT_TRUE(waitFor([&] { return t.mainWindow->capturing(); }));
+             EXPECT_TRUE(waitFor([&] { return inspect(*t.mainWindow).capturing(); }));
              ActionTable armed = t.table;
              t.input.click(5, 5); // ends the capture
-             EXPECT_TRUE(waitFor([&] { return !t.mainWindow->capturing(); }));
+             EXPECT_TRUE(waitFor([&] { return !inspect(*t.mainWindow).capturing(); }));
              return armed;
          },
          true},

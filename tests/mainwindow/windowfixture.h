@@ -24,6 +24,7 @@
 #include "mainwindow/mainwindow.h"
 #include "support/fixedrandom.h"
 #include "support/recordingdesktop.h"
+#include "windowinspector.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

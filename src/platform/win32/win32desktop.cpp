@@ -260,7 +260,7 @@ bool Win32Desktop::openAddress(const std::string& address) {
 }
 
 namespace {
-void toggleCapslock() {
+void toggleCapsLock() {
     win32::KeyboardCalls user32;
     const auto scan = static_cast<std::uint8_t>(user32.scancodeForKey(VK_CAPITAL));
     user32.keyEvent(VK_CAPITAL, scan, false);
@@ -273,7 +273,7 @@ void Win32Desktop::beginText() {
         m_state->fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
     // Caps Lock would turn the text's letters round: off for the text, on again after it.
     if (!m_state->capsReleased && (GetKeyState(VK_CAPITAL) & 1) != 0) {
-        toggleCapslock();
+        toggleCapsLock();
         m_state->capsReleased = true;
     }
 }
@@ -284,7 +284,7 @@ void Win32Desktop::endText() {
         m_state->fineTimer = false;
     }
     if (m_state->capsReleased) {
-        toggleCapslock();
+        toggleCapsLock();
         m_state->capsReleased = false;
     }
 }

@@ -122,7 +122,7 @@ struct X11Desktop::Impl {
         XSync(dpy, False);
     }
 
-    void restoreCapslock() {
+    void restoreCapsLock() {
         if (!capsReleased)
             return;
         capsReleased = false;
@@ -178,7 +178,7 @@ X11Desktop::X11Desktop(const char* display) : m_impl(std::make_unique<Impl>()) {
 X11Desktop::~X11Desktop() {
     if (!m_impl->dpy)
         return;
-    m_impl->restoreCapslock();
+    m_impl->restoreCapsLock();
     m_impl->giveBack(m_impl->borrowed.takeAll());
     releaseHotkey();
     if (m_impl->capture.active())
@@ -278,7 +278,7 @@ void X11Desktop::typeCharacter(char32_t character) {
 void X11Desktop::endText() {
     // The lent keycodes stay bound until their grace period is over (pumpEvents).
     if (ok())
-        m_impl->restoreCapslock();
+        m_impl->restoreCapsLock();
 }
 
 void X11Desktop::setLendingGrace(std::chrono::milliseconds grace) {

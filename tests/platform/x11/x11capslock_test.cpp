@@ -17,7 +17,7 @@ bool capsLocked(Display* dpy) {
     XkbGetState(dpy, XkbUseCoreKbd, &state);
     return (state.locked_mods & LockMask) != 0;
 }
-void setCapslock(Display* dpy, bool on) {
+void setCapsLock(Display* dpy, bool on) {
     XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
     XSync(dpy, False);
 }
@@ -30,7 +30,7 @@ TEST(X11CapsLock, TheTextArrivesAsWrittenAndTheLockIsKept) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "not locked");
         observer.clear();
-        setCapslock(dpy, locked);
+        setCapsLock(dpy, locked);
         const std::string text = "aB:é xYz ÄöÜ ż";
         std::thread typist([&text] {
             X11Desktop d;
@@ -42,5 +42,5 @@ TEST(X11CapsLock, TheTextArrivesAsWrittenAndTheLockIsKept) {
         EXPECT_EQ(observer.typed(), text);
         EXPECT_EQ(capsLocked(dpy), locked);
     }
-    setCapslock(dpy, false);
+    setCapsLock(dpy, false);
 }
