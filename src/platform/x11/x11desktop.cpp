@@ -90,6 +90,24 @@ struct X11Desktop::Impl {
     bool hotkeyDown = false;
     bool detectableRepeat = false;
 
+    // A layout switched since the events were last read is noticed before the next lookup,
+    // not only at the next reading: the events that tell are taken from the connection now,
+    // the others stay queued in their order.
+    void followLayoutChanges() {
+        XEventsQueued(dpy, QueuedAfterReading);
+        XEvent ev;
+        while (XCheckIfEvent(dpy, &ev, isLayoutChange, reinterpret_cast<XPointer>(&xkbEvent))) {
+            if (ev.type == MappingNotify)
+                XRefreshKeyboardMapping(&ev.xmapping);
+            keymapStale = true;
+        }
+    }
+
+    static Bool isLayoutChange(Display*, XEvent* ev, XPointer xkb) {
+        const int xkbType = *reinterpret_cast<const int*>(xkb);
+        return ev->type == MappingNotify || (xkbType >= 0 && ev->type == xkbType) ? True : False;
+    }
+
     Keymap& map() {
         if (keymapStale) {
             keymap.load(dpy);
@@ -245,6 +263,7 @@ bool X11Desktop::readyFor(char32_t character) {
     if (!ok())
         return true;
     Impl& d = *m_impl;
+    d.followLayoutChanges();
     const KeySym sym = Keymap::keysymForCharacter(character);
     if (sym == NoSymbol || d.map().keyFor(sym) || d.borrowed.spareCount() == 0)
         return true;
@@ -255,6 +274,7 @@ void X11Desktop::typeCharacter(char32_t character) {
     if (!ok())
         return;
     Impl& d = *m_impl;
+    d.followLayoutChanges();
     const KeySym sym = Keymap::keysymForCharacter(character);
     if (sym == NoSymbol)
         return;

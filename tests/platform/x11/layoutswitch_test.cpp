@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "platform/x11/x11desktop.h"
 #include "support/actionsets.h"
@@ -47,6 +48,33 @@ TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
         desktop.typeCharacter(U'y');
         desktop.endText();
         EXPECT_EQ(receiver.typed(2, 5s), "yy");
+    }
+    setLayout("us");
+}
+
+// A switch between two characters of one text, before the program has read any event
+// since: the characters after it are looked up in the new layout, not typed with the keys
+// of the old one (where the German "y" is the US "z").
+TEST(LayoutSwitch, ASwitchInTheMiddleOfATextRestartsTheLookup) {
+    const testSupport::Scratch folder;
+    const std::string place = folder.path("receiver");
+    ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+    setLayout("us");
+    {
+        testSupport::ReceiverProcess receiver(place);
+        ASSERT_TRUE(receiver.ready()) << "no receiver";
+        X11Desktop desktop;
+        ASSERT_TRUE(desktop.ok()) << desktop.error();
+        desktop.beginText();
+        desktop.typeCharacter(U'y');
+        EXPECT_EQ(receiver.typed(1, 5s), "y");
+        setLayout("de");
+        // The window's own work between two characters, and no event read meanwhile.
+        std::this_thread::sleep_for(50ms);
+        desktop.typeCharacter(U'y');
+        desktop.typeCharacter(U'z');
+        desktop.endText();
+        EXPECT_EQ(receiver.typed(3, 5s), "yyz");
     }
     setLayout("us");
 }
