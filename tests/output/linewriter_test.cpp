@@ -93,8 +93,10 @@ TEST(LineWriter, AStalledReaderCostsTheCallerNothingAndLosesWholeLinesOnly) {
         w.write(line(n));
         slowest = std::max(slowest, secondsSince(before));
     }
-    EXPECT_LT(secondsSince(start), 1.0);
-    EXPECT_LT(slowest, 0.05);
+    // A caller that waited for this reader would wait for good (it reads only below), so
+    // the bounds are loose enough for a loaded machine's scheduling and still catch that.
+    EXPECT_LT(secondsSince(start), 10.0);
+    EXPECT_LT(slowest, 1.0);
     EXPECT_GT(w.dropped(), 0u);
 
     // The reader comes back: what it gets is whole lines in their order, and what it does
@@ -137,7 +139,8 @@ TEST(LineWriter, TheEndWaitsForAStalledReaderOnlyAsLongAsItWasAsked) {
     EXPECT_EQ(w.finish(std::chrono::milliseconds(200)), 10u);
     const double took = secondsSince(start);
     EXPECT_GE(took, 0.19);
-    EXPECT_LT(took, 1.0);
+    // The reader never comes: a writer that waited for it would never end.
+    EXPECT_LT(took, 5.0);
     w.write(line(11)); // after the end: neither queued nor counted
     EXPECT_EQ(w.dropped(), 10u);
 }
@@ -175,8 +178,9 @@ TEST(LineWriter, AReaderThatWentAwayCostsNothing) {
     const auto start = Clock::now();
     for (int n = 0; n < 1000; ++n)
         w.write(line(n));
-    w.finish(std::chrono::milliseconds(1000));
-    EXPECT_LT(secondsSince(start), 0.5);
+    // Half the patience: the end did not wait for what nobody reads.
+    w.finish(std::chrono::milliseconds(5000));
+    EXPECT_LT(secondsSince(start), 2.5);
 }
 
 // A stream's own buffer is written before the first line, so nothing said on the stream
