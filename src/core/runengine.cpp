@@ -28,6 +28,7 @@ void RunEngine::start() {
         m_view->setStatus(startedText);
     }
     m_state.nextSlot = 1;
+    m_desktop.setRunStep(1000);
     if (m_view) {
         m_view->setRunTimer(1000);
         m_view->setEditingEnabled(false);
@@ -37,6 +38,7 @@ void RunEngine::start() {
 void RunEngine::stop() {
     m_state.running = false;
     endText();
+    m_desktop.setRunStep(0);
     if (!m_view)
         return;
     m_view->setStartCaption(startCaption);

@@ -77,6 +77,7 @@ class RunEngine {
     void stopQuietly() {
         m_state.running = false;
         endText();
+        m_desktop.setRunStep(0);
     }
     const RunState& state() const { return m_state; }
 

@@ -83,6 +83,9 @@ class Desktop : public AddressOpener {
     // refused (Windows refuses input to windows of programs with higher rights); empty when
     // nothing was. Asking forgets it.
     virtual std::string takeRefusal() { return {}; }
+    // The step of the run going on, in milliseconds, or 0 when none runs: a backend whose
+    // timers are coarse may make them finer while the steps are short.
+    virtual void setRunStep(std::int32_t /*milliseconds*/) {}
 
     // The next press of the left, right or middle button anywhere on the screen goes to the
     // listener's capturedPress instead of the window under the pointer, and so does its

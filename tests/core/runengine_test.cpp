@@ -404,3 +404,15 @@ TEST_F(SteppedText, ARefusedCharacterIsSaidOnce) {
         engine.typeNextCharacter();
     EXPECT_EQ(stepping.statuses, (Calls{"Doing action :  1 : Write text", "refused"}));
 }
+
+// The desktop hears the run's step while a run goes on, so it can keep its timers fine.
+TEST_F(Run, TheDesktopKnowsTheStepWhileARunGoesOn) {
+    activate(1, "Nothing", 3);
+    engine.start();
+    EXPECT_EQ(desktop.runStep, 1000);
+    engine.stop();
+    EXPECT_EQ(desktop.runStep, 0);
+    engine.start();
+    engine.stopQuietly();
+    EXPECT_EQ(desktop.runStep, 0);
+}

@@ -45,6 +45,8 @@ class RecordingDesktop : public Desktop {
     void endText() override;
     void pause(std::uint32_t milliseconds) override;
     std::string takeRefusal() override { return refusal; }
+    void setRunStep(std::int32_t milliseconds) override { runStep = milliseconds; }
+    std::int32_t runStep = 0; // the step the engine last said, 0 when no run goes on
     bool captureNextPress(WindowHandle window) override;
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;

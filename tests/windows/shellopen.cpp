@@ -16,20 +16,13 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8text.h"
+
 namespace {
 
-std::string utf8(const std::wstring& w) {
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-    return s;
-}
+using vantorello::testSupport::utf8;
 
-// The default value of a key under HKCU\Software\Classes, environment strings expanded.
+// The default value of a key under HKCU\Software\Classes (an expandable one comes expanded).
 bool classvalue(const std::wstring& key, std::wstring& value) {
     const std::wstring path = L"Software\\Classes\\" + key;
     DWORD type = 0;

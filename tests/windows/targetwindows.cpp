@@ -17,7 +17,11 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8text.h"
+
 namespace {
+
+using vantorello::testSupport::utf8;
 
 std::FILE* events = nullptr;
 LARGE_INTEGER frequency, started;
@@ -27,17 +31,6 @@ double milliseconds() {
     QueryPerformanceCounter(&now);
     return 1000.0 * static_cast<double>(now.QuadPart - started.QuadPart) /
            static_cast<double>(frequency.QuadPart);
-}
-
-std::string utf8(const std::wstring& w) {
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-    return s;
 }
 
 const char* buttonName(UINT msg) {

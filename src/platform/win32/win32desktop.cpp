@@ -38,7 +38,9 @@ struct Win32Desktop::State {
     bool armed = false;
     UINT swallowUp = 0; // the release of the captured press, still to come
     bool hotkey = false;
-    bool fineTimer = false;
+    bool fineTimer = false;        // the 1 ms timer resolution is held
+    bool typing = false;           // a text is being typed
+    bool shortSteps = false;       // a run goes on whose steps are under a second
     bool capsReleased = false;     // Caps Lock was on when the text began and is off until it ends
     bool refused = false;          // Windows did not take some input since the last takeRefusal()
     POINT capturedAt{};            // where the captured press happened, as the hook saw it
@@ -46,6 +48,8 @@ struct Win32Desktop::State {
     DesktopListener* listener = nullptr;
 
     bool ensureWindow();
+    // The 1 ms timer while a text is typed or a run's steps are short, else the system's.
+    void updateFineTimer();
     void unhook();
     static LRESULT CALLBACK mouseHook(int code, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -165,6 +169,7 @@ Win32Desktop::~Win32Desktop() {
     if (m_state->armed)
         ::ReleaseCapture();
     m_state->unhook();
+    m_state->shortSteps = false;
     endText();
     if (m_state->window)
         DestroyWindow(m_state->window);
@@ -268,9 +273,24 @@ void toggleCapsLock() {
 }
 } // namespace
 
+void Win32Desktop::State::updateFineTimer() {
+    const bool wanted = typing || shortSteps;
+    if (wanted && !fineTimer) {
+        fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+    } else if (!wanted && fineTimer) {
+        timeEndPeriod(1);
+        fineTimer = false;
+    }
+}
+
+void Win32Desktop::setRunStep(std::int32_t milliseconds) {
+    m_state->shortSteps = milliseconds > 0 && milliseconds < 1000;
+    m_state->updateFineTimer();
+}
+
 void Win32Desktop::beginText() {
-    if (!m_state->fineTimer)
-        m_state->fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+    m_state->typing = true;
+    m_state->updateFineTimer();
     // Caps Lock would turn the text's letters round: off for the text, on again after it.
     if (!m_state->capsReleased && (GetKeyState(VK_CAPITAL) & 1) != 0) {
         toggleCapsLock();
@@ -279,10 +299,8 @@ void Win32Desktop::beginText() {
 }
 
 void Win32Desktop::endText() {
-    if (m_state->fineTimer) {
-        timeEndPeriod(1);
-        m_state->fineTimer = false;
-    }
+    m_state->typing = false;
+    m_state->updateFineTimer();
     if (m_state->capsReleased) {
         toggleCapsLock();
         m_state->capsReleased = false;

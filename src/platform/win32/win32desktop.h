@@ -29,6 +29,8 @@ class Win32Desktop : public Desktop {
     // Raise the timer resolution to 1 ms for the text, so each 10 ms pause lasts 10 ms.
     void beginText() override;
     void endText() override;
+    // Steps under a second keep the 1 ms timer for the run, as a text does for itself.
+    void setRunStep(std::int32_t milliseconds) override;
     void pause(std::uint32_t milliseconds) override;
 
     // Besides the window capture, a low-level mouse hook takes the next press anywhere on
