@@ -20,7 +20,7 @@ TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox 
                 libclang-rt-14-dev clang-tidy-14 lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
-                valgrind git
+                valgrind git trayer
 
 .PHONY: run test test-fresh build deps test-deps windows-deps windows fuzz bench clean
 

@@ -22,6 +22,7 @@
 #include "messageboxes.h"
 #include "statecheckbox.h"
 #include "statustexts.h"
+#include "trayicon.h"
 
 namespace vantorello {
 
@@ -136,6 +137,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     // The window has its native handle now, which some desktops tie the key to.
     m_hotkeyHeld = m_desktop.claimHotkey(winId());
+    setUpTray();
     // Only a key that is ours is offered; where another program has it, the user hears so once.
     m_startButton->setToolTip(m_hotkeyHeld ? QStringLiteral("Start or stop the run\n") +
                                                  QString::fromLatin1(hotkeyLine)
@@ -196,6 +198,9 @@ void MainWindow::setStatus(const std::string& cs) {
 
 void MainWindow::setStartCaption(const std::string& caption) {
     m_startButton->setText(qtText(caption));
+    // The engine names the button at every start and stop.
+    if (m_tray)
+        m_tray->showRunning(running());
 }
 
 bool MainWindow::continueText() {

@@ -33,6 +33,7 @@ class QTimer;
 namespace vantorello {
 
 class StateCheckBox;
+class TrayIcon;
 
 class MainWindow : public QMainWindow {
   public:
@@ -67,6 +68,8 @@ class MainWindow : public QMainWindow {
     // The close box ends a run, a text half typed included.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Minimised, with "Minimise to tray" on, the window goes to the tray.
+    void changeEvent(QEvent* event) override;
 
   private:
     // The window as the run sees it, as the desktop reports to it, and as the file commands
@@ -139,6 +142,10 @@ class MainWindow : public QMainWindow {
     void loadChosenFile();
     void saveToChosenFile();
     void kindPicked();
+    // The tray icon and Options → "Minimise to tray".
+    void buildTrayItem();
+    void setUpTray();
+    void showOrHideWindow();
 
     ActionTable& m_table;
     RunEngine& m_engine;
@@ -182,6 +189,7 @@ class MainWindow : public QMainWindow {
     QTimer* m_runTimer = nullptr;
     QTimer* m_pointerTimer = nullptr;
     QSocketNotifier* m_desktopEvents = nullptr;
+    TrayIcon* m_tray = nullptr; // only where the desktop has a tray
 
     QMenu* m_fileMenu = nullptr;
     QAction* m_loadItem = nullptr;
@@ -191,6 +199,7 @@ class MainWindow : public QMainWindow {
     QMenu* m_helpMenu = nullptr;
     QAction* m_onTopItem = nullptr;
     QAction* m_notOnTopItem = nullptr;
+    QAction* m_minimiseToTrayItem = nullptr;
     QAction* m_helpItem = nullptr;
     QAction* m_aboutItem = nullptr;
 };

@@ -229,6 +229,7 @@ void MainWindow::buildMenus() {
     m_onTopItem->setObjectName(QStringLiteral("onTopItem"));
     m_notOnTopItem = m_optionsMenu->addAction(QStringLiteral("&Not always on top"));
     m_notOnTopItem->setObjectName(QStringLiteral("notOnTopItem"));
+    buildTrayItem();
 
     m_helpMenu = bar->addMenu(QStringLiteral("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));

@@ -204,9 +204,13 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(file[1]->objectName(), "saveItem");
     EXPECT_EQ(file[3]->objectName(), "exitItem");
     const auto options = menus[1]->menu()->actions();
-    ASSERT_EQ(options.size(), 2);
+    ASSERT_EQ(options.size(), 4);
     EXPECT_EQ(options[0]->text(), "&Always on top");
     EXPECT_EQ(options[1]->text(), "&Not always on top");
+    EXPECT_TRUE(options[2]->isSeparator());
+    // Only where the desktop has a tray, which this test's X server has not.
+    EXPECT_EQ(options[3]->text(), "&Minimise to tray");
+    EXPECT_FALSE(options[3]->isVisible());
     const auto help = menus[2]->menu()->actions();
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0]->objectName(), "helpItem");

@@ -17,6 +17,8 @@ class MainWindowInspector {
     bool filling() const { return m_window.m_filling; }
     bool running() const { return m_window.running(); }
     std::int16_t selectedSlot() const { return m_window.m_selectedSlot; }
+    // The tray icon; none where the desktop has no tray.
+    TrayIcon* tray() const { return m_window.m_tray; }
 
     void showSlot(std::int16_t nb) { m_window.showSlot(nb); }
     void storeSlot(std::int16_t nb) { m_window.storeSlot(nb); }
