@@ -1,5 +1,6 @@
 # make run   install what is missing, build, start the program
 # make test  install what is missing, build, run every test on a private X server
+# make check the Linux tests only, on a private X server: the quick check before a commit
 # make test-fresh  make test on a bare Debian 12 root, from the committed main branch
 # make windows  the Windows program as a zip (cross-built; Qt for Windows built once)
 BUILD ?= build
@@ -22,7 +23,7 @@ TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox 
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
                 valgrind git trayer
 
-.PHONY: run test test-fresh build deps test-deps windows-deps windows fuzz bench clean
+.PHONY: run test check test-fresh build deps test-deps windows-deps windows fuzz bench clean
 
 deps:
 	@tools/install-deps.sh $(BUILD_PACKAGES)
@@ -49,6 +50,14 @@ test: test-deps
 	@cmake -S . -B $(BUILD) -DVANTORELLO_WERROR=ON >/dev/null
 	@$(MAKE) --no-print-directory build
 	@tools/test.sh $(BUILD)
+
+# make check   the Linux tests of the usual build only (about two minutes): no sanitized
+# second build, no Windows build and no tests under wine; make test runs all of them
+check: test-deps
+	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) -DVANTORELLO_WERROR=ON >/dev/null
+	@$(MAKE) --no-print-directory build
+	@tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # make test-fresh   make test as on a new machine: a bare Debian 12 root made by debootstrap,
 # a clean clone of the committed main branch, nothing else installed (as root)

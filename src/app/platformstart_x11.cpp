@@ -74,8 +74,23 @@ const char* windowDisplay(int argc, char** argv) {
     return toolkitDisplay(argc, argv);
 }
 
+namespace {
+
+bool isSet(const char* value) {
+    return value && *value;
+}
+
+} // namespace
+
 ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
     ChosenDesktop chosen;
+    // Started outside any desktop session (a console, an SSH login): said in plain words.
+    if (!isSet(x11Display) && !isSet(std::getenv("DISPLAY")) &&
+        !isSet(std::getenv("WAYLAND_DISPLAY"))) {
+        chosen.error = "no desktop to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                       "unset); start it from a desktop session";
+        return chosen;
+    }
     std::string why = "this build has no Wayland desktop";
 #ifdef VANTORELLO_WAYLAND
     if (isWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {

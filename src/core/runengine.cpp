@@ -12,6 +12,13 @@ std::string doingText(std::int16_t nb, std::string_view kindName) {
     return text;
 }
 
+std::string notAKindText(std::int16_t nb, std::string_view kindName) {
+    std::string text = "Action " + plainDecimal(nb) + ": \"";
+    text += kindName;
+    text += "\" is not an action kind: it does nothing";
+    return text;
+}
+
 std::string waitingText(std::int16_t seconds) {
     std::string text = "Waiting for " + signedText(seconds) + " second";
     if (seconds > 1)
@@ -49,10 +56,28 @@ void RunEngine::stop() {
 }
 
 void RunEngine::startButtonClick() {
-    if (running())
+    if (running()) {
         stop();
-    else
-        start();
+        return;
+    }
+    std::string unknown;
+    bool anyactive = false;
+    for (std::int16_t nb = 1; nb <= nbActions; ++nb) {
+        const Slot& slot = m_table[nb];
+        if (slot.active <= 0)
+            continue;
+        anyactive = true;
+        if (slot.kind() == KindNone)
+            unknown += (unknown.empty() ? "" : "; ") + notAKindText(nb, slot.kindName());
+    }
+    if (!anyactive) {
+        if (m_view)
+            m_view->setStatus(noActiveText);
+        return;
+    }
+    start();
+    if (m_view && !unknown.empty())
+        m_view->setStatus(unknown);
 }
 
 void RunEngine::timerTick() {

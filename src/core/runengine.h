@@ -47,6 +47,10 @@ inline constexpr const char* stopCaption = "Stop Automatic Movement";
 inline constexpr const char* startedText = "Automation started";
 inline constexpr const char* stoppedText = "Automation stopped";
 std::string doingText(std::int16_t nb, std::string_view kindName);
+// Instead of a run that would only stop again at its first tick.
+inline constexpr const char* noActiveText = "No action is active: tick Active on an action first";
+// Said at the start of a run for an active action whose kind name names no kind.
+std::string notAKindText(std::int16_t nb, std::string_view kindName);
 // seconds: what is still to wait, this second included.
 std::string waitingText(std::int16_t seconds);
 
@@ -63,8 +67,10 @@ class RunEngine {
     void stop();
     void tick();
 
-    // The start button and the run timer. A tick that comes while a text is being typed
-    // is not performed; the first of them is, at once, when the text ends.
+    // The start button and the run timer. With no action active the button starts nothing
+    // and says so; active actions that name no kind are named as the run starts. A tick that comes
+    // while a text is being typed is not performed; the first of them is, at once, when the text
+    // ends.
     void startButtonClick();
     void timerTick();
     // The next character of the text being typed, and when it was the last, the rest of its

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -87,8 +88,15 @@ void HelpWindow::centre() {
 }
 
 void HelpWindow::goToWebsite() {
-    // What the opener answers changes nothing here: the window stays open either way.
-    m_opener.openAddress(websiteAddress);
+    // The window stays open either way; without a browser the address is shown to copy.
+    if (m_opener.openAddress(websiteAddress))
+        return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vantorello"),
+                    QStringLiteral("No browser could be started. Copy the address into one:\n\n") +
+                        QString::fromUtf8(websiteAddress),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 } // namespace vantorello

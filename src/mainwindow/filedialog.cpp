@@ -10,7 +10,8 @@ void setupFileDialog(QFileDialog& dialog, FileDialogMode mode) {
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(QString());
+    // A name typed without an extension is saved as a .vtl file, which Load then lists.
+    dialog.setDefaultSuffix(open ? QString() : QStringLiteral("vtl"));
     dialog.setNameFilter(vtlFilter);
 }
 

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace vantorello {
 
@@ -15,8 +16,24 @@ KindBox::KindBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
-    connect(this, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { followText(text); });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        followText(text);
+        markUnknown(text);
+    });
+}
+
+void KindBox::markUnknown(const QString& text) {
+    const bool named = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+    if (named == m_namesAKind && named)
+        return;
+    if (m_namesAKind)
+        m_tip = toolTip();
+    m_namesAKind = named;
+    QPalette colours = lineEdit()->palette();
+    colours.setColor(QPalette::Text, named ? palette().color(QPalette::Text) : QColor(176, 0, 0));
+    lineEdit()->setPalette(colours);
+    setToolTip(named ? m_tip
+                     : u'"' + text + QStringLiteral("\" is not an action kind: it does nothing"));
 }
 
 void KindBox::followText(const QString& text) {

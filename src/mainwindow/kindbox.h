@@ -14,6 +14,10 @@ class KindBox : public QComboBox {
     // Opens the list with the entry shown highlighted, or none when the text names no entry.
     void showPopup() override;
 
+    // False while the text names none of the kinds ("Left Clik"): the box then shows its text
+    // in red and its tip says that such an action does nothing.
+    bool namesAKind() const { return m_namesAKind; }
+
   protected:
     // Return in the edit part picks nothing, and stepping through the list from the edit
     // part, by key or wheel, is no pick either: only a choice from the open list is.
@@ -24,6 +28,10 @@ class KindBox : public QComboBox {
     // part loses the focus and, where they differ, picks the named entry as if chosen from
     // the list; kept in step, the comparison never finds a difference.
     void followText(const QString& text);
+    void markUnknown(const QString& text);
+
+    bool m_namesAKind = true;
+    QString m_tip; // the tip for a kind name, kept while another one is shown
 };
 
 } // namespace vantorello

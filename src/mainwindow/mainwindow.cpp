@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -81,6 +82,9 @@ void MainWindow::connectSignals() {
     connect(m_kindBox, &QComboBox::activated, this, [this] { kindPicked(); });
     connect(m_slotScroll, &QScrollBar::valueChanged, this, [this] { slotChanged(); });
     connect(m_getButton, &QPushButton::clicked, this, [this] { getButtonClick(); });
+    // Only while Get waits: Esc takes no position and changes nothing.
+    m_cancelGet = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { cancelGet(); });
+    m_cancelGet->setEnabled(false);
     connect(m_startButton, &QPushButton::clicked, this, [this] { startOrStop(); });
     connect(m_runTimer, &QTimer::timeout, this, [this] {
         m_engine.timerTick();
@@ -148,6 +152,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::afterShow() {
+    keepOnScreen();
     if (!m_startFile.empty() && !loadFile(m_startFile))
         return; // the user has seen why; a run on the old table is not what was asked for
     if (m_autostart && !running())
@@ -155,9 +160,13 @@ void MainWindow::afterShow() {
 }
 
 void MainWindow::hotkeyPressed() {
-    // A run never starts under one of our dialogs, nor while Get waits for its press.
-    if (QApplication::activeModalWidget() || m_capturing)
+    // A run never starts under one of our dialogs; while Get waits, F6 cancels it.
+    if (QApplication::activeModalWidget())
         return;
+    if (m_capturing) {
+        cancelGet();
+        return;
+    }
     startOrStop();
 }
 
@@ -174,7 +183,7 @@ void MainWindow::startOrStop() {
     if (getEnded)
         endGet();
     m_engine.startButtonClick();
-    if (getEnded)
+    if (getEnded && running())
         setStatus("Automation started; Get was cancelled");
 }
 
@@ -313,6 +322,7 @@ void MainWindow::getButtonClick() {
     setStatus(captureHint);
     m_getButton->hide();
     m_capturing = true;
+    m_cancelGet->setEnabled(true);
 }
 
 void MainWindow::capturedPress(MouseButton) {
@@ -322,7 +332,8 @@ void MainWindow::capturedPress(MouseButton) {
     m_desktop.pointerPosition(p);
     m_xField->setText(decimal(p.x));
     m_yField->setText(decimal(p.y));
-    setStatus("");
+    setStatus(stdText(QStringLiteral("Position set to (") + decimal(p.x) + QStringLiteral(" , ") +
+                      decimal(p.y) + u')'));
     endGet();
     m_activeCheck->setValue(checkChecked);
     storeSlot(m_selectedSlot);
@@ -331,7 +342,15 @@ void MainWindow::capturedPress(MouseButton) {
 void MainWindow::endGet() {
     m_getButton->show();
     m_capturing = false;
+    m_cancelGet->setEnabled(false);
     m_desktop.endCapture();
+}
+
+void MainWindow::cancelGet() {
+    if (!m_capturing)
+        return;
+    endGet();
+    setStatus(captureCancelled);
 }
 
 void MainWindow::pointerReadout() {

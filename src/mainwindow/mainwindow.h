@@ -27,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 class QSocketNotifier;
 class QTimer;
 
@@ -125,6 +126,8 @@ class MainWindow : public QMainWindow {
     void fitControls();
     void prepare(const QString& argumentText);
     void afterShow();
+    // Moves the window back inside the free area where its real frame leaves it.
+    void keepOnScreen();
     // What File→Load does with the chosen name; false when nothing was read.
     bool loadFile(const std::string& name);
 
@@ -134,6 +137,8 @@ class MainWindow : public QMainWindow {
     void getButtonClick();
     // Get waits no more; the button is back.
     void endGet();
+    // Esc or F6 while Get waits: no position taken, nothing changed.
+    void cancelGet();
     // The start button and F6.
     void startOrStop();
     void pointerReadout();
@@ -158,6 +163,7 @@ class MainWindow : public QMainWindow {
     std::int16_t m_selectedSlot = 0;
     bool m_filling = false;
     bool m_shownOnce = false;
+    int m_cascadeIndex = 0;
     bool m_hotkeyHeld = false;
     bool m_readoutLive = true;
     std::string m_startFile; // as the file system takes it
@@ -188,6 +194,7 @@ class MainWindow : public QMainWindow {
     QPushButton* m_startButton = nullptr;
     QTimer* m_runTimer = nullptr;
     QTimer* m_pointerTimer = nullptr;
+    QShortcut* m_cancelGet = nullptr;
     QSocketNotifier* m_desktopEvents = nullptr;
     TrayIcon* m_tray = nullptr; // only where the desktop has a tray
 

@@ -1,4 +1,5 @@
 // The main window's controls and menus, placed in twips and fitted to their texts.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -23,9 +24,11 @@
 #include "kindbox.h"
 #include "mainwindow.h"
 #include "messageboxes.h"
+#include "numberfield.h"
 #include "statecheckbox.h"
 #include "statustexts.h"
 #include "windowkit/fonts.h"
+#include "windowkit/screenplace.h"
 #include "windowkit/textfit.h"
 #include "windowkit/twips.h"
 
@@ -121,8 +124,12 @@ void MainWindow::buildControls() {
         checkbox(m_waitFrame, "trembleCheck", StateCheckBox::Reading::NonZero, 2400, 360, 255, 315);
     explain(*m_trembleCheck, "Tremble the pointer while waiting");
 
-    for (QLineEdit* field : {m_xField, m_yField, m_textField})
-        keepFirstLine(*field);
+    keepFirstLine(*m_textField);
+    for (QLineEdit* field : {m_xField, m_yField})
+        keepNumberWithin(*field, std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max());
+    // The countdown of a run holds 16 bits: what the field shows is what is waited.
+    keepNumberWithin(*m_intervalField, 0, std::numeric_limits<std::int16_t>::max());
     keepFirstLine(*m_kindBox->lineEdit());
     // As much as a file carries, so that a loaded text is never cut.
     m_textField->setMaxLength(static_cast<int>(textLimit));
@@ -175,7 +182,10 @@ void MainWindow::fitControls() {
         status << QString::fromStdString(doingText(nbActions - 1, name));
     status << QString::fromStdString(waitingText(std::numeric_limits<std::int16_t>::max()))
            << QString::fromLatin1(startedText) << QString::fromLatin1(stoppedText)
-           << QString::fromLatin1(captureHint) << QString::fromLatin1(captureBusy);
+           << QString::fromLatin1(captureHint) << QString::fromLatin1(captureBusy)
+           << QString::fromLatin1(captureCancelled) << QString::fromLatin1(noActiveText)
+           << QStringLiteral("Position set to (-8888 , -8888)")
+           << QString::fromStdString(notAKindText(9, "Left Clik"));
     mustShow(*m_statusLabel, status);
     mustShow(*m_startButton, {QString::fromLatin1(startCaption), QString::fromLatin1(stopCaption)});
     // Four-digit positions, negative ones on a screen left of or above the first; digits are
@@ -193,19 +203,36 @@ void MainWindow::fitControls() {
 }
 
 void MainWindow::cascade(int index) {
+    m_cascadeIndex = index;
     // A later copy opens a title bar's height further right and down, as window managers
-    // cascade; where that would leave the screen, the cascade starts again at the top.
-    const QPoint first = twipsRect(*this, 2760, 3795, 0, 0).topLeft();
+    // cascade. The designed place is kept where the window fits there; at a larger scale or
+    // on a smaller screen the window moves just enough to lie wholly on the free area.
+    const QPoint designed = twipsRect(*this, 2760, 3795, 0, 0).topLeft();
     const int step = twipsRect(*this, 0, 0, 360, 360).width();
-    const QSize size = sizeHint();
-    if (const QScreen* where = screen(); where && step > 0) {
-        const QRect free = where->availableGeometry();
-        const int room = std::min(free.right() - (first.x() + size.width()),
-                                  free.bottom() - (first.y() + size.height())) /
-                         step;
-        index %= std::max(room, 0) + 1;
+    const QScreen* where = screen();
+    if (!where) {
+        move(designed + QPoint(index * step, index * step));
+        return;
     }
-    move(first + QPoint(index * step, index * step));
+    // At a fractional scale the window's device pixels are rounded and can spill one further.
+    const int spill = where->devicePixelRatio() == std::floor(where->devicePixelRatio()) ? 0 : 1;
+    const QRect free = where->availableGeometry().adjusted(0, 0, -spill, -spill);
+    // The frame is known once the window is shown, and then checked again (keepOnScreen).
+    const QSize size = isVisible() ? frameGeometry().size() : sizeHint();
+    // A window that has to move keeps a little clear of the edges: a frame drawn by the
+    // system can reach a few pixels beyond the one the toolkit knows of.
+    const int margin = step / 4;
+    const QRect inner = free.adjusted(margin, margin, -margin, -margin);
+    const QPoint cascaded = designed + QPoint(index * step, index * step);
+    move(free.contains(QRect(cascaded, size))
+             ? cascaded
+             : cascadePlace(inner, size, placeInside(inner, size, designed), step, index));
+}
+
+void MainWindow::keepOnScreen() {
+    const QScreen* where = screen();
+    if (where && !where->availableGeometry().contains(frameGeometry()))
+        cascade(m_cascadeIndex);
 }
 
 void MainWindow::buildMenus() {

@@ -5,7 +5,9 @@
 
 namespace vantorello {
 
-inline constexpr const char* captureHint = "Click left button to set coordinates";
+inline constexpr const char* captureHint =
+    "Click anywhere with any button to set the position (Esc cancels)";
+inline constexpr const char* captureCancelled = "Get cancelled";
 inline constexpr const char* captureBusy = "The mouse is held by another program; press Get again";
 inline constexpr const char* pointerName = "Pointer position";
 

@@ -42,8 +42,9 @@ class DesktopListener {
     virtual void hotkeyPressed() {}
 };
 
-// Opens a web address or a file with the desktop's default handler, without waiting for it;
-// false when no handler could be started. All a help window needs of a desktop.
+// Opens a web address or a file with the desktop's default handler, without waiting for it to
+// end; false when no handler could be started (no browser, for an address). All a help window
+// needs of a desktop.
 class AddressOpener {
   public:
     virtual ~AddressOpener() = default;

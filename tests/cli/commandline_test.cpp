@@ -63,7 +63,8 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
 TEST(ProgramCommandLine, WithoutADisplayItSaysSoAndEnds) {
     Program p = startProgram({"--verbose"}, true);
     EXPECT_EQ(p.waitExit(), 1);
-    EXPECT_NE(p.errors().find("vantorello: "), std::string::npos);
+    EXPECT_EQ(p.errors(), "vantorello: no desktop to open the window on (DISPLAY and "
+                          "WAYLAND_DISPLAY are unset); start it from a desktop session\n");
 }
 
 TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {

@@ -80,7 +80,6 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     ticks(1);
     ASSERT_EQ(engine.state().waitLeft, 4);
     engine.stop();
-    table[1].active = checkUnchecked;
     view = RecordingView{};
 
     engine.startButtonClick();
@@ -141,6 +140,28 @@ TEST_F(Run, RandomWaits) {
         e.tick();
         EXPECT_EQ(e.state().waitLeft, c.wait) << c.interval << " " << c.r;
     }
+}
+
+TEST_F(Run, TheButtonWithNoActiveSlotSaysSoAndStartsNothing) {
+    table[nbActions].setKind("Left Clik"); // inactive: not named
+    engine.startButtonClick();
+    EXPECT_FALSE(engine.running());
+    EXPECT_EQ(view.statuses, (Calls{"No action is active: tick Active on an action first"}));
+    EXPECT_TRUE(view.caption.empty());
+    EXPECT_TRUE(view.editing);
+}
+
+TEST_F(Run, TheButtonNamesEachActiveSlotWhoseKindIsNoKindAndRunsAllTheSame) {
+    activate(2, "Left Clik", 1);
+    activate(4, "Left Click", 1);
+    activate(nbActions, "", 1);
+    table[5].setKind("Bogus");
+    engine.startButtonClick();
+    EXPECT_TRUE(engine.running());
+    EXPECT_EQ(view.statuses,
+              (Calls{"Automation started",
+                     "Action 2: \"Left Clik\" is not an action kind: it does nothing; Action 10: "
+                     "\"\" is not an action kind: it does nothing"}));
 }
 
 TEST_F(Run, NoActiveSlotStopsOnTheFirstTickAfterThreePasses) {

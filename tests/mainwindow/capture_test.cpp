@@ -47,7 +47,8 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     auto* get = find<QPushButton>("getButton");
     QTest::mouseClick(get, Qt::LeftButton);
     ASSERT_TRUE(inspect(*mainWindow).capturing());
-    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Click left button to set coordinates");
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(),
+              "Click anywhere with any button to set the position (Esc cancels)");
 
     Display* dpy = other.display();
     XTestFakeMotionEvent(dpy, -1, 777, 555, CurrentTime);
@@ -62,7 +63,7 @@ TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     EXPECT_EQ(table[1].y, 555);
     EXPECT_EQ(table[1].active, checkChecked);
     EXPECT_EQ(find<StateCheckBox>("activeCheck")->checkState(), Qt::Checked);
-    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Position set to (777 , 555)");
     EXPECT_TRUE(get->isVisible());
     EXPECT_TRUE(other.settle(200).empty());
 

@@ -157,6 +157,8 @@ TEST_F(HotKey, IsHeldWhileTheWindowIsUpAndTogglesLikeTheButton) {
     EXPECT_EQ(find<QPushButton>("startButton")->toolTip(),
               "Start or stop the run\nF6 starts and stops from any window");
 
+    table[1].active = checkChecked;
+    inspect(*mainWindow).showSlot(1); // F6 stores the panel first
     desktop.listener->hotkeyPressed();
     EXPECT_TRUE(inspect(*mainWindow).running());
     EXPECT_EQ(find<QPushButton>("startButton")->text(), "Stop Automatic Movement");
@@ -195,10 +197,15 @@ TEST_F(HotKey, DoesNothingUnderOurDialogsOrWhileGetWaits) {
         delete timer;
     }
 
+    // While Get waits, F6 cancels it and starts nothing.
     QTest::mouseClick(find<QPushButton>("getButton"), Qt::LeftButton);
     ASSERT_TRUE(inspect(*mainWindow).capturing());
     desktop.listener->hotkeyPressed();
     EXPECT_FALSE(inspect(*mainWindow).running());
+    EXPECT_FALSE(inspect(*mainWindow).capturing());
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Get cancelled");
+    QTest::mouseClick(find<QPushButton>("getButton"), Qt::LeftButton);
+    ASSERT_TRUE(inspect(*mainWindow).capturing());
     inspect(*mainWindow).capturedPress(MouseButton::Left);
     desktop.listener->hotkeyPressed();
     EXPECT_TRUE(inspect(*mainWindow).running());

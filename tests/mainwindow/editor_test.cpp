@@ -144,24 +144,23 @@ TEST_F(Editor, ScrollingStoresTheSlotLeftAndWritesNothingIntoTheNext) {
 }
 
 TEST_F(Editor, IntervalIsStoredOnEveryChangeAsTheFieldReadsIt) {
+    // The field keeps what was typed, except a key that would take the number beyond the
+    // seconds a run can wait (0 to 32767), which it refuses.
     const struct {
         const char* text;
         std::int32_t stored;
-    } cases[] = {{"2.5", 2},
-                 {"3.5", 4},
-                 {"abc", 0},
-                 {"12abc", 12},
-                 {"1 2", 12},
-                 {"&H1F", 31},
-                 {"-7.5", -8},
-                 {"", 0},
-                 {"1e3", 1000},
-                 {"99999999999", INT32_MAX},
-                 {"-99999999999", INT32_MIN}};
+        const char* shown;
+    } cases[] = {{"2.5", 2, "2.5"},       {"3.5", 4, "3.5"},
+                 {"abc", 0, "abc"},       {"12abc", 12, "12abc"},
+                 {"1 2", 12, "1 2"},      {"&H1F", 31, "&H1F"},
+                 {"-7", 0, "-"},          {"", 0, ""},
+                 {"1e3", 1000, "1e3"},    {"32767", 32767, "32767"},
+                 {"32768", 3276, "3276"}, {"99999999999", 9999, "9999"},
+                 {"-99999999999", 0, "-"}};
     for (const auto& c : cases) {
         type(intervalField, QString::fromLatin1(c.text));
         EXPECT_EQ(table[1].interval, c.stored) << c.text;
-        EXPECT_EQ(intervalField->text(), c.text); // the field keeps what was typed
+        EXPECT_EQ(intervalField->text(), c.shown) << c.text;
     }
 }
 
@@ -179,11 +178,12 @@ TEST_F(Editor, APressIntoATextBoxWritesThePanelBack) {
     EXPECT_EQ(table[1].text, "");
     QTest::mouseClick(textField, Qt::LeftButton);
     EXPECT_EQ(table[1].text, "hello, world");
-    // Large coordinates clamp to 32 bits, text without a number reads 0.
+    // A coordinate beyond 32 bits is refused as it is typed, text without a number reads 0.
     type(xField, "1e12");
     type(yField, "north");
     QTest::mouseClick(xField, Qt::LeftButton);
-    EXPECT_EQ(table[1].x, INT32_MAX);
+    EXPECT_EQ(xField->text(), "1e1");
+    EXPECT_EQ(table[1].x, 10);
     EXPECT_EQ(table[1].y, 0);
 }
 
@@ -422,11 +422,12 @@ TEST_F(Editor, TheRunTimerDrivesTheRunOnceASecond) {
     inspect(*mainWindow).stop();
 }
 
-TEST_F(Editor, ARunWithNoActiveSlotStopsItself) {
+TEST_F(Editor, StartWithNoActiveSlotSaysSoAndStartsNothing) {
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
-    inspect(*mainWindow).tick();
     EXPECT_FALSE(inspect(*mainWindow).running());
-    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Automation stopped");
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(),
+              "No action is active: tick Active on an action first");
+    EXPECT_EQ(find<QPushButton>("startButton")->text(), "Start Automatic Movement");
     EXPECT_FALSE(find<QTimer>("runTimer")->isActive());
 }
 
@@ -437,7 +438,7 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     QTest::mouseClick(get, Qt::LeftButton);
     EXPECT_EQ(desktop.calls,
               std::vector<std::string>{"captureNextPress " + std::to_string(mainWindow->winId())});
-    EXPECT_EQ(status->text(), "Click left button to set coordinates");
+    EXPECT_EQ(status->text(), "Click anywhere with any button to set the position (Esc cancels)");
     EXPECT_FALSE(get->isVisible());
     EXPECT_TRUE(inspect(*mainWindow).capturing());
 
@@ -446,7 +447,7 @@ TEST_F(Editor, GetTakesThePositionOfTheNextPressAnywhere) {
     desktop.listener->capturedPress(MouseButton::Right);
     EXPECT_EQ(xField->text(), "300");
     EXPECT_EQ(yField->text(), "400");
-    EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(status->text(), "Position set to (300 , 400)");
     EXPECT_TRUE(get->isVisible());
     EXPECT_FALSE(inspect(*mainWindow).capturing());
     EXPECT_EQ(activeCheck->checkState(), Qt::Checked);

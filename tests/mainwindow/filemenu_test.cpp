@@ -102,14 +102,14 @@ TEST_F(Dialogs, AnAnswerToADialogThatNeverCameFailsAndLeavesNothingBehind) {
     EXPECT_FALSE(ran);
 }
 
-TEST(FileDialog, OffersTheActionFilesAndAddsNothing) {
+TEST(FileDialog, OffersTheActionFilesAndAddsTheirExtensionOnlyWhenSaving) {
     for (const auto mode : {FileDialogMode::Open, FileDialogMode::Save}) {
         QFileDialog dialog;
         setupFileDialog(dialog, mode);
         EXPECT_EQ(dialog.nameFilters(), QStringList{"Vantorello Configuration File (*.vtl)"});
         EXPECT_EQ(dialog.selectedNameFilter(), "Vantorello Configuration File (*.vtl)");
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_EQ(dialog.defaultSuffix(), "");
+        EXPECT_EQ(dialog.defaultSuffix(), mode == FileDialogMode::Save ? "vtl" : "");
     }
 }
 
@@ -128,7 +128,9 @@ struct FileMenu : WindowTest {
                 EXPECT_EQ(types->currentText(), "Vantorello Configuration File (*.vtl)");
             }
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-            EXPECT_EQ(dialog.defaultSuffix(), "");
+            // A name typed without an extension is saved as a .vtl file.
+            EXPECT_EQ(dialog.defaultSuffix(),
+                      mode == QFileDialog::AcceptSave ? QStringLiteral("vtl") : QString());
             if (name.isEmpty()) {
                 dialog.reject();
                 return;
@@ -215,13 +217,14 @@ TEST_F(FileMenu, ADamagedFileIsReportedAndLeavesTheTable) {
     EXPECT_EQ(xField->text(), "0");
 }
 
-TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
+TEST_F(FileMenu, SaveAddsVtlToANameWithoutOneAndAsksBeforeOverwriting) {
     // Save stores the panel first, so the slot is shown as the table holds it.
     table[1].x = 42;
     inspect(*mainWindow).showSlot(1);
     save(path("actions"));
-    const std::string first = readBytes(path("actions"));
-    EXPECT_FALSE(QFile::exists(path("actions.vtl")));
+    const std::string first = readBytes(path("actions.vtl"));
+    EXPECT_FALSE(QFile::exists(path("actions")));
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "Saved to actions.vtl");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 100);
     EXPECT_NE(first.find("\r\n 42 \r\n"), std::string::npos);
@@ -235,13 +238,18 @@ TEST_F(FileMenu, SaveAddsNoExtensionAndAsksBeforeOverwriting) {
     }
     EXPECT_EQ(text, "Overwrite existing file?");
     EXPECT_EQ(title, "Vantorello");
-    EXPECT_EQ(readBytes(path("actions")), first);
+    EXPECT_EQ(readBytes(path("actions.vtl")), first);
 
     {
         const auto answer = answerBox(&text, &title, QMessageBox::Yes);
         save(path("actions"));
     }
-    EXPECT_NE(readBytes(path("actions")).find("\r\n 43 \r\n"), std::string::npos);
+    EXPECT_NE(readBytes(path("actions.vtl")).find("\r\n 43 \r\n"), std::string::npos);
+
+    // A name with an extension of its own is kept as typed.
+    save(path("actions.txt"));
+    EXPECT_TRUE(QFile::exists(path("actions.txt")));
+    EXPECT_FALSE(QFile::exists(path("actions.txt.vtl")));
 }
 
 TEST_F(FileMenu, ACancelledSaveWritesNothing) {

@@ -111,11 +111,14 @@ TEST_F(Fits, CaptionsReadoutAndStatusShowTheirLongestTexts) {
         fitsLine(curPos, readout, curPos->width());
 
     auto* status = find<QLabel>("statusLabel");
-    for (const char* text :
-         {"Doing action :  9 : Middle Double Click", "Doing action :  9 : Right Double Click",
-          "Waiting for  32767 seconds", "Click left button to set coordinates",
-          "The mouse is held by another program; press Get again", "Automation started",
-          "Automation stopped"}) {
+    for (const char* text : {"Doing action :  9 : Middle Double Click",
+                             "Doing action :  9 : Right Double Click", "Waiting for  32767 seconds",
+                             "Click anywhere with any button to set the position (Esc cancels)",
+                             "Get cancelled", "No action is active: tick Active on an action first",
+                             "Action 9: \"Left Clik\" is not an action kind: it does nothing",
+                             "Position set to (-8888 , -8888)",
+                             "The mouse is held by another program; press Get again",
+                             "Automation started", "Automation stopped"}) {
         status->setText(text);
         const QRect needed = status->fontMetrics().boundingRect(
             QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, QString::fromLatin1(text));

@@ -86,6 +86,7 @@ TEST_F(KindBoxTest, ATypedNameIsHandledAlikeOnEveryPathWhateverTheBoxHeldBefore)
         for (const Before& before : befores) {
             SCOPED_TRACE(std::string(path.what) + ", " + before.what);
             reopen();
+            activateHiddenSlot();
             before.arrange(*this);
             ASSERT_EQ(box()->currentText(), "Left Click");
             const ActionTable untouched = table;

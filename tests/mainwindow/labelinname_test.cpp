@@ -113,6 +113,8 @@ TEST_F(LabelInName, TheStartButtonsNameFollowsItsCaptionAndTheChangeIsAnnounced)
     auto* start = find<QPushButton>("startButton");
     std::vector<std::pair<QObject*, QString>> seen;
     nameChanges = &seen;
+    table[1].active = checkChecked;
+    inspect(*mainWindow).showSlot(1); // Start stores the panel first
     const auto previous = QAccessible::installUpdateHandler(recordNames);
     QTest::mouseClick(start, Qt::LeftButton);
     const QString running = said(*start, QAccessible::Name);

@@ -46,6 +46,15 @@ struct RealWindow : ::testing::Test {
 
     template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
 
+    // The last slot, which the editor never shows, made active: a run that the button or F6
+    // starts has something to do, and the panel stays as the test left it.
+    void activateHiddenSlot() {
+        Slot& hidden = table[nbActions];
+        hidden.active = checkChecked;
+        hidden.setKind("Nothing");
+        hidden.interval = 1000;
+    }
+
     void clickOn(QWidget* w) {
         const QPoint at = w->mapToGlobal(w->rect().center());
         input.click(at.x(), at.y());

@@ -18,6 +18,7 @@ struct RunKeys : WindowTest {
         startButton = find<QPushButton>("startButton");
         table[1].active = checkChecked;
         table[1].setKind("Nothing");
+        inspect(*mainWindow).showSlot(1); // Start stores the panel first
     }
 };
 

@@ -104,14 +104,14 @@ TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
 }
 
 TEST_F(Startup, FontsHaveTheirSizesAndASansSerifFace) {
-    // The fields and the readout hold four-digit negative positions, which take a smaller
-    // font than the rest even in the declared face.
+    // The fields and the readout hold four-digit negative positions, and the status line
+    // the Get prompt, which take a smaller font than the rest even in the declared face.
     const struct {
         const char* name;
         double size;
         bool bold;
         bool stepsDown;
-    } fonts[] = {{"actionNumber", 9.75, true, false}, {"statusLabel", 8.25, true, false},
+    } fonts[] = {{"actionNumber", 9.75, true, false}, {"statusLabel", 8.25, true, true},
                  {"startButton", 12, true, false},    {"xField", 8.25, false, true},
                  {"pointerLabel", 8.25, false, true}, {"positionFrame", 8.25, false, false}};
     for (const auto& f : fonts) {
@@ -156,8 +156,11 @@ TEST_F(Startup, TextsFitTheirControls) {
     auto* status = find<QLabel>("statusLabel");
     for (const char* text :
          {"Doing action :  9 : Middle Double Click", "Doing action :  10 : Right Double Click",
-          "Waiting for  32767 seconds", "Click left button to set coordinates",
-          "Automation started", "Automation stopped",
+          "Waiting for  32767 seconds",
+          "Click anywhere with any button to set the position (Esc cancels)", "Get cancelled",
+          "No action is active: tick Active on an action first",
+          "Action 9: \"Left Clik\" is not an action kind: it does nothing",
+          "Position set to (-8888 , -8888)", "Automation started", "Automation stopped",
           "The mouse is held by another program; press Get again",
           "Automation started; Get was cancelled", "F6 belongs to another program"}) {
         const QRect needed = status->fontMetrics().boundingRect(

@@ -114,6 +114,7 @@ TEST_F(Typed, TypedValuesAreStoredBeforeARunASaveAndGetAndAtNoOtherMoment) {
         for (const Field& field : fields) {
             SCOPED_TRACE(std::string(field.what) + " typed, then " + moment.what);
             reopen();
+            activateHiddenSlot();
             field.type(*this);
             ASSERT_FALSE(field.stored(table)) << "typing alone stored it";
             const ActionTable after = moment.happen(*this);

@@ -130,7 +130,10 @@ inline void chooseFile(QFileDialog& dialog, const QString& path) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
     field->setText(path);
-    EXPECT_EQ(dialog.selectedFiles(), QStringList{path});
+    // Saving, the dialog adds .vtl to a name without an extension.
+    const QStringList chosen = dialog.selectedFiles();
+    EXPECT_TRUE(chosen == QStringList{path} || chosen == QStringList{path + QStringLiteral(".vtl")})
+        << chosen.join(u' ').toStdString();
     static_cast<QDialog&>(dialog).accept();
     EXPECT_FALSE(dialog.isVisible()) << "the dialog did not take " << path.toStdString();
 }

@@ -1,5 +1,6 @@
 // A stand-in xdg-open first on PATH for as long as it lives, which writes down how it was
-// called: the count of its arguments, then each argument on a line. PATH is put back after.
+// called: the count of its arguments, then each argument on a line, and ends with the status
+// given (3 is what xdg-open says when no browser is there). PATH is put back after.
 #pragma once
 
 #include <stdlib.h>
@@ -18,7 +19,8 @@ namespace vantorello::testSupport {
 
 class StandInOpener {
   public:
-    StandInOpener() : m_oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    explicit StandInOpener(int exitstatus = 0)
+        : m_oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
         char name[] = "/tmp/vantorello-opener.XXXXXX";
         if (!mkdtemp(name))
             throw std::runtime_error("cannot make a temporary folder");
@@ -30,7 +32,7 @@ class StandInOpener {
             script << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
                       "done; } > '"
                    << m_record.string() << ".tmp'\nmv '" << m_record.string() << ".tmp' '"
-                   << m_record.string() << "'\n";
+                   << m_record.string() << "'\nexit " << exitstatus << "\n";
         }
         std::filesystem::permissions(m_dir / "xdg-open", std::filesystem::perms::owner_all);
         const std::string path = m_dir.string() + ":" + m_oldPath;

@@ -11,7 +11,7 @@ waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || exit 1
 eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
 # Get, right of the position fields.
 xdotool mousemove $((X + 268)) $((Y + 110)) click 1
-waitfor 30 "Get to be armed" grep -q "Click left button to set coordinates" "$work/out.txt" ||
+waitfor 30 "Get to be armed" grep -q "Click anywhere with any button to set the position (Esc cancels)" "$work/out.txt" ||
     exit 1
 takex=$((padx + 111)) takey=$((pady + 77))
 xdotool mousemove $takex $takey click 1

@@ -32,7 +32,7 @@ for scale in $((WIDTH * 100 / plainwidth)) $((HEIGHT * 100 / plainheight)); do
 done
 # Get, right of the position fields: where it is at 96 dpi, half as far again.
 xdotool mousemove $((X + 268 * WIDTH / plainwidth)) $((Y + 110 * HEIGHT / plainheight)) click 1
-waitfor 30 "Get to be armed" grep -q "Click left button to set coordinates" "$work/out.txt" ||
+waitfor 30 "Get to be armed" grep -q "Click anywhere with any button to set the position (Esc cancels)" "$work/out.txt" ||
     exit 1
 xdotool mousemove $((padx + 111)) $((pady + 77)) click 1
 [ "$(count "$events" ' WM_L')" = 0 ] || fail "the pad saw the press Get took"

@@ -87,7 +87,8 @@ TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNo
     ASSERT_FALSE(m_ownWindow.rect.contains(px, py));
     const std::size_t from = m_receiver->lines().size();
     get->click();
-    EXPECT_EQ(status->text(), QStringLiteral("Click left button to set coordinates"));
+    EXPECT_EQ(status->text(),
+              QStringLiteral("Click anywhere with any button to set the position (Esc cancels)"));
     m_input.movePointer(px, py);
     m_input.click(wayland::leftButton);
     ASSERT_TRUE(waitFor([&] { return get->isVisible(); })) << "the press never came";
@@ -95,7 +96,7 @@ TEST_F(WaylandWindowTest, GetTakesThePressThroughTheSheetAndTheWindowUnderSeesNo
     EXPECT_EQ(y->text(), QString::number(py));
     EXPECT_EQ(m_table[1].x, px);
     EXPECT_EQ(m_table[1].y, py);
-    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(status->text(), QStringLiteral("Position set to (%1 , %2)").arg(px).arg(py));
     // Once the release has taken the sheet away, the next click reaches the receiver, and
     // is the first press it hears of.
     ASSERT_TRUE(waitFor([&] { return !m_desktop.pointerIsLive(); }));
