@@ -7,11 +7,12 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # The windows' face is Liberation Sans (fonts-liberation2); the tests also look at the
-# windows in DejaVu Sans and Nimbus Sans, and every tool a test or script runs is listed.
+# windows in DejaVu Sans and Nimbus Sans, and every tool a test or script runs is listed
+# (headless GNOME and KDE Plasma among them: mutter, kwin-wayland, pipewire, the portals).
 BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
                  libgtest-dev libgmock-dev xvfb xterm xauth imagemagick x11-utils xdg-utils \
                  fonts-liberation2 fonts-dejavu-core libwayland-dev wayland-protocols \
-                 libxkbcommon-dev qt6-wayland
+                 libxkbcommon-dev qt6-wayland plasma-wayland-protocols
 # The Windows program: MinGW-w64 with the posix thread model, and what builds Qt for it;
 # NSIS for the installer, xz for the archive of Qt's source.
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip nsis \
@@ -21,7 +22,9 @@ TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox 
                 libclang-rt-14-dev clang-tidy-14 lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
-                valgrind git trayer
+                valgrind git trayer \
+                mutter pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-gnome \
+                kwin-wayland xdg-desktop-portal-kde qtwayland5
 
 .PHONY: run test check test-fresh build deps test-deps windows-deps windows fuzz bench clean
 

@@ -12,7 +12,14 @@ set(vantorello_gendata ${PROJECT_BINARY_DIR}/data)
 if(TARGET vantorello)
     install(TARGETS vantorello RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${vantorello_data}/vantorello.desktop
+# KWin lends its fake input only to a program whose entry names the protocol and the
+# program by its full path: the prefix the install has (the package's is /usr) goes in then.
+install(CODE "
+    file(READ \"${vantorello_data}/vantorello.desktop\" entry)
+    string(REPLACE \"@BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" entry
+           \"\${entry}\")
+    file(WRITE \"${vantorello_gendata}/vantorello.desktop\" \"\${entry}\")")
+install(FILES ${vantorello_gendata}/vantorello.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${vantorello_data}/vantorello.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

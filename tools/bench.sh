@@ -49,6 +49,27 @@ else
     echo "== Wayland: skipped, $wayland was not built (libwayland-dev is missing)"
 fi
 
+# The same on GNOME and KDE Plasma: private headless sessions, the desktop portal (GNOME,
+# and KDE where KWin lends no fake input) and KWin's fake input; held to the same targets.
+desktops="$build/bench/vantorello_desktopsbench"
+rundesktop() {
+    echo
+    echo "== $1"
+    shift
+    "$@" || status=1
+}
+if [ -x "$desktops" ]; then
+    for mode in ticks typing; do
+        rundesktop "GNOME, desktop portal: $mode" "$here/with-gnome.sh" "$desktops" "$mode"
+        rundesktop "KDE Plasma, KWin's fake input: $mode" \
+            env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$here/with-kde.sh" "$desktops" "$mode"
+        rundesktop "KDE Plasma, desktop portal: $mode" "$here/with-kde.sh" "$desktops" "$mode"
+    done
+else
+    echo
+    echo "== GNOME and KDE Plasma: skipped, $desktops was not built"
+fi
+
 # The Windows program under wine, beside the Linux figures above; not held to them.
 echo
 echo "== Tick accuracy under wine (the Windows program; wine is not Windows)"

@@ -87,8 +87,10 @@ root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 desktop=$root/usr/share/applications/vantorello.desktop
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec)" = "vantorello %f" ] || fail "Exec is '$(entry Exec)'"
-[ -x "$root/usr/bin/$(entry Exec | cut -d' ' -f1)" ] || fail "Exec names no installed program"
+[ "$(entry Exec)" = "/usr/bin/vantorello %f" ] || fail "Exec is '$(entry Exec)'"
+[ -x "$root$(entry Exec | cut -d' ' -f1)" ] || fail "Exec names no installed program"
+[ "$(entry X-KDE-Wayland-Interfaces)" = org_kde_kwin_fake_input ] ||
+    fail "the entry does not ask KWin for its fake input"
 entry MimeType | tr ';' '\n' | grep -qx "$mimetype" || fail "MimeType lacks $mimetype"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$(entry Icon).svg" ] ||
     fail "Icon '$(entry Icon)' is not installed"

@@ -15,6 +15,14 @@
 #ifdef VANTORELLO_WAYLAND
 #include "platform/wayland/waylanddesktop.h"
 #endif
+#ifdef VANTORELLO_DESKTOP_BUS
+#include <sys/stat.h>
+
+#include <QDBusConnection>
+
+#include "platform/kde/kdedesktop.h"
+#include "platform/portal/portaldesktop.h"
+#endif
 
 namespace vantorello {
 
@@ -80,8 +88,59 @@ bool isSet(const char* value) {
     return value && *value;
 }
 
+[[maybe_unused]] void sayRoute(std::FILE* err, const char* route) {
+    std::fprintf(err, "vantorello: input through %s\n", route);
+    std::fflush(err);
+}
+
+#ifdef VANTORELLO_DESKTOP_BUS
+// Only a session bus that is there is asked: without one, the bus library would try to
+// start one of its own.
+bool hasSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && address[0] != '\0')
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat socket {};
+    return runtime && runtime[0] != '\0' &&
+           stat((std::string(runtime) + "/bus").c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode);
+}
+#endif
+
+#ifdef VANTORELLO_WAYLAND
+// The wlroots protocols or KWin's fake input; nullptr, with why, when the compositor offers
+// neither (reached tells whether there was a compositor at all).
+std::unique_ptr<Desktop> openWaylandInput(std::FILE* err, ChosenDesktop& chosen, std::string& why,
+                                          bool& reached) {
+    auto wayland = std::make_unique<WaylandDesktop>();
+    if (!wayland->connect()) {
+        why = wayland->error();
+        reached = wayland->reachedCompositor();
+        return nullptr;
+    }
+    reached = true;
+    if (wayland->usesFakeInput()) {
+        sayRoute(err, "KWin's fake input");
+#ifdef VANTORELLO_DESKTOP_BUS
+        // KDE Plasma: F6 and stay on top through its own services on the bus.
+        auto kde = std::make_unique<KdeDesktop>(QDBusConnection::sessionBus());
+        if (kde->connect())
+            return kde;
+#endif
+    } else {
+        sayRoute(err, "the compositor's virtual pointer and keyboard");
+    }
+    if (!wayland->hasCompositorControl())
+        chosen.noHotkey = "this Wayland compositor lends no key to programs (sway does); start "
+                          "and stop with the button";
+    return wayland;
+}
+#endif
+
 } // namespace
 
+// In this order: the wlroots protocols, KWin's fake input, the desktop portal, and X11
+// through XWayland only where a Wayland desktop offers none of them.
 ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
     ChosenDesktop chosen;
     // Started outside any desktop session (a console, an SSH login): said in plain words.
@@ -94,17 +153,29 @@ ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
     std::string why = "this build has no Wayland desktop";
 #ifdef VANTORELLO_WAYLAND
     if (isWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
-        auto wayland = std::make_unique<WaylandDesktop>();
-        if (wayland->connect()) {
+        bool reached = false;
+        if (auto desktop = openWaylandInput(err, chosen, why, reached)) {
             prepareSession(err, true);
             chosen.notice = "Wayland hides the pointer: shown is the last one set";
-            if (!wayland->hasCompositorControl())
-                chosen.noHotkey = "this Wayland compositor lends no key to programs (sway "
-                                  "does); start and stop with the button";
-            chosen.desktop = std::move(wayland);
+            chosen.desktop = std::move(desktop);
             return chosen;
         }
-        why = wayland->error();
+#ifdef VANTORELLO_DESKTOP_BUS
+        // The portal speaks for a compositor that is there but lends programs no device.
+        if (reached && hasSessionBus()) {
+            auto portal = std::make_unique<PortalDesktop>(QDBusConnection::sessionBus());
+            if (portal->available()) {
+                prepareSession(err, true);
+                sayRoute(err, "the desktop portal; the desktop asks once, at the first run");
+                chosen.notice = "The first run asks the desktop to allow remote control";
+                if (!portal->hasHotkeyService())
+                    chosen.noHotkey = "this desktop lends no key to programs; start and stop a "
+                                      "run with the button";
+                chosen.desktop = std::move(portal);
+                return chosen;
+            }
+        }
+#endif
     }
 #endif
     if (const std::string unreachable = unreachableWayland(); !unreachable.empty()) {

@@ -27,6 +27,12 @@ std::string waitingText(std::int16_t seconds) {
 }
 
 void RunEngine::start() {
+    std::string problem;
+    if (!m_desktop.prepareInput(problem)) {
+        if (m_view)
+            m_view->setStatus(problem);
+        return;
+    }
     m_state.running = true;
     m_refusalSaid = false;
     m_state.waitLeft = 0;

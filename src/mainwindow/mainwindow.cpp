@@ -170,6 +170,12 @@ void MainWindow::hotkeyPressed() {
     startOrStop();
 }
 
+void MainWindow::inputEnded(const std::string& why) {
+    if (running())
+        m_engine.startButtonClick();
+    setStatus(why);
+}
+
 void MainWindow::startOrStop() {
     if (running()) {
         m_engine.startButtonClick();
@@ -375,9 +381,13 @@ void MainWindow::pointerReadout() {
 }
 
 void MainWindow::onTopClick() {
+    // Where the desktop lets no program ask (GNOME), the menu stays as it was and says so.
+    if (!m_desktop.setStayOnTop(winId(), true)) {
+        setStatus("This desktop lets no program keep its window on top");
+        return;
+    }
     m_onTopItem->setEnabled(false);
     m_notOnTopItem->setEnabled(true);
-    m_desktop.setStayOnTop(winId(), true);
 }
 
 void MainWindow::notOnTopClick() {

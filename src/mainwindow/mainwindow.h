@@ -96,6 +96,8 @@ class MainWindow : public QMainWindow {
         explicit DesktopReports(MainWindow& window) : m_window(window) {}
         void capturedPress(MouseButton button) override { m_window.capturedPress(button); }
         void hotkeyPressed() override { m_window.hotkeyPressed(); }
+        void desktopNotice(const std::string& text) override { m_window.setStatus(text); }
+        void inputEnded(const std::string& why) override { m_window.inputEnded(why); }
 
       private:
         MainWindow& m_window;
@@ -113,6 +115,8 @@ class MainWindow : public QMainWindow {
     // The press that ends a Get capture, and F6.
     void capturedPress(MouseButton button);
     void hotkeyPressed();
+    // The desktop took back the leave to send input: a run stops, saying why.
+    void inputEnded(const std::string& why);
 
     void storeSlot(std::int16_t nb);
     void fillControls();

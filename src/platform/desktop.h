@@ -40,6 +40,12 @@ class DesktopListener {
     virtual void capturedPress(MouseButton button) = 0;
     // The global start/stop key (F6) was pressed; a held key reports once.
     virtual void hotkeyPressed() {}
+    // Something the user should read on the status line (characters a text had to leave
+    // out, for one).
+    virtual void desktopNotice(const std::string& /*text*/) {}
+    // The desktop took back the leave to send input (the user ended the sharing): a run
+    // stops, saying why.
+    virtual void inputEnded(const std::string& /*why*/) {}
 };
 
 // Opens a web address or a file with the desktop's default handler, without waiting for it to
@@ -53,6 +59,12 @@ class AddressOpener {
 
 class Desktop : public AddressOpener {
   public:
+    // Called when a run is to start: a desktop that must ask the user for leave to send
+    // input asks now (once; later runs find it given), waiting for the answer while the
+    // windows keep working. False, with what the user can do in problem, when input cannot
+    // go now; the run does not start then.
+    virtual bool prepareInput(std::string& /*problem*/) { return true; }
+
     // False when the position is not known now; where is then left as it was (a backend that
     // cannot ask gives the last position it knows and true).
     virtual bool pointerPosition(Point& where) = 0;

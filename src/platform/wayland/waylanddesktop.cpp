@@ -1,6 +1,7 @@
 #include "waylanddesktop.h"
 
 #include "platform/posix/openaddress.h"
+#include "seatkeymap.h"
 
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -87,7 +88,24 @@ void WaylandDesktop::click(MouseButton button) {
 }
 
 void WaylandDesktop::typeCharacter(char32_t ch) {
-    m_input.typeCharacter(ch);
+    if (m_input.typeCharacter(ch) || wayland::keysymForCharacter(ch) == 0)
+        return;
+    if (m_leftOut.find(ch) == std::u32string::npos)
+        m_leftOut += ch;
+    if (!m_inText)
+        endText();
+}
+
+void WaylandDesktop::beginText() {
+    m_inText = true;
+    m_leftOut.clear();
+}
+
+void WaylandDesktop::endText() {
+    m_inText = false;
+    if (!m_leftOut.empty() && m_listener)
+        m_listener->desktopNotice(wayland::notTypedText(m_leftOut));
+    m_leftOut.clear();
 }
 
 void WaylandDesktop::pause(std::uint32_t milliseconds) {

@@ -29,6 +29,10 @@ class WaylandDesktop : public Desktop {
     bool sync() { return m_input.sync(); }
     // Whether the compositor's IPC is there for the hot key and stay-on-top.
     bool hasCompositorControl() const { return m_control.available(); }
+    // Whether the last connect found a compositor, whatever it offered.
+    bool reachedCompositor() const { return m_input.reachedCompositor(); }
+    // Whether the input goes through KWin's fake input (KDE Plasma).
+    bool usesFakeInput() const { return m_input.usesFakeInput(); }
 
     // The last position set or captured (or, while the capture sheet is up, the pointer's
     // own); false until there is one.
@@ -37,6 +41,8 @@ class WaylandDesktop : public Desktop {
     bool movePointer(Point where) override;
     void click(MouseButton button) override;
     void typeCharacter(char32_t ch) override;
+    void beginText() override;
+    void endText() override;
     void pause(std::uint32_t milliseconds) override;
     bool captureNextPress(WindowHandle window) override;
     void endCapture() override;
@@ -54,6 +60,9 @@ class WaylandDesktop : public Desktop {
     wayland::WaylandInput m_input;
     wayland::SwayControl m_control;
     DesktopListener* m_listener = nullptr;
+    // What the text being typed had to leave out (only KWin's layout can lack a character).
+    std::u32string m_leftOut;
+    bool m_inText = false;
     int m_events = -1; // an epoll set of the compositor's connection and sway's events
     int m_waylandFd = -1;
     int m_hotkeyFd = -1;

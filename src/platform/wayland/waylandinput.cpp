@@ -11,6 +11,8 @@
 #include <wayland-cursor.h>
 
 #include "captureoverlay.h"
+#include "fake-input-client-protocol.h"
+#include "fakeinputdevice.h"
 #include "keyboardmap.h"
 #include "layershell.h"
 #include "platform/presscapture.h"
@@ -74,8 +76,12 @@ struct WaylandInput::State {
     zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
     zwlr_virtual_pointer_v1* virtualPointer = nullptr;
     zwp_virtual_keyboard_v1* virtualKeyboard = nullptr;
+    // KWin's own input device, used where the wlroots ones are not offered.
+    org_kde_kwin_fake_input* fakeInputProxy = nullptr;
+    FakeInputDevice fakeInput;
     std::vector<std::unique_ptr<Output>> outputs;
     bool broken = false;
+    bool reached = false; // the last connect found the compositor
 
     KeyboardMap keys;
 
@@ -105,6 +111,8 @@ struct WaylandInput::State {
         destroy(cursorTheme, wl_cursor_theme_destroy);
         destroy(virtualKeyboard, zwp_virtual_keyboard_v1_destroy);
         destroy(virtualPointer, zwlr_virtual_pointer_v1_destroy);
+        destroy(fakeInputProxy, org_kde_kwin_fake_input_destroy);
+        fakeInput = FakeInputDevice();
         outputs.clear();
         destroy(pointer, wl_pointer_destroy);
         destroy(keyboardManager, zwp_virtual_keyboard_manager_v1_destroy);
@@ -345,6 +353,11 @@ void globalAdded(void* data, wl_registry* registry, std::uint32_t name, const ch
     } else if (i == zwlr_virtual_pointer_manager_v1_interface.name && !s->pointerManager) {
         s->pointerManager = bind<zwlr_virtual_pointer_manager_v1>(
             registry, name, &zwlr_virtual_pointer_manager_v1_interface, version, 1);
+    } else if (i == org_kde_kwin_fake_input_interface.name && !s->fakeInputProxy) {
+        // Version 4 has absolute motion and keys.
+        if (version >= 4)
+            s->fakeInputProxy = bind<org_kde_kwin_fake_input>(
+                registry, name, &org_kde_kwin_fake_input_interface, version, 4);
     } else if (i == zwp_virtual_keyboard_manager_v1_interface.name && !s->keyboardManager) {
         s->keyboardManager = bind<zwp_virtual_keyboard_manager_v1>(
             registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
@@ -370,6 +383,7 @@ bool WaylandInput::connect(const char* display) {
     State& s = *m_text;
     s.disconnect();
     s.display = wl_display_connect(display);
+    s.reached = s.display != nullptr;
     if (!s.display) {
         const char* name = display ? display : std::getenv("WAYLAND_DISPLAY");
         s.error = std::string("cannot reach the Wayland compositor \"") +
@@ -383,6 +397,23 @@ bool WaylandInput::connect(const char* display) {
         s.error = "the Wayland compositor closed the connection";
         s.disconnect();
         return false;
+    }
+    if ((!s.pointerManager || !s.keyboardManager) && s.fakeInputProxy && s.seat) {
+        // KWin: its fake input types with the seat's own layout.
+        SeatKeymap keymap;
+        if (!keymap.readFromCompositor(display) && !keymap.readDefault()) {
+            s.error = "the Wayland compositor gave no keyboard layout";
+            s.disconnect();
+            return false;
+        }
+        s.fakeInput.attach(s.fakeInputProxy, std::move(keymap));
+        if (wl_display_roundtrip(s.display) < 0) {
+            s.error = "the Wayland compositor refused its fake input";
+            s.disconnect();
+            return false;
+        }
+        s.known = false;
+        return true;
     }
     if (!s.pointerManager || !s.keyboardManager || !s.seat) {
         s.error = std::string("this Wayland compositor offers programs no virtual ") +
@@ -405,6 +436,14 @@ bool WaylandInput::connect(const char* display) {
     return true;
 }
 
+bool WaylandInput::reachedCompositor() const {
+    return m_text->reached;
+}
+
+bool WaylandInput::usesFakeInput() const {
+    return m_text->fakeInput.attached();
+}
+
 bool WaylandInput::connected() const {
     return m_text->usable();
 }
@@ -423,6 +462,15 @@ bool WaylandInput::movePointer(std::int32_t x, std::int32_t y) {
     // Positions outside every output stop at its edge, as a real pointer does.
     const std::int64_t dx = std::clamp<std::int64_t>(std::int64_t{x} - box.x, 0, box.width - 1);
     const std::int64_t dy = std::clamp<std::int64_t>(std::int64_t{y} - box.y, 0, box.height - 1);
+    if (s.fakeInput.attached()) {
+        s.fakeInput.movePointer(static_cast<std::int32_t>(box.x + dx),
+                                static_cast<std::int32_t>(box.y + dy));
+        s.flush();
+        s.lastX = static_cast<std::int32_t>(box.x + dx);
+        s.lastY = static_cast<std::int32_t>(box.y + dy);
+        s.known = true;
+        return s.usable();
+    }
     zwlr_virtual_pointer_v1_motion_absolute(
         s.virtualPointer, milliseconds(), static_cast<std::uint32_t>(dx),
         static_cast<std::uint32_t>(dy), static_cast<std::uint32_t>(box.width),
@@ -439,6 +487,11 @@ void WaylandInput::click(std::uint32_t button) {
     State& s = *m_text;
     if (!s.usable())
         return;
+    if (s.fakeInput.attached()) {
+        s.fakeInput.click(button);
+        s.flush();
+        return;
+    }
     for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
         zwlr_virtual_pointer_v1_button(s.virtualPointer, milliseconds(), button, state);
         zwlr_virtual_pointer_v1_frame(s.virtualPointer);
@@ -450,6 +503,11 @@ bool WaylandInput::typeCharacter(char32_t ch) {
     State& s = *m_text;
     if (!s.usable())
         return false;
+    if (s.fakeInput.attached()) {
+        const bool typed = s.fakeInput.typeCharacter(ch);
+        s.flush();
+        return typed;
+    }
     bool changed = false;
     const std::uint32_t key = s.keys.keyFor(ch, changed);
     if (key == 0)

@@ -1,7 +1,7 @@
-// Real input on a Wayland compositor through its virtual pointer and virtual keyboard, and
-// the capture of the next press through an overlay sheet. Both devices are made once, at
-// connection: a keyboard made just before typing loses its first key to clients that have
-// not yet taken it in.
+// Real input on a Wayland compositor through its virtual pointer and virtual keyboard (the
+// wlroots compositors) or KWin's fake input, and the capture of the next press through an
+// overlay sheet. The devices are made once, at connection: a keyboard made just before
+// typing loses its first key to clients that have not yet taken it in.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +27,20 @@ class WaylandInput {
     WaylandInput& operator=(const WaylandInput&) = delete;
 
     // Connects (nullptr: the session's compositor) and makes the devices; false, with the
-    // reason in error(), when there is no compositor or it offers no virtual pointer or
-    // no virtual keyboard.
+    // reason in error(), when there is no compositor or it offers neither the wlroots
+    // virtual pointer and keyboard nor KWin's fake input.
     bool connect(const char* display = nullptr);
     bool connected() const;
+    // Whether the last connect found a compositor, whatever it offered.
+    bool reachedCompositor() const;
+    // Whether the input goes through KWin's fake input rather than the wlroots devices.
+    bool usesFakeInput() const;
     const std::string& error() const;
 
     // Positions in the compositor's global space, in logical pixels.
     bool movePointer(std::int32_t x, std::int32_t y);
     void click(std::uint32_t button);
-    // False when no key can type it.
+    // False when no key can type it (through fake input: none of the seat's layout).
     bool typeCharacter(char32_t ch);
 
     // Where this program last put the pointer or saw it; true when that is where it is now

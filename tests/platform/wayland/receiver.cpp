@@ -4,8 +4,9 @@
 //   focus in | focus out
 // X and Y are in the window; with --times each press, release and key line ends in the
 // event's own time in milliseconds (" @T"). The window is one flat colour, so a screenshot
-// shows whether it is on top.
-//   receiver TITLE [#RRGGBB] [--times]
+// shows whether it is on top. With --fullscreen it covers its monitor, so that on desktops
+// where no program can place a window its positions are still the desktop's.
+//   receiver TITLE [#RRGGBB] [--times] [--fullscreen]
 #include <cstdio>
 
 #include <QApplication>
@@ -94,9 +95,13 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("vantorello-receiver"));
     QStringList args = QCoreApplication::arguments();
     withTimes = args.removeAll(QStringLiteral("--times")) > 0;
+    const bool fullScreen = args.removeAll(QStringLiteral("--fullscreen")) > 0;
     Receiver window(QColor(args.size() > 2 ? args[2] : QStringLiteral("#ff00ff")));
     window.setWindowTitle(args.size() > 1 ? args[1] : QStringLiteral("receiver"));
     window.resize(400, 300);
-    window.show();
+    if (fullScreen)
+        window.showFullScreen();
+    else
+        window.show();
     return app.exec();
 }

@@ -1,0 +1,167 @@
+// The real program on a private headless GNOME, started as a user starts it: at the run's
+// start the desktop asks once (the test answers as a user would, by clicking in the
+// question), then the run clicks and types into a native Wayland window of the test's own
+// through the desktop portal. A declined question, or one answered without "Allow remote
+// interaction", leaves the run stopped with a message that says what to do.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/textcodec.h"
+#include "desktopreceiver.h"
+#include "mutterinput.h"
+#include "support/actionsets.h"
+
+namespace vantorello::desktoptest {
+namespace {
+
+// Where GNOME's question puts its controls, centred on the 1280x1024 monitor.
+constexpr int blankX = 640, blankY = 645; // a blank part, where a click changes nothing
+constexpr int allowX = 830, allowY = 584; // the "Allow remote interaction" switch
+constexpr int shareX = 853, shareY = 384;
+constexpr int cancelX = 430, cancelY = 384;
+
+// Clicks on a blank part of the question until the click no longer reaches the receiver
+// underneath: the question is up then; a moment later it takes clicks.
+bool waitForQuestion(MutterInput& input, ChildProcess& receiver) {
+    const std::string missed =
+        "press left " + std::to_string(blankX) + " " + std::to_string(blankY);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::size_t from = receiver.lines().size();
+        input.click(blankX, blankY);
+        if (receiver.waitLine(missed, 1000, from) < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+// Presses the button that closes the question until the program says what it was waiting
+// for: a click that comes while the question is still settling may be lost.
+int closeQuestion(MutterInput& input, ChildProcess& program, int x, int y,
+                  const std::function<bool(const std::string&)>& answered) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
+    while (std::chrono::steady_clock::now() < deadline) {
+        input.click(x, y);
+        const int at = program.waitLine(answered, 5000);
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+
+std::string allLines(const ChildProcess& program) {
+    std::string all = "the program said:";
+    for (const std::string& line : program.lines())
+        all += "\n  " + line;
+    return all;
+}
+
+std::string lastLine(const ChildProcess& program) {
+    return program.lines().empty() ? "(nothing)" : program.lines().back();
+}
+
+const auto said = [](const char* what) {
+    return [what](const std::string& line) { return endsWith(line, what); };
+};
+
+TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) {
+    auto receiver = startFullScreenReceiver();
+    ASSERT_TRUE(receiver);
+    MutterInput input;
+    ASSERT_TRUE(input.ok());
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    // é, ż and 日 are on no key of the US layout: left out, and named.
+    const std::string text = "Quick {Brown} fox: 5 € and #42 ~x_y! é ż 日";
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""},
+                                      {2, "Right Click", 1101, 902, 0, ""},
+                                      {3, "Middle Click", 1279, 1023, 0, ""},
+                                      {4, "Write text", 60, 1000, 0, text}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    ASSERT_TRUE(waitForQuestion(input, *receiver)) << allLines(program);
+    input.click(allowX, allowY);
+    // The switch takes its new state a moment after the click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::size_t from = receiver->lines().size();
+    const int at = closeQuestion(input, program, shareX, shareY, said("Automation started"));
+    ASSERT_GE(at, 0) << "the run did not start: " << lastLine(program);
+
+    // The first click of the session is not lost to the seat's new device.
+    EXPECT_TRUE(receivedClicks(*receiver,
+                               {"press left 150 950", "release left 150 950",
+                                "press right 1101 902", "release right 1101 902",
+                                "press middle 1279 1023", "release middle 1279 1023"},
+                               from));
+    // The typing starts well after the question closed: no character is lost.
+    EXPECT_TRUE(
+        receivedText(*receiver, decodeUtf8("Quick {Brown} fox: 5 € and #42 ~x_y!   "), from));
+    EXPECT_GE(program.waitLine(said("Not typed: é ż 日 (not on the keyboard layout)"), patience,
+                               static_cast<std::size_t>(at) + 1),
+              0);
+    // The run goes round: the first slot again, at its place.
+    const int again = receiver->waitLine(
+        [](const std::string& l) { return l.rfind("press", 0) == 0; }, patience, from);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(again)], "press left 150 950");
+}
+
+struct Answer {
+    const char* name;
+    bool allowInteraction;
+    int x, y;
+    const char* message;
+};
+
+class GnomeQuestion : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(GnomeQuestion, AnAnswerWithoutInputLeavesTheRunStopped) {
+    const Answer& answer = GetParam();
+    auto receiver = startFullScreenReceiver();
+    ASSERT_TRUE(receiver);
+    MutterInput input;
+    ASSERT_TRUE(input.ok());
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    ASSERT_TRUE(waitForQuestion(input, *receiver)) << allLines(program);
+    if (answer.allowInteraction) {
+        input.click(allowX, allowY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_GE(closeQuestion(input, program, answer.x, answer.y, said(answer.message)), 0)
+        << lastLine(program);
+    // Nothing came through, and no run started.
+    const std::size_t from = receiver->lines().size();
+    EXPECT_LT(receiver->waitLine("press left 150 950", 3000, from), 0);
+    for (const std::string& line : program.lines())
+        EXPECT_FALSE(endsWith(line, "Automation started")) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GnomeQuestion,
+    ::testing::Values(Answer{"Declined", true, cancelX, cancelY,
+                             "Not started: the desktop's question was declined; start again to "
+                             "be asked again"},
+                      Answer{"SharedWithoutInteraction", false, shareX, shareY,
+                             "Not started: switch on \"Allow remote interaction\" in the "
+                             "desktop's question, then start again"}),
+    [](const ::testing::TestParamInfo<Answer>& answer) { return std::string(answer.param.name); });
+
+} // namespace
+} // namespace vantorello::desktoptest
+
+int main(int argc, char** argv) {
+    // The test's own input goes over the session bus through Qt.
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,141 @@
+// The real program on a private headless KDE Plasma compositor, started as a user starts
+// it. With KWin's fake input lent to it, its run clicks and types into a native Wayland
+// window of the test's own without any question, and F6, pressed on the compositor, stops
+// and starts the run through Plasma's global shortcuts without reaching that window. Where
+// KWin lends it no fake input, the run goes through the desktop portal instead, which on
+// KDE asks an ordinary program nothing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <wayland-client.h>
+
+#include "core/textcodec.h"
+#include "desktopreceiver.h"
+#include "fake-input-client-protocol.h"
+#include "support/actionsets.h"
+
+namespace vantorello::desktoptest {
+namespace {
+
+constexpr std::uint32_t functionKeySix = 64; // KEY_F6
+
+// The test's own keyboard: KWin's fake input, as the session lends it to every client.
+class CompositorKeyboard {
+  public:
+    CompositorKeyboard() {
+        m_display = wl_display_connect(nullptr);
+        if (!m_display)
+            return;
+        m_registry = wl_display_get_registry(m_display);
+        static const wl_registry_listener listener = {
+            [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+               std::uint32_t) {
+                auto* self = static_cast<CompositorKeyboard*>(data);
+                if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0)
+                    self->m_device = static_cast<org_kde_kwin_fake_input*>(
+                        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
+            },
+            [](void*, wl_registry*, std::uint32_t) {}};
+        wl_registry_add_listener(m_registry, &listener, this);
+        wl_display_roundtrip(m_display);
+        if (m_device)
+            org_kde_kwin_fake_input_authenticate(m_device, "test", "the test's own key presses");
+    }
+    ~CompositorKeyboard() {
+        if (m_device)
+            org_kde_kwin_fake_input_destroy(m_device);
+        if (m_registry)
+            wl_registry_destroy(m_registry);
+        if (m_display)
+            wl_display_disconnect(m_display);
+    }
+    bool ok() const { return m_device != nullptr; }
+    void press(std::uint32_t key) {
+        org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
+        org_kde_kwin_fake_input_keyboard_key(m_device, key, 0);
+        wl_display_roundtrip(m_display);
+    }
+
+  private:
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    org_kde_kwin_fake_input* m_device = nullptr;
+};
+
+const auto said = [](const char* what) {
+    return [what](const std::string& line) { return endsWith(line, what); };
+};
+
+const std::string text = "Quick {Brown} fox: 5 € and #42 ~x_y! é";
+const std::vector<testSupport::SetAction> actions = {{1, "Left Click", 150, 950, 0, ""},
+                                                     {2, "Right Click", 1101, 902, 0, ""},
+                                                     {3, "Middle Click", 1279, 1023, 0, ""},
+                                                     {4, "Write text", 60, 1000, 0, text}};
+const std::vector<std::string> clicks = {"press left 150 950",     "release left 150 950",
+                                         "press right 1101 902",   "release right 1101 902",
+                                         "press middle 1279 1023", "release middle 1279 1023"};
+
+bool fakeInputLent() {
+    const char* lent = std::getenv("KWIN_WAYLAND_NO_PERMISSION_CHECKS");
+    return lent && std::strcmp(lent, "1") == 0;
+}
+
+TEST(KdeProgram, RunClicksAndTypesIntoANativeWindow) {
+    auto receiver = startFullScreenReceiver();
+    ASSERT_TRUE(receiver);
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, actions);
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    const int at = program.waitLine(said("Automation started"));
+    ASSERT_GE(at, 0) << "the run did not start";
+    std::size_t from = 0;
+    EXPECT_TRUE(receivedClicks(*receiver, clicks, from));
+    EXPECT_TRUE(receivedText(*receiver, decodeUtf8("Quick {Brown} fox: 5 € and #42 ~x_y! "), from));
+    EXPECT_GE(program.waitLine(said("Not typed: é (not on the keyboard layout)"), patience,
+                               static_cast<std::size_t>(at) + 1),
+              0);
+}
+
+TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
+    if (!fakeInputLent())
+        GTEST_SKIP() << "the test presses F6 through fake input, which KWin does not lend here";
+    auto receiver = startFullScreenReceiver();
+    ASSERT_TRUE(receiver);
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    int at = program.waitLine(said("Automation started"));
+    ASSERT_GE(at, 0);
+    CompositorKeyboard keyboard;
+    ASSERT_TRUE(keyboard.ok());
+    for (int round = 0; round < 2; ++round) {
+        keyboard.press(functionKeySix);
+        at = program.waitLine(said("Automation stopped"), patience,
+                              static_cast<std::size_t>(at) + 1);
+        ASSERT_GE(at, 0) << "F6 did not stop the run";
+        keyboard.press(functionKeySix);
+        at = program.waitLine(said("Automation started"), patience,
+                              static_cast<std::size_t>(at) + 1);
+        ASSERT_GE(at, 0) << "F6 did not start the run";
+    }
+    // The run it started clicks as before, and the window under it never saw the key.
+    const std::size_t from = receiver->lines().size();
+    EXPECT_GE(receiver->waitLine("press left 150 950", patience, from), 0);
+    for (const std::string& line : receiver->lines())
+        EXPECT_NE(line, "key F6");
+}
+
+} // namespace
+} // namespace vantorello::desktoptest
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
