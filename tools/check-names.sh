@@ -25,8 +25,9 @@ else
         echo "check-names: run-clang-tidy is missing (clang-tidy-14)" >&2
         exit 2
     }
-    # Only the names: the compiler's own warnings are the build's business.
-    "$runner" -clang-tidy-binary "$tidy" -p "$build" -quiet -j "$(nproc 2>/dev/null || echo 2)" \
+    # Only the names: the compiler's own warnings are the build's business. At a lower
+    # priority, so that the timing tests of a run beside it keep their processor.
+    nice -n 10 "$runner" -clang-tidy-binary "$tidy" -p "$build" -quiet -j "$(nproc 2>/dev/null || echo 2)" \
         -extra-arg=-Wno-everything "$root/(src|tests|bench|fuzz|examples)/" >"$out" 2>&1
 fi
 bad=$(sed 's/\x1b\[[0-9;]*m//g' "$out" | grep 'readability-identifier-naming' | sort -u)
