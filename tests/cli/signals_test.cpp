@@ -18,9 +18,9 @@
 #include "support/actionsets.h"
 
 // After the Qt headers: Xlib's macros clash with Qt's names.
+#include "support/capslock.h"
 #include "support/xobserver.h"
 #include "support/xwindow.h"
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 using namespace vantorello;
@@ -105,17 +105,6 @@ bool f6Free(Display* dpy) {
     XSync(dpy, False);
     XSetErrorHandler(previous);
     return !refused;
-}
-
-bool capsLocked(Display* dpy) {
-    XkbStateRec state;
-    XkbGetState(dpy, XkbUseCoreKbd, &state);
-    return (state.locked_mods & LockMask) != 0;
-}
-
-void setCapsLock(Display* dpy, bool on) {
-    XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
-    XSync(dpy, False);
 }
 
 // The signal's default action, SIGQUIT's included, writes no core file of the program.

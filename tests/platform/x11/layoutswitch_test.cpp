@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -23,58 +24,59 @@ void setLayout(const char* layout) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// A receiver and a desktop that never claimed its hot key, on the US layout; the layout is
+// US again afterwards.
+struct LayoutSwitch : ::testing::Test {
+    void SetUp() override {
+        const std::string place = folder.path("receiver");
+        ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+        setLayout("us");
+        receiver = std::make_unique<testSupport::ReceiverProcess>(place);
+        ASSERT_TRUE(receiver->ready()) << "no receiver";
+        desktop = std::make_unique<X11Desktop>();
+        ASSERT_TRUE(desktop->ok()) << desktop->error();
+    }
+    void TearDown() override {
+        desktop.reset();
+        receiver.reset();
+        setLayout("us");
+    }
+
+    const testSupport::Scratch folder;
+    std::unique_ptr<testSupport::ReceiverProcess> receiver;
+    std::unique_ptr<X11Desktop> desktop;
+};
+
 } // namespace
 
-TEST(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
-    const testSupport::Scratch folder;
-    const std::string place = folder.path("receiver");
-    ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
-    setLayout("us");
-    {
-        testSupport::ReceiverProcess receiver(place);
-        ASSERT_TRUE(receiver.ready()) << "no receiver";
-        X11Desktop desktop;
-        ASSERT_TRUE(desktop.ok()) << desktop.error();
-        desktop.beginText();
-        desktop.typeCharacter(U'y');
-        desktop.endText();
-        EXPECT_EQ(receiver.typed(1, 5s), "y");
-        setLayout("de");
-        // As the program does: its events are read once the connection has something.
-        pollfd connection{desktop.eventSource(), POLLIN, 0};
-        poll(&connection, 1, 1000);
-        desktop.pumpEvents();
-        desktop.beginText();
-        desktop.typeCharacter(U'y');
-        desktop.endText();
-        EXPECT_EQ(receiver.typed(2, 5s), "yy");
-    }
-    setLayout("us");
+TEST_F(LayoutSwitch, TypingFollowsTheNewLayoutWithoutAHotKey) {
+    desktop->beginText();
+    desktop->typeCharacter(U'y');
+    desktop->endText();
+    EXPECT_EQ(receiver->typed(1, 5s), "y");
+    setLayout("de");
+    // As the program does: its events are read once the connection has something.
+    pollfd connection{desktop->eventSource(), POLLIN, 0};
+    poll(&connection, 1, 1000);
+    desktop->pumpEvents();
+    desktop->beginText();
+    desktop->typeCharacter(U'y');
+    desktop->endText();
+    EXPECT_EQ(receiver->typed(2, 5s), "yy");
 }
 
 // A switch between two characters of one text, before the program has read any event
 // since: the characters after it are looked up in the new layout, not typed with the keys
 // of the old one (where the German "y" is the US "z").
-TEST(LayoutSwitch, ASwitchInTheMiddleOfATextRestartsTheLookup) {
-    const testSupport::Scratch folder;
-    const std::string place = folder.path("receiver");
-    ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
-    setLayout("us");
-    {
-        testSupport::ReceiverProcess receiver(place);
-        ASSERT_TRUE(receiver.ready()) << "no receiver";
-        X11Desktop desktop;
-        ASSERT_TRUE(desktop.ok()) << desktop.error();
-        desktop.beginText();
-        desktop.typeCharacter(U'y');
-        EXPECT_EQ(receiver.typed(1, 5s), "y");
-        setLayout("de");
-        // The window's own work between two characters, and no event read meanwhile.
-        std::this_thread::sleep_for(50ms);
-        desktop.typeCharacter(U'y');
-        desktop.typeCharacter(U'z');
-        desktop.endText();
-        EXPECT_EQ(receiver.typed(3, 5s), "yyz");
-    }
-    setLayout("us");
+TEST_F(LayoutSwitch, ASwitchInTheMiddleOfATextRestartsTheLookup) {
+    desktop->beginText();
+    desktop->typeCharacter(U'y');
+    EXPECT_EQ(receiver->typed(1, 5s), "y");
+    setLayout("de");
+    // The window's own work between two characters, and no event read meanwhile.
+    std::this_thread::sleep_for(50ms);
+    desktop->typeCharacter(U'y');
+    desktop->typeCharacter(U'z');
+    desktop->endText();
+    EXPECT_EQ(receiver->typed(3, 5s), "yyz");
 }

@@ -5,23 +5,13 @@
 
 #include "core/typing.h"
 #include "platform/x11/x11desktop.h"
+#include "support/capslock.h"
 #include "support/xobserver.h"
-#include <X11/XKBlib.h>
 
 using namespace vantorello;
+using testSupport::capsLocked;
+using testSupport::setCapsLock;
 using testSupport::XObserver;
-
-namespace {
-bool capsLocked(Display* dpy) {
-    XkbStateRec state;
-    XkbGetState(dpy, XkbUseCoreKbd, &state);
-    return (state.locked_mods & LockMask) != 0;
-}
-void setCapsLock(Display* dpy, bool on) {
-    XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
-    XSync(dpy, False);
-}
-} // namespace
 
 TEST(X11CapsLock, TheTextArrivesAsWrittenAndTheLockIsKept) {
     XObserver observer(50, 50, 300, 200);
