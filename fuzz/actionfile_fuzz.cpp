@@ -2,8 +2,8 @@
 // File > Load reads it. Whatever the input: a failed load leaves the table alone and says
 // why; a successful one fills every slot from the file alone (the same bytes over another
 // table give the same slots, none of them left as it was), derives every kind code, holds
-// valid UTF-8, leaves slot nbActions as at start-up, and what it read is written and read
-// back unchanged.
+// valid UTF-8, leaves slot nbActions as at start-up, and what it read, the extra section
+// included, is written and read back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +34,8 @@ ActionTable startTable() {
     t.resetToDefaults();
     t[3].text = "kept unless read";
     t[10].x = 5;
+    t.options.stepMs = 20;
+    t.options.keptLines = {"kept unless read"};
     return t;
 }
 
@@ -131,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(reread[i].kind() == kindCode(reread[i].kindName()), "kind code not derived");
     }
     require(startupState(reread, nbActions), "slot nbActions was written");
+    require(reread.options == table.options, "the extra section changed on its way");
     std::string again;
     require(encodeActions(reread, again) && again == written, "writing is not repeatable");
     return 0;

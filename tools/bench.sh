@@ -29,6 +29,11 @@ run "Typing" "$endtoend" typing
 run "A receiver that stops reading during a text" "$endtoend" stall
 run "Latency from the tick's start to the press" "$endtoend" latency
 run "Resources of the program" "$endtoend" resources
+pace="$build/bench/vantorello_pacebench"
+if [ -x "$pace" ]; then
+    run "100 clicks 10 ms apart, beside xdotool click --repeat 100 --delay 10" "$pace" peers
+    run "Ten minutes at a 10 ms step" "$pace" long 600
+fi
 run "Run tick and action files (for regressions; no targets)" "$micro" --benchmark_min_time=0.2
 
 # The same run on Wayland: the compositor's virtual pointer and keyboard, a private headless

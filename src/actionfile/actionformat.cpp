@@ -6,6 +6,8 @@
 
 #include "core/numbers.h"
 #include "core/textcodec.h"
+#include "extrasection.h"
+#include "linereader.h"
 
 namespace vantorello {
 
@@ -45,6 +47,11 @@ template <typename Convert> bool assemble(const ActionTable& t, Convert convert,
         addNumber(out, t[i].random);
         addNumber(out, t[i].tremble);
     }
+    for (const std::string& line : extraSectionLines(t.options)) {
+        if (!convert(line, text))
+            return false;
+        addLine(out, text);
+    }
     return true;
 }
 
@@ -54,37 +61,6 @@ bool hasNonAscii(std::string_view s) {
             return true;
     return false;
 }
-
-// Lines end at LF, with a CR just before it (or before the end of the data) dropped, so
-// CR LF files, LF files and a last line without an end all read alike.
-class LineReader {
-  public:
-    explicit LineReader(std::string_view data) : m_rest(data) {}
-
-    bool next(std::string_view& line) {
-        if (m_rest.empty())
-            return false;
-        ++m_number;
-        const std::size_t lf = m_rest.find('\n');
-        if (lf == std::string_view::npos) {
-            line = m_rest;
-            m_rest = {};
-        } else {
-            line = m_rest.substr(0, lf);
-            m_rest.remove_prefix(lf + 1);
-        }
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return true;
-    }
-
-    // The number of the line last read, from 1.
-    int number() const { return m_number; }
-
-  private:
-    std::string_view m_rest;
-    int m_number = 0;
-};
 
 bool blank(char c) {
     return c == ' ' || c == '\t';
@@ -263,6 +239,10 @@ bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reas
             !number16(s.tremble))
             return false;
     }
+    // Older versions stop reading here; what follows is the set's extra section, if any.
+    work.options = SetOptions{};
+    if (!readExtraSection(lines.rest(), lines.number() + 1, text, work.options, reason))
+        return false;
     // As at start-up: whatever an older version let a file put there is gone.
     work[static_cast<std::size_t>(nbActions)] = Slot{};
     table = std::move(work);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/actiontable.h"
+#include "extrasection.h"
 
 namespace vantorello {
 
@@ -18,11 +19,13 @@ inline constexpr std::size_t textLimit = 32767;
 // The largest file that can be an action set: per record the marker, the slot number, three
 // 32-bit and three 16-bit numbers, each with its blanks, and two texts of textLimit units at
 // three UTF-8 bytes each (a character that takes four bytes takes two units), every line
-// ended by CR LF. 1,966,850 bytes; a larger file is refused before it is read.
+// ended by CR LF; then the longest extra section. 2,376,659 bytes; a larger file is refused
+// before it is read.
 inline constexpr std::size_t maxFileSize =
     static_cast<std::size_t>(nbActions) *
-    ((3 + 2) + (3 + 2) + 3 * (12 + 2) + 3 * (7 + 2) + 2 * (3 * textLimit + 2));
-static_assert(maxFileSize == 1966850);
+        ((3 + 2) + (3 + 2) + 3 * (12 + 2) + 3 * (7 + 2) + 2 * (3 * textLimit + 2)) +
+    extraSectionMaxSize;
+static_assert(maxFileSize == 2376659);
 
 // Whether a text can be held by the editor and carried by a file: within textLimit and free
 // of control characters other than Tab (a line break would split its line; a file must not
@@ -35,11 +38,12 @@ bool textFits(std::string_view utf8, std::string& reason);
 bool encodeActions(const ActionTable& table, std::string& bytes, std::string& reason);
 bool encodeActions(const ActionTable& table, std::string& bytes);
 
-// The ten records fill slots 0..nbActions-1 and carry their numbers in that order; what
-// follows the last is not read. On any failure (too few lines, a slot number out of range
-// or out of order, a number line that is not a number of its width, a text that does not
-// fit) the table is left as it was and the reason names the line. After a good read slot
-// nbActions, which no file addresses, is back in its start-up state.
+// The ten records fill slots 0..nbActions-1 and carry their numbers in that order; the lines
+// after the last are the set's extra section, which fills the table's options (at their
+// defaults without one). On any failure (too few lines, a slot number out of range or out of
+// order, a number line that is not a number of its width, a text that does not fit, a bad
+// line in the extra section) the table is left as it was and the reason names the line.
+// After a good read slot nbActions, which no file addresses, is back in its start-up state.
 bool decodeActions(std::string_view bytes, ActionTable& table, std::string& reason);
 bool decodeActions(std::string_view bytes, ActionTable& table);
 

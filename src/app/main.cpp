@@ -29,6 +29,11 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
                      usageText().toLocal8Bit().constData());
         return 2;
     }
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "vantorello: %s\n\n%s", commandLine.error.toLocal8Bit().constData(),
+                     usageText().toLocal8Bit().constData());
+        return 2;
+    }
     if (commandLine.help || commandLine.version) {
         const QByteArray text = (commandLine.help ? usageText() : versionText()).toLocal8Bit();
         std::string reason;

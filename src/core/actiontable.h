@@ -7,17 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace vantorello {
+#include "setoptions.h"
+#include "slotcount.h"
 
-// Slots 0..nbactions, not all alike. The editor's bar reaches slots 1..nbactions-1, a file
-// holds slots 0..nbactions-1 and a run performs slots 1..nbactions. So slot 0 is filled from
-// the editor's defaults at start-up, or by a file, and saved, but never performed; slot
-// nbActions is performed but never shown or saved. No file fills it either (an action
-// nobody can see would run): a record numbered nbActions fails the load, and every load puts
-// the slot back to its start-up state. Existing .vtl files and the runs they make depend on
-// the slots' numbers, so they stay.
-inline constexpr std::int16_t nbActions = 10;
-inline constexpr std::size_t nbSlots = nbActions + 1;
+namespace vantorello {
 
 // What an action does; the codes are the program's own and never stored in files.
 enum ActionKind : std::int16_t {
@@ -73,6 +66,8 @@ struct Slot {
 
 struct ActionTable {
     std::array<Slot, nbSlots> allSlots{};
+    // What the set holds beyond its slots; a file saves and loads it with them.
+    SetOptions options;
 
     // Bounds-checked: a slot number outside 0..nbactions throws std::out_of_range.
     Slot& operator[](std::size_t nb) { return allSlots.at(nb); }

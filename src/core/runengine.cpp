@@ -1,8 +1,11 @@
 #include "runengine.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "duration.h"
 #include "numbers.h"
+#include "setoptions.h"
 
 namespace vantorello {
 
@@ -26,6 +29,26 @@ std::string waitingText(std::int16_t seconds) {
     return text;
 }
 
+std::string waitingTimeText(std::int64_t milliseconds) {
+    std::string text = "Waiting for ";
+    if (milliseconds < 1000)
+        return text + std::to_string(milliseconds) + " ms";
+    text += std::to_string(milliseconds / 1000);
+    if (const std::int64_t part = milliseconds % 1000; part != 0) {
+        std::string digits = std::to_string(1000 + part).substr(1);
+        digits.erase(digits.find_last_not_of('0') + 1);
+        text += "." + digits;
+    }
+    return text + " s";
+}
+
+std::string finishedText(const StopCondition& stop, bool roundsReached) {
+    std::string text = "Automation stopped after ";
+    if (roundsReached)
+        return text + std::to_string(stop.rounds) + (stop.rounds == 1 ? " round" : " rounds");
+    return text + spokenDuration(stop.seconds);
+}
+
 void RunEngine::start() {
     std::string problem;
     if (!m_desktop.prepareInput(problem)) {
@@ -41,9 +64,12 @@ void RunEngine::start() {
         m_view->setStatus(startedText);
     }
     m_state.nextSlot = 1;
-    m_desktop.setRunStep(1000);
+    m_stepMs = std::clamp(m_table.options.stepMs, shortestStepMs, longestStepMs);
+    m_progress.start(m_table.options.stop);
+    m_pacer.start(m_clock->now(), std::chrono::milliseconds(m_stepMs));
+    m_desktop.setRunStep(m_stepMs);
     if (m_view) {
-        m_view->setRunTimer(1000);
+        m_view->setRunTimer(timerMilliseconds(std::chrono::milliseconds(m_stepMs)));
         m_view->setEditingEnabled(false);
     }
 }
@@ -87,15 +113,49 @@ void RunEngine::startButtonClick() {
 }
 
 void RunEngine::timerTick() {
-    if (running())
-        tick();
+    // While a text is typed the timer waits; the text's end picks the schedule up again.
+    if (!running() || m_text)
+        return;
+    // The timer comes a little early, and the last moment is slept through.
+    const auto left = m_pacer.timeLeft(m_clock->now());
+    if (left.count() > 0 && left <= sleepableTimeLeft)
+        m_clock->sleepUntil(m_pacer.dueTime());
+    performDueStep();
+}
+
+void RunEngine::performDueStep() {
+    tick();
+    if (running() && !m_text)
+        scheduleNextStep();
+}
+
+void RunEngine::scheduleNextStep() {
+    const auto left = m_pacer.advance(m_clock->now());
+    if (m_progress.over(m_pacer.dueOffset())) {
+        const StopCondition condition = m_progress.stop();
+        const bool roundsReached =
+            condition.rounds > 0 && m_progress.roundsDone() >= condition.rounds;
+        stop();
+        if (m_view) {
+            m_view->setStatus(finishedText(condition, roundsReached));
+            m_view->runFinished();
+        }
+        return;
+    }
+    if (m_view)
+        m_view->setRunTimer(timerMilliseconds(left));
+}
+
+std::string RunEngine::withProgress(std::string text) const {
+    const std::string left = m_progress.leftText(m_pacer.dueOffset());
+    if (!left.empty())
+        text += "; " + left;
+    return text;
 }
 
 void RunEngine::tick() {
-    if (m_text) {
-        m_tickDuringText = true;
+    if (m_text)
         return;
-    }
     if (m_state.nextSlot > nbActions)
         m_state.nextSlot = 1;
     if (m_state.waitLeft <= 0) {
@@ -141,13 +201,14 @@ void RunEngine::typeNextCharacter() {
 
 void RunEngine::afterText() {
     trembleStep();
-    if (!m_tickDuringText)
+    if (!running())
         return;
-    // One tick for all that fell due, now, and the next a whole period after it.
-    m_tickDuringText = false;
-    if (m_view)
-        m_view->setRunTimer(1000);
-    tick();
+    // One step for all that fell due during the text, now, unless the run is done; the
+    // next on the schedule from the start.
+    if (m_pacer.catchUp(m_clock->now()) && !m_progress.over(m_pacer.dueOffset()))
+        performDueStep();
+    else
+        scheduleNextStep();
 }
 
 void RunEngine::noteRefusal() {
@@ -161,17 +222,21 @@ void RunEngine::noteRefusal() {
 
 void RunEngine::endText() {
     m_text.reset();
-    m_tickDuringText = false;
 }
 
 void RunEngine::performAction() {
     const std::int16_t nb = m_state.nextSlot;
     const Slot& slot = m_table[nb];
     if (m_view) {
-        m_view->setStatus(doingText(nb, slot.kindName()));
+        m_view->setStatus(withProgress(doingText(nb, slot.kindName())));
         m_view->showSlot(nb);
     }
-    m_desktop.movePointer({slot.x, slot.y});
+    // At the pointer: the action works wherever the user left it, and trembles around it.
+    Point place{slot.x, slot.y};
+    if (m_table.options.atPointer[static_cast<std::size_t>(nb)])
+        m_desktop.pointerPosition(place);
+    else
+        m_desktop.movePointer(place);
     switch (slot.kind()) {
     case KindLeftDouble:
         m_desktop.click(MouseButton::Left);
@@ -205,15 +270,25 @@ void RunEngine::performAction() {
         wait = static_cast<std::int16_t>(std::floor(m_random.next() * wait + 1));
     m_state.waitLeft = wait;
     m_state.trembling = slot.tremble != 0;
-    m_state.trembleOrigin = {slot.x, slot.y};
+    m_state.trembleOrigin = place;
+    // A round ends with the last active slot.
+    std::int16_t last = nbActions;
+    while (last > nb && m_table[last].active <= 0)
+        --last;
+    if (last == nb)
+        m_progress.roundFinished();
     ++m_state.nextSlot;
 }
 
 void RunEngine::countdown() {
-    const std::string message = waitingText(m_state.waitLeft);
+    // At the one-second step the words are those of every version; at another, the time.
+    const std::string message =
+        m_stepMs == defaultStepMs
+            ? waitingText(m_state.waitLeft)
+            : waitingTimeText(static_cast<std::int64_t>(m_state.waitLeft) * m_stepMs);
     --m_state.waitLeft;
     if (m_view)
-        m_view->setStatus(message);
+        m_view->setStatus(withProgress(message));
 }
 
 void RunEngine::trembleStep() {

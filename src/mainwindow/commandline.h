@@ -1,5 +1,6 @@
-// The command line: [--autostart] [--verbose] [FILE.vtl], --help, --version, and the short
-// switch "\a" (written in either case) as the only argument.
+// The command line: [--autostart] [--verbose] [--step MS] [--rounds N] [--for TIME]
+// [--exit-when-done] [FILE.vtl], --help, --version, and the short switch "\a" (written in
+// either case) as the only argument.
 #pragma once
 
 #include <string>
@@ -7,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include "core/stopcondition.h"
 
 namespace vantorello {
 
@@ -22,7 +25,11 @@ struct CommandLine {
     bool verbose = false;
     bool help = false;
     bool version = false;
+    std::int32_t stepMs = 0; // --step; 0 leaves the set's own
+    StopCondition stop;      // --rounds and --for; none leaves the set's own
+    bool exitWhenDone = false;
     QString unknown; // the first option starting with "--" that is none of ours
+    QString error;   // the first of our options given a value it cannot take, in words
 };
 
 // A command line of the argument text alone.

@@ -22,6 +22,8 @@ bool MainWindow::loadFile(const std::string& name) {
     const bool read = loadWithMessage(m_table, m_fileMessages, name);
     // Also after a failure or a cancel: the panel shows the table as it now is.
     showSlot(m_selectedSlot);
+    if (read)
+        rememberSet(name);
     return read;
 }
 
@@ -36,8 +38,10 @@ void MainWindow::saveToChosenFile() {
     // another field first.
     storeSlot(m_selectedSlot);
     if (const std::string name = fileSystemName(askFilename(this, FileDialogMode::Save));
-        saveWithQuestion(m_table, m_fileMessages, name))
+        saveWithQuestion(m_table, m_fileMessages, name)) {
         setStatus("Saved to " + shownName(name));
+        rememberSet(name);
+    }
 }
 
 } // namespace vantorello

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -48,7 +49,9 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
                        QWidget* parent)
     : QMainWindow(parent), m_table(table), m_engine(engine), m_desktop(desktop),
       m_seedRandom(std::move(seedRandom)), m_exitHandler([] { QCoreApplication::exit(0); }),
-      m_startFile(commandLine.filename), m_statusLog(commandLine.verbose ? stdout : nullptr) {
+      m_startFile(commandLine.filename), m_commandLineStepMs(commandLine.stepMs),
+      m_commandLineStop(commandLine.stop), m_exitWhenDone(commandLine.exitWhenDone),
+      m_statusLog(commandLine.verbose ? stdout : nullptr) {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
     buildMenus();
@@ -79,6 +82,10 @@ void MainWindow::connectSignals() {
         field->installEventFilter(this);
     for (StateCheckBox* box : {m_activeCheck, m_randomCheck, m_trembleCheck})
         connect(box, &QCheckBox::stateChanged, this, [this] { storeSlot(m_selectedSlot); });
+    connect(m_atPointerCheck, &QCheckBox::stateChanged, this, [this] {
+        showGetButton();
+        storeSlot(m_selectedSlot);
+    });
     connect(m_kindBox, &QComboBox::activated, this, [this] { kindPicked(); });
     connect(m_slotScroll, &QScrollBar::valueChanged, this, [this] { slotChanged(); });
     connect(m_getButton, &QPushButton::clicked, this, [this] { getButtonClick(); });
@@ -155,6 +162,9 @@ void MainWindow::afterShow() {
     keepOnScreen();
     if (!m_startFile.empty() && !loadFile(m_startFile))
         return; // the user has seen why; a run on the old table is not what was asked for
+    if (m_startFile.empty())
+        openLastSetAtStart();
+    applyCommandLineRunOptions();
     if (m_autostart && !running())
         m_engine.start();
 }
@@ -232,7 +242,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::setRunTimer(std::int32_t intervalMs) {
-    // Interval 0 means stopped; a Qt timer at 0 would fire without pause.
+    // Interval 0 means stopped; otherwise one tick, after which the engine sets the next.
     if (intervalMs <= 0) {
         m_runTimer->stop();
         return;
@@ -246,8 +256,11 @@ void MainWindow::setEditingEnabled(bool on) {
     m_helpMenu->menuAction()->setEnabled(on);
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_xField, m_yField, m_activeCheck, m_kindBox, m_textField, m_intervalField,
-             m_randomCheck, m_trembleCheck, m_getButton})
+             m_randomCheck, m_trembleCheck, m_getButton, m_atPointerCheck})
         control->setEnabled(on);
+    // The run reads them when it starts.
+    m_stepLengthItem->setEnabled(on);
+    m_stopConditionItem->setEnabled(on);
 }
 
 void MainWindow::showSlot(std::int16_t nb) {
@@ -264,8 +277,10 @@ void MainWindow::showSlot(std::int16_t nb) {
     m_intervalField->setText(decimal(slot.interval));
     m_randomCheck->setValue(slot.random);
     m_trembleCheck->setValue(slot.tremble);
+    m_atPointerCheck->setChecked(m_table.options.atPointer[static_cast<std::size_t>(nb)]);
     m_actionNumber->setText(decimal(nb));
     showTextField();
+    showGetButton();
     m_filling = previous;
 }
 
@@ -283,6 +298,11 @@ void MainWindow::storeSlot(std::int16_t nb) {
     slot.interval = fieldValue32(stdText(m_intervalField->text()));
     slot.random = m_randomCheck->value();
     slot.tremble = m_trembleCheck->value();
+    m_table.options.atPointer[static_cast<std::size_t>(nb)] = m_atPointerCheck->isChecked();
+}
+
+void MainWindow::showGetButton() {
+    m_getButton->setVisible(!m_capturing && !m_atPointerCheck->isChecked());
 }
 
 void MainWindow::showTextField() {
@@ -346,9 +366,9 @@ void MainWindow::capturedPress(MouseButton) {
 }
 
 void MainWindow::endGet() {
-    m_getButton->show();
     m_capturing = false;
     m_cancelGet->setEnabled(false);
+    showGetButton();
     m_desktop.endCapture();
 }
 

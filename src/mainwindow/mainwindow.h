@@ -19,6 +19,7 @@
 #include "statuslog.h"
 
 class QAction;
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QGroupBox;
@@ -87,6 +88,7 @@ class MainWindow : public QMainWindow {
         void showSlot(std::int16_t nb) override { m_window.showSlot(nb); }
         std::int16_t selectedSlot() const override { return m_window.m_selectedSlot; }
         bool continueText() override { return m_window.continueText(); }
+        void runFinished() override { m_window.runFinished(); }
 
       private:
         MainWindow& m_window;
@@ -112,6 +114,8 @@ class MainWindow : public QMainWindow {
     void showSlot(std::int16_t nb);
     // The next character comes once the events that are waiting have been handled.
     bool continueText();
+    // With --exit-when-done, the program ends.
+    void runFinished();
     // The press that ends a Get capture, and F6.
     void capturedPress(MouseButton button);
     void hotkeyPressed();
@@ -136,6 +140,8 @@ class MainWindow : public QMainWindow {
     bool loadFile(const std::string& name);
 
     void showTextField();
+    // Get is for a position; an action at the pointer has none to pick.
+    void showGetButton();
     void slotChanged();
     void selectScrolledSlot();
     void getButtonClick();
@@ -155,6 +161,17 @@ class MainWindow : public QMainWindow {
     void buildTrayItem();
     void setUpTray();
     void showOrHideWindow();
+    // The Options menu's step length and stop condition, and the command line's own.
+    void buildRunOptionItems();
+    void stepLengthClick();
+    void stopConditionClick();
+    void applyCommandLineRunOptions();
+    // File → Recent and Options → "Open the last set at start".
+    void buildRecentItems(QAction* before);
+    void fillRecentMenu();
+    bool openRecent(const QString& path);
+    void rememberSet(const std::string& name);
+    void openLastSetAtStart();
 
     ActionTable& m_table;
     RunEngine& m_engine;
@@ -171,6 +188,10 @@ class MainWindow : public QMainWindow {
     bool m_hotkeyHeld = false;
     bool m_readoutLive = true;
     std::string m_startFile; // as the file system takes it
+    // What the command line sets for the run, over the set's own options.
+    std::int32_t m_commandLineStepMs = 0;
+    StopCondition m_commandLineStop;
+    bool m_exitWhenDone = false;
     StatusLog m_statusLog;
     RunDisplay m_runDisplay{*this};
     DesktopReports m_desktopReports{*this};
@@ -193,6 +214,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* m_intervalField = nullptr;
     StateCheckBox* m_randomCheck = nullptr;
     StateCheckBox* m_trembleCheck = nullptr;
+    QCheckBox* m_atPointerCheck = nullptr;
     QLabel* m_pointerLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QPushButton* m_startButton = nullptr;
@@ -211,6 +233,10 @@ class MainWindow : public QMainWindow {
     QAction* m_onTopItem = nullptr;
     QAction* m_notOnTopItem = nullptr;
     QAction* m_minimiseToTrayItem = nullptr;
+    QAction* m_stepLengthItem = nullptr;
+    QAction* m_stopConditionItem = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QAction* m_openLastItem = nullptr;
     QAction* m_helpItem = nullptr;
     QAction* m_aboutItem = nullptr;
 };

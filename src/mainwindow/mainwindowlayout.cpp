@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,18 +66,19 @@ void MainWindow::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     client->setFont(msSansSerif(8.25));
     setCentralWidget(client);
-    const QRect area = twipsRect(*client, 0, 0, 4950, 6480);
+    const QRect area = twipsRect(*client, 0, 0, 4950, 6720);
     client->setFixedSize(area.size());
     // The menu bar sits above the client area; the window takes exactly both.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     cascade(0);
     setWindowTitle(appTitle);
 
-    m_editorFrame = frame(client, "editorFrame", "Action Edit Frame", 360, 100, 4215, 3735);
+    m_editorFrame = frame(client, "editorFrame", "Action Edit Frame", 360, 100, 4215, 3975);
     addExplanation(*m_editorFrame, "Action editor");
 
-    m_positionFrame = frame(m_editorFrame, "positionFrame",
-                            "Action nb.  /  Active  /         Mouse Position", 360, 360, 3615, 855);
+    m_positionFrame =
+        frame(m_editorFrame, "positionFrame", "Action nb.  /  Active  /         Mouse Position",
+              360, 360, 3615, 1095);
     addExplanation(*m_positionFrame, "Action number, active state and position");
     m_actionNumber = make(new QLabel(QStringLiteral("999"), m_positionFrame), "actionNumber", 220,
                           360, 375, 315);
@@ -103,8 +105,12 @@ void MainWindow::buildControls() {
     m_getButton = make(new QPushButton(QStringLiteral("Get"), m_positionFrame), "getButton", 3050,
                        360, 400, 315);
     addExplanation(*m_getButton, "Pick a position: click anywhere on the screen");
+    // Under the position it replaces: the action works wherever the pointer is at its turn.
+    m_atPointerCheck = make(new QCheckBox(QStringLiteral("At the pointer"), m_positionFrame),
+                            "atPointerCheck", 1800, 700, 1650, 315);
+    addExplanation(*m_atPointerCheck, "Click or type wherever the pointer is, not at the position");
 
-    m_kindFrame = frame(m_editorFrame, "kindFrame", "What to do ?", 360, 1440, 3615, 855);
+    m_kindFrame = frame(m_editorFrame, "kindFrame", "What to do ?", 360, 1680, 3615, 855);
     addExplanation(*m_kindFrame, "Action and its text");
     m_kindBox = make(new KindBox(m_kindFrame), "kindBox", 240, 360, 1695, 315);
     explain(*m_kindBox, "What to do");
@@ -113,7 +119,7 @@ void MainWindow::buildControls() {
     explain(*m_textField, "Text to type");
 
     m_waitFrame = frame(m_editorFrame, "waitFrame", "Interval (secs)  /  Random  /  Tremble", 360,
-                        2520, 3615, 855);
+                        2760, 3615, 855);
     addExplanation(*m_waitFrame, "Wait after the action");
     m_intervalField = textBox(m_waitFrame, "intervalField", 240, 360, 735, 315);
     explain(*m_intervalField, "Interval in seconds");
@@ -136,7 +142,7 @@ void MainWindow::buildControls() {
     m_kindBox->lineEdit()->setMaxLength(static_cast<int>(textLimit));
 
     m_statusFrame = frame(client, "statusFrame", "Current Mouse Position /           Status", 360,
-                          4000, 4215, 1050);
+                          4240, 4215, 1050);
     addExplanation(*m_statusFrame, "Pointer position and status");
     m_pointerLabel = make(new QLabel(m_statusFrame), "pointerLabel", 240, 360, 1000, 315);
     explain(*m_pointerLabel, pointerName);
@@ -149,22 +155,25 @@ void MainWindow::buildControls() {
     m_actionNumber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_startButton = make(new QPushButton(QStringLiteral("start/stop"), client), "startButton", 360,
-                         5280, 4215, 975);
+                         5520, 4215, 975);
     m_startButton->setFont(msSansSerif(12, true));
     // Named by its caption as it changes; whether F6 is offered is known once it is shown.
     addExplanation(*m_startButton, "Start or stop the run");
 
     m_runTimer = new QTimer(this);
     m_runTimer->setObjectName(QStringLiteral("runTimer"));
-    // The run ticks once a second on a steady schedule.
+    // Each step at its time from the run's start, to the millisecond.
     m_runTimer->setTimerType(Qt::PreciseTimer);
+    // The engine sets each tick's time from the run's start, so no lateness adds up.
+    m_runTimer->setSingleShot(true);
     m_pointerTimer = new QTimer(this);
     m_pointerTimer->setObjectName(QStringLiteral("pointerTimer"));
 
     QWidget::setTabOrder(m_startButton, m_activeCheck);
     QWidget::setTabOrder(m_activeCheck, m_xField);
     QWidget::setTabOrder(m_xField, m_yField);
-    QWidget::setTabOrder(m_yField, m_kindBox);
+    QWidget::setTabOrder(m_yField, m_atPointerCheck);
+    QWidget::setTabOrder(m_atPointerCheck, m_kindBox);
     QWidget::setTabOrder(m_kindBox, m_textField);
     QWidget::setTabOrder(m_textField, m_intervalField);
     QWidget::setTabOrder(m_intervalField, m_trembleCheck);
@@ -198,6 +207,7 @@ void MainWindow::fitControls() {
     mustShow(*m_intervalField, {QStringLiteral("32767")});
     mustShow(*m_actionNumber, {QStringLiteral("10")});
     mustShow(*m_getButton, {QStringLiteral("Get")});
+    mustShow(*m_atPointerCheck, {QStringLiteral("At the pointer")});
     mustShow(*m_kindFrame, {writeFrameTitle, plainFrameTitle});
     fitTexts(*this);
 }
@@ -245,7 +255,7 @@ void MainWindow::buildMenus() {
     m_saveItem = m_fileMenu->addAction(QStringLiteral("&Save"));
     m_saveItem->setObjectName(QStringLiteral("saveItem"));
     connect(m_saveItem, &QAction::triggered, this, &MainWindow::saveToChosenFile);
-    m_fileMenu->addSeparator();
+    QAction* separator = m_fileMenu->addSeparator();
     m_exitItem = m_fileMenu->addAction(QStringLiteral("E&xit"));
     m_exitItem->setObjectName(QStringLiteral("exitItem"));
     connect(m_exitItem, &QAction::triggered, this, [this] { m_exitHandler(); });
@@ -257,6 +267,9 @@ void MainWindow::buildMenus() {
     m_notOnTopItem = m_optionsMenu->addAction(QStringLiteral("&Not always on top"));
     m_notOnTopItem->setObjectName(QStringLiteral("notOnTopItem"));
     buildTrayItem();
+    buildRunOptionItems();
+    m_optionsMenu->addSeparator();
+    buildRecentItems(separator);
 
     m_helpMenu = bar->addMenu(QStringLiteral("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));

@@ -27,10 +27,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string tooLarge =
-    "The file is larger than an action set can be (1966850 bytes at most).";
+    "The file is larger than an action set can be (2376659 bytes at most).";
 
 // The largest file the program can write: every number at its longest, every text at the
-// limit in characters of three UTF-8 bytes.
+// limit in characters of three UTF-8 bytes, and an extra section of as many lines as it
+// holds, each of the most bytes a line takes.
 std::string largestFile() {
     std::string euros;
     for (std::size_t n = 0; n < textLimit; ++n)
@@ -41,6 +42,17 @@ std::string largestFile() {
                                             "-32768 ", euros,       euros,          "-2147483648 ",
                                             "-32768 ", "-32768 "};
         lines.insert(lines.end(), r.begin(), r.end());
+    }
+    lines.insert(lines.end(),
+                 {"[extra]", "step-ms 1000", "stop-rounds 1000000000",
+                  "stop-after 0000099h0000059m0000059s", "at-pointer 0 1 2 3 4 5 6 7 8 9"});
+    std::string tail;
+    for (std::size_t n = 0; n < 1363; ++n)
+        tail += "\u20ac";
+    while (lines.size() < static_cast<std::size_t>(nbActions) * 10 + 1 + extraLinesLimit) {
+        std::string line = "key" + std::to_string(lines.size()) + " ";
+        line.append(extraLineLimit - line.size() - tail.size(), 'v');
+        lines.push_back(line + tail);
     }
     return fileText(lines);
 }
@@ -137,7 +149,9 @@ TEST(ActionFileNotAFile, PipesDevicesSocketsAndHugeFilesAreRefusedAtOnce) {
 TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
     TempFolder folder;
     const std::string largest = largestFile();
-    ASSERT_EQ(largest.size(), maxFileSize);
+    // Short of the limit only by the known keys' short values.
+    ASSERT_LE(largest.size(), maxFileSize);
+    ASSERT_GT(largest.size(), maxFileSize - 4 * extraLineLimit);
     const fs::path file = folder / "large.vtl";
 
     writeBytes(file, largest);
@@ -149,7 +163,7 @@ TEST(ActionFileNotAFile, TheLargestValidFileLoadsAndOneByteMoreIsRefused) {
     EXPECT_EQ(table[9].x, -2147483648);
 
     // What follows the last record is never read, but it still makes the file too large.
-    writeBytes(file, largest + "x");
+    writeBytes(file, largest + std::string(maxFileSize + 1 - largest.size(), 'x'));
     const Refusal r = loadWithin(file);
     EXPECT_FALSE(r.loaded);
     EXPECT_TRUE(r.tableKept);

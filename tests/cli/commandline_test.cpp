@@ -36,7 +36,7 @@ TEST(ProgramCommandLine, HelpVersionAndUnknownOptionsNeedNoDisplay) {
         const char* out;
         const char* err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: vantorello [--autostart] [--verbose] [FILE.vtl]", ""},
+        {{"--help"}, 0, "Usage: vantorello [--autostart] [--verbose] [--step MS]", ""},
         {{"--verbose", "--help", "x.vtl"}, 0, "Usage: vantorello", ""},
         {{"--version"}, 0, "vantorello " VANTORELLO_VERSION "\n", ""},
         {{"--frobnicate"}, 2, "", "vantorello: unknown option --frobnicate"},

@@ -4,10 +4,12 @@
 
 #include "core/runengine.h"
 #include "support/fixedrandom.h"
+#include "support/manualclock.h"
 #include "support/recordingdesktop.h"
 
 using namespace vantorello;
 using testSupport::FixedRandom;
+using testSupport::ManualClock;
 using testSupport::RecordingDesktop;
 using Calls = std::vector<std::string>;
 
@@ -89,7 +91,7 @@ TEST_F(Run, StartAndStopSetTheWindowAsTheyShould) {
     EXPECT_EQ(engine.state().nextSlot, 1);
     EXPECT_EQ(view.caption, "Stop Automatic Movement");
     EXPECT_EQ(view.statuses, (Calls{"Automation started"}));
-    EXPECT_EQ(view.timer, 1000);
+    EXPECT_EQ(view.timer, 999); // then a sleep to the step's time
     EXPECT_FALSE(view.editing);
     EXPECT_TRUE(view.shown.empty());
 
@@ -327,8 +329,10 @@ TEST_F(Run, TicksDoNothingWhenStopped) {
 // The window drives a text a character at a time; in between it handles its events.
 struct SteppedText : Run {
     SteppingView stepping;
+    ManualClock clock;
     void SetUp() override {
         Run::SetUp();
+        engine.setClock(&clock);
         engine.setView(&stepping);
         activate(1, "Write text", 0, 5, 6);
         table[1].text = "abc";
@@ -340,6 +344,7 @@ struct SteppedText : Run {
 };
 
 TEST_F(SteppedText, EachStepIsOneCharacterAndItsPauseAndTheTickEndsAfterTheLast) {
+    clock.advance(std::chrono::seconds(1));
     engine.timerTick();
     EXPECT_EQ(desktop.calls, (Calls{"movePointer 5 6", "beginText"}));
     EXPECT_TRUE(engine.typing());
@@ -351,22 +356,26 @@ TEST_F(SteppedText, EachStepIsOneCharacterAndItsPauseAndTheTickEndsAfterTheLast)
                                     "typeCharacter 98", "pause 10", "typeCharacter 99", "pause 10",
                                     "endText", "movePointer 5 6"}));
     EXPECT_EQ(stepping.continued, 3);
-    EXPECT_TRUE(stepping.timerStarts.empty()) << "no tick fell due: the schedule stays";
+    // The timer waits while the text is typed; no step fell due, so the next is at its time.
+    EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{999}));
 }
 
-TEST_F(SteppedText, TicksDuringTheTextAreOneTickAtItsEndAndTheScheduleStartsThere) {
+TEST_F(SteppedText, StepsDueDuringTheTextAreOneStepAtItsEndAndTheScheduleKeepsToTheStart) {
     table[1].interval = 3;
+    clock.advance(std::chrono::seconds(1));
     engine.timerTick(); // begins the text
     engine.typeNextCharacter();
     stepping.statuses.clear();
-    engine.timerTick(); // three ticks fall due while it is typed
-    engine.timerTick();
+    clock.advance(std::chrono::milliseconds(3500)); // three steps fall due while it is typed
+    engine.timerTick();                             // a tick meanwhile does nothing
     engine.typeNextCharacter();
-    engine.timerTick();
     EXPECT_TRUE(stepping.statuses.empty());
+    EXPECT_TRUE(stepping.timerStarts.empty());
     engine.typeNextCharacter(); // the last character
     EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds"}));
-    EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{1000}));
+    // The next step is the one due at 5 s from the start, not a whole second from now.
+    EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{499}));
+    clock.advance(std::chrono::milliseconds(500));
     engine.timerTick();
     EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds", "Waiting for  2 seconds"}));
 }
@@ -436,4 +445,106 @@ TEST_F(Run, TheDesktopKnowsTheStepWhileARunGoesOn) {
     engine.start();
     engine.stopQuietly();
     EXPECT_EQ(desktop.runStep, 0);
+    // The set's own step, where it has one.
+    table.options.stepMs = 10;
+    engine.start();
+    EXPECT_EQ(desktop.runStep, 10);
+}
+
+// A run paced by a clock the test moves, at the set's step length and stop condition.
+struct PacedRun : Run {
+    ManualClock clock;
+    void SetUp() override {
+        Run::SetUp();
+        engine.setClock(&clock);
+    }
+    // Each step served late by the given lateness, as a busy event loop would.
+    std::vector<std::string> steps(int n, std::chrono::microseconds late = {}) {
+        view.statuses.clear();
+        for (int i = 0; i < n && engine.running(); ++i) {
+            clock.advance(std::chrono::milliseconds(view.timer) + late);
+            engine.timerTick();
+        }
+        return view.statuses;
+    }
+};
+
+TEST_F(PacedRun, AShortStepActsAtEveryStepAndTheTimerKeepsToTheStart) {
+    table.options.stepMs = 10;
+    activate(1, "Left Click", 0, 7, 8);
+    engine.start();
+    EXPECT_EQ(view.timer, 9);
+    // Each timer fires 0.6 ms after its time, still before the step: the rest is slept.
+    steps(100, std::chrono::microseconds(600));
+    EXPECT_EQ(desktop.effects().size(), 200u);
+    EXPECT_EQ(clock.sleeps, 100);
+    EXPECT_EQ(view.timer, 9);
+    EXPECT_EQ(clock.now() - RunClock::TimePoint(std::chrono::hours(1)),
+              std::chrono::milliseconds(1000));
+    // A step served 2.5 ms late is performed at once; the next timer is as much shorter.
+    steps(1, std::chrono::microseconds(3500));
+    EXPECT_EQ(clock.sleeps, 100);
+    EXPECT_EQ(view.timer, 6);
+}
+
+TEST_F(PacedRun, WaitsSpeakInTimeAwayFromTheOneSecondStep) {
+    table.options.stepMs = 50;
+    activate(1, "Nothing", 3);
+    engine.start();
+    EXPECT_EQ(steps(4), (Calls{"Doing action :  1 : Nothing", "Waiting for 150 ms",
+                               "Waiting for 100 ms", "Waiting for 50 ms"}));
+    EXPECT_EQ(waitingTimeText(2500), "Waiting for 2.5 s");
+    EXPECT_EQ(waitingTimeText(12340), "Waiting for 12.34 s");
+    EXPECT_EQ(waitingTimeText(3000), "Waiting for 3 s");
+}
+
+TEST_F(PacedRun, RoundsEndTheRunAfterTheLastActiveSlotOfTheLastRound) {
+    table.options.stop.rounds = 2;
+    activate(2, "Left Click", 1, 20, 21);
+    activate(5, "Right Click", 0, 50, 51);
+    struct FinishView : RecordingView {
+        int finished = 0;
+        void runFinished() override { ++finished; }
+    } finishing;
+    engine.setView(&finishing);
+    engine.start();
+    view.statuses.clear();
+    for (int i = 0; i < 10 && engine.running(); ++i) {
+        clock.advance(std::chrono::seconds(1));
+        engine.timerTick();
+    }
+    EXPECT_EQ(finishing.statuses,
+              (Calls{"Automation started", "Doing action :  2 : Left Click; Round 1 of 2",
+                     "Waiting for  1 second; Round 1 of 2",
+                     "Doing action :  5 : Right Click; Round 1 of 2",
+                     "Doing action :  2 : Left Click; Round 2 of 2",
+                     "Waiting for  1 second; Round 2 of 2",
+                     "Doing action :  5 : Right Click; Round 2 of 2", "Automation stopped",
+                     "Automation stopped after 2 rounds"}));
+    EXPECT_EQ(finishing.finished, 1);
+    EXPECT_EQ(finishing.timer, 0);
+    EXPECT_TRUE(finishing.editing);
+    EXPECT_FALSE(engine.running());
+}
+
+TEST_F(PacedRun, ADurationEndsTheRunWithTheLastStepWithinIt) {
+    table.options.stop.seconds = 5;
+    activate(1, "Left Click", 0);
+    engine.start();
+    const auto statuses = steps(10);
+    EXPECT_EQ(desktop.effects().size(), 10u); // five clicks, each after its move
+    EXPECT_EQ(statuses.front(), "Doing action :  1 : Left Click; 4 s left");
+    EXPECT_EQ(statuses[4], "Doing action :  1 : Left Click; 0 s left");
+    EXPECT_EQ(statuses.back(), "Automation stopped after 5 s");
+    EXPECT_FALSE(engine.running());
+}
+
+TEST_F(PacedRun, AtThePointerActsWhereThePointerIs) {
+    activate(3, "Left Click", 0, 300, 301);
+    table[3].tremble = 1;
+    table.options.atPointer[3] = true;
+    desktop.pointer = {40, 41};
+    engine.start();
+    steps(1);
+    EXPECT_EQ(desktop.effects(), (Calls{"click left", "movePointer 40 41"}));
 }

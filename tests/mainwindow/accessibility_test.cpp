@@ -55,6 +55,7 @@ const Described described[] = {
 
 const Captioned captioned[] = {
     {"getButton", "Pick a position: click anywhere on the screen"},
+    {"atPointerCheck", "Click or type wherever the pointer is, not at the position"},
     {"startButton", "Start or stop the run"},
     {"editorFrame", "Action editor"},
     {"positionFrame", "Action number, active state and position"},

@@ -367,8 +367,10 @@ TEST_F(Editor, ARunShowsEachPerformedSlotAndGreysTheEditor) {
     EXPECT_EQ(start->text(), "Stop Automatic Movement");
     EXPECT_EQ(status->text(), "Automation started");
     EXPECT_TRUE(runTimer->isActive());
-    EXPECT_EQ(runTimer->interval(), 1000);
+    // A millisecond early, the rest slept, so that the first step comes a second after.
+    EXPECT_EQ(runTimer->interval(), 999);
     EXPECT_EQ(runTimer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(runTimer->isSingleShot());
 
     // Greyed: the editor and the File and Help menus; not the options or the button.
     EXPECT_FALSE(find<QWidget>("editorFrame")->isEnabled());

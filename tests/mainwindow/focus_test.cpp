@@ -41,9 +41,9 @@ TEST_F(Focus, EveryControlShowsThatItHoldsTheKeyboardFocus) {
     // The text field is shown, so every control of the tab order takes part.
     pickFromList(*find<QComboBox>("kindBox"), "Write text");
     find<QWidget>("startButton")->setFocus();
-    const char* order[] = {"startButton", "activeCheck", "xField",        "yField",
-                           "kindBox",     "textField",   "intervalField", "trembleCheck",
-                           "randomCheck", "getButton",   "slotScroll"};
+    const char* order[] = {"startButton",    "activeCheck", "xField",    "yField",
+                           "atPointerCheck", "kindBox",     "textField", "intervalField",
+                           "trembleCheck",   "randomCheck", "getButton", "slotScroll"};
     ASSERT_EQ(QApplication::focusWidget(), find<QWidget>("startButton"));
     input.tap(XK_Tab);
     ASSERT_TRUE(

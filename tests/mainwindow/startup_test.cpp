@@ -91,14 +91,14 @@ TEST_F(Startup, EveryControlSitsAtItsTwipsConvertedWithTheLogicalDpi) {
         EXPECT_EQ(w->geometry(), expected) << p.name;
     }
     auto* client = find<QWidget>("client");
-    EXPECT_EQ(client->size(), QSize(twipsToPixels(4950, dx), twipsToPixels(6480, dy)));
+    EXPECT_EQ(client->size(), QSize(twipsToPixels(4950, dx), twipsToPixels(6720, dy)));
     // The client area lies below the menu bar and the start button lies inside it.
     EXPECT_GE(client->geometry().top(), mainWindow->menuBar()->geometry().bottom());
     EXPECT_TRUE(client->rect().contains(find<QWidget>("startButton")->geometry()));
     EXPECT_TRUE(mainWindow->rect().contains(client->geometry()));
     if (dx == 96 && dy == 96) {
-        EXPECT_EQ(client->size(), QSize(330, 432));
-        EXPECT_EQ(find<QWidget>("startButton")->geometry(), QRect(24, 352, 281, 65));
+        EXPECT_EQ(client->size(), QSize(330, 448));
+        EXPECT_EQ(find<QWidget>("startButton")->geometry(), QRect(24, 368, 281, 65));
         EXPECT_EQ(find<QWidget>("slotScroll")->geometry(), QRect(43, 24, 17, 17));
     }
 }
@@ -171,9 +171,10 @@ TEST_F(Startup, TextsFitTheirControls) {
 }
 
 TEST_F(Startup, TabOrderRunsFromTheStartButtonToTheScrollBar) {
-    const std::vector<std::string> expected = {
-        "startButton",   "activeCheck",  "xField",      "yField",    "kindBox",   "textField",
-        "intervalField", "trembleCheck", "randomCheck", "getButton", "slotScroll"};
+    const std::vector<std::string> expected = {"startButton", "activeCheck",    "xField",
+                                               "yField",      "atPointerCheck", "kindBox",
+                                               "textField",   "intervalField",  "trembleCheck",
+                                               "randomCheck", "getButton",      "slotScroll"};
     std::vector<std::string> order;
     QWidget* start = find<QWidget>("startButton");
     QWidget* w = start;
@@ -197,8 +198,11 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(menus[1]->menu()->objectName(), "optionsMenu");
     EXPECT_EQ(menus[2]->menu()->objectName(), "helpMenu");
 
-    const auto file = menus[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 4);
+    auto file = menus[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 5);
+    EXPECT_EQ(file[2]->text(), "&Recent");
+    EXPECT_EQ(file[2]->menu()->objectName(), "recentMenu");
+    file.removeAt(2);
     EXPECT_EQ(file[0]->text(), "&Load");
     EXPECT_EQ(file[1]->text(), "&Save");
     EXPECT_TRUE(file[2]->isSeparator());
@@ -207,13 +211,18 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(file[1]->objectName(), "saveItem");
     EXPECT_EQ(file[3]->objectName(), "exitItem");
     const auto options = menus[1]->menu()->actions();
-    ASSERT_EQ(options.size(), 4);
+    ASSERT_EQ(options.size(), 8);
     EXPECT_EQ(options[0]->text(), "&Always on top");
     EXPECT_EQ(options[1]->text(), "&Not always on top");
     EXPECT_TRUE(options[2]->isSeparator());
     // Only where the desktop has a tray, which this test's X server has not.
     EXPECT_EQ(options[3]->text(), "&Minimise to tray");
     EXPECT_FALSE(options[3]->isVisible());
+    EXPECT_EQ(options[4]->text(), "&Step length…");
+    EXPECT_EQ(options[5]->text(), "S&top condition…");
+    EXPECT_TRUE(options[6]->isSeparator());
+    EXPECT_EQ(options[7]->text(), "&Open the last set at start");
+    EXPECT_FALSE(options[7]->isChecked());
     const auto help = menus[2]->menu()->actions();
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0]->objectName(), "helpItem");

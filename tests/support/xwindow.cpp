@@ -128,7 +128,7 @@ void click(Display* dpy, int x, int y) {
 void clickStartButton(Display* dpy, const TopLevel& w) {
     const double px = w.width / 4950.0; // the client area is 4950 twips wide
     click(dpy, w.x + static_cast<int>((360 + 4215 / 2.0) * px),
-          w.y + w.height - static_cast<int>((6480 - 5280 - 975 / 2.0) * px));
+          w.y + w.height - static_cast<int>((6720 - 5520 - 975 / 2.0) * px));
 }
 
 void key(Display* dpy, const char* keysym, bool press) {
