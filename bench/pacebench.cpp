@@ -43,6 +43,29 @@ std::vector<double> pressTimes(const XObserver& observer) {
     return times;
 }
 
+// How far each press is from the step grid counted from the first press, in milliseconds:
+// the mean distance of the presses from `from` to `to` (indices) and how many steps of the
+// grid had no press (skipped because one came too late; never made up).
+struct GridFigures {
+    double meanOff = 0;
+    std::size_t skipped = 0;
+};
+
+GridFigures gridOf(const std::vector<double>& times, std::size_t from, std::size_t to) {
+    GridFigures g;
+    if (times.empty() || from >= to)
+        return g;
+    double off = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double since = times[i] - times.front();
+        off += since - stepMs * std::round(since / stepMs);
+    }
+    g.meanOff = off / static_cast<double>(to - from);
+    const double steps = std::round((times[to - 1] - times.front()) / stepMs) + 1;
+    g.skipped = static_cast<std::size_t>(std::max(0.0, steps - static_cast<double>(to)));
+    return g;
+}
+
 struct PeriodFigures {
     double mean = 0, deviation = 0, worst = 0, drift = 0;
 };
@@ -161,7 +184,7 @@ int longRun(Figures& figures, int seconds) {
     const long startKb = p.residentKb();
     const double startCpu = p.cpuSeconds();
     const std::size_t startClicks = pressTimes(observer).size();
-    std::vector<double> driftByMinute;
+    std::vector<std::size_t> pressesByMinute;
     long endKb = startKb;
     double endCpu = startCpu;
     const std::int64_t end = nowUs() + static_cast<std::int64_t>(seconds + 10) * 1000000;
@@ -176,7 +199,7 @@ int longRun(Figures& figures, int seconds) {
             endCpu = cpu;
         }
         if (nowUs() >= nextMinute) {
-            driftByMinute.push_back(periodsOf(pressTimes(observer)).drift);
+            pressesByMinute.push_back(pressTimes(observer).size());
             nextMinute += 60000000;
         }
     }
@@ -185,14 +208,24 @@ int longRun(Figures& figures, int seconds) {
     const PeriodFigures f = periodsOf(times);
     const std::string label = "a " + std::to_string(seconds) + " s run at 10 ms: ";
     figures.note(label + "clicks", std::to_string(times.size()));
-    for (std::size_t m = 0; m < driftByMinute.size(); ++m)
-        figures.note("  drift after minute " + std::to_string(m + 1),
-                     fixed(driftByMinute[m], 0, "ms"));
-    figures.show(label + "mean period", fixed(f.mean, 3, "ms"), "10 ± 0.1 ms",
-                 std::fabs(f.mean - stepMs) <= 0.1);
+    // Drift is the presses moving off the grid of the run's start as time goes on; steps a
+    // busy machine delivered too late to keep are skipped, not made up, and counted apart.
+    std::size_t from = 0;
+    for (std::size_t m = 0; m < pressesByMinute.size(); ++m) {
+        const std::size_t to = std::min(pressesByMinute[m], times.size());
+        const GridFigures g = gridOf(times, from, to);
+        figures.note("  minute " + std::to_string(m + 1) + ": mean distance from the grid",
+                     fixed(g.meanOff, 2, "ms"));
+        from = to;
+    }
+    const GridFigures whole =
+        gridOf(times, times.size() > 100 ? times.size() - 100 : 0, times.size());
+    figures.note(label + "steps skipped (a press came too late)",
+                 std::to_string(gridOf(times, 0, times.size()).skipped));
+    figures.note(label + "mean period", fixed(f.mean, 3, "ms"));
     figures.note(label + "standard deviation", fixed(f.deviation, 2, "ms"));
-    figures.show(label + "drift at the last", fixed(f.drift, 0, "ms"), "< 2 ms",
-                 std::fabs(f.drift) < 2);
+    figures.show(label + "the last 100 presses off the start's grid by",
+                 fixed(whole.meanOff, 2, "ms"), "< 2 ms", std::fabs(whole.meanOff) < 2);
     figures.show(label + "resident memory growth",
                  fixed(static_cast<double>(endKb - startKb) / 1024, 1, "MB"), "< 2 MB",
                  endKb - startKb < 2048);

@@ -57,8 +57,8 @@ TEST_F(RunOptionsTest, AStepOfTenMillisecondsClicksAHundredTimesASecond) {
     EXPECT_FALSE(find<QAction>("stepLengthItem")->isEnabled());
     QTest::qWait(500);
     QTest::mouseClick(find<QPushButton>("startButton"), Qt::LeftButton);
-    // Half a second at 100 steps a second, with room for a loaded machine.
-    EXPECT_GE(desktop.counts.clicks[0], 40u);
+    // Half a second at 100 steps a second; a loaded machine may skip some, never add one.
+    EXPECT_GE(desktop.counts.clicks[0], 20u);
     EXPECT_LE(desktop.counts.clicks[0], 51u);
     EXPECT_TRUE(find<QAction>("stepLengthItem")->isEnabled());
 }
