@@ -19,11 +19,11 @@ seen=$(automation Vantorello)
 echo "window at $X,$Y, $WIDTH x $HEIGHT"
 
 # The readout, left in the frame under the editor: a picture for each pointer position.
-readout() { picture $((X + 30)) $((Y + 330)) 110 24; }
+readout() { picture $((X + 30)) $((Y + 346)) 110 24; }
 # The start button, whose caption tells whether a run is going.
-button() { picture $((X + 40)) $((Y + 405)) 260 50; }
+button() { picture $((X + 40)) $((Y + 421)) 260 50; }
 # The status line, right of the readout, and the Active box of the slot shown.
-statusline() { picture $((X + 130)) $((Y + 333)) 170 36; }
+statusline() { picture $((X + 130)) $((Y + 349)) 170 36; }
 activebox() { picture $((X + 128)) $((Y + 100)) 22 22; }
 settled() { # settled VARIABLE WHAT: WHAT's picture once three in a row agree
     older="" previous=""
