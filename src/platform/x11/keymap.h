@@ -2,6 +2,7 @@
 // keysym, and which keys are free to lend to keysyms that no key carries.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <optional>
@@ -18,8 +19,9 @@ class Keymap {
 
     void load(Display* dpy);
 
-    // The key that types the keysym on its first or second level, or nothing.
-    std::optional<Key> keyFor(KeySym sym) const;
+    // The key that types the keysym on its first level or with Shift, in the keyboard group
+    // (layout) that is in effect, 0 being the first; or nothing.
+    std::optional<Key> keyFor(KeySym sym, int group = 0) const;
     // The key of the left or right Shift, 0 when the keyboard has none.
     KeyCode shiftKey() const;
     // The keycodes that carry no keysym at all, highest first.
@@ -41,11 +43,25 @@ class Keymap {
 
   private:
     KeySym keysym(int kc, int level) const;
+    // What a key types in each of its groups, plain and with Shift, as XKB has it.
+    struct GroupLevels {
+        KeySym plain = NoSymbol;
+        KeySym shifted = NoSymbol;
+    };
+    struct KeyGroups {
+        int count = 0;
+        int outOfRange = 0; // XKB's rule for a group the key lacks
+        int redirect = 0;   // the group it goes to under the redirect rule
+        GroupLevels levels[XkbNumKbdGroups];
+    };
+    void loadGroups(Display* dpy);
+    const GroupLevels* inGroup(int kc, int group) const;
 
     int m_min = 0;
     int m_max = -1;
     int m_per = 0;
     std::vector<KeySym> m_syms;
+    std::vector<KeyGroups> m_groups; // by keycode - m_min; empty without XKB
 };
 
 } // namespace vantorello

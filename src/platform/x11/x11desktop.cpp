@@ -69,6 +69,12 @@ bool capsLocked(Display* dpy) {
            (state.locked_mods & LockMask) != 0;
 }
 
+// The keyboard group (layout) in effect, which the receiver reads each key in.
+int keyboardGroup(Display* dpy) {
+    XkbStateRec state;
+    return XkbGetState(dpy, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+}
+
 } // namespace
 
 struct X11Desktop::Impl {
@@ -121,6 +127,17 @@ struct X11Desktop::Impl {
             borrowed.useShiftPlaces(keymap.shiftKey() != 0 && keymap.levels() >= 2);
         }
         return keymap;
+    }
+
+    // While the start/stop key is held down, the grab on it (ours or another copy's) takes
+    // every key event: a character typed then would be lost.
+    bool startStopKeyDown() {
+        const KeyCode kc = XKeysymToKeycode(dpy, XK_F6);
+        if (kc == 0)
+            return false;
+        char keys[32];
+        XQueryKeymap(dpy, keys);
+        return (static_cast<unsigned char>(keys[kc / 8]) & (1u << (kc % 8))) != 0;
     }
 
     void ungrab() {
@@ -264,8 +281,11 @@ bool X11Desktop::readyFor(char32_t character) {
         return true;
     Impl& d = *m_impl;
     d.followLayoutChanges();
+    if (d.startStopKeyDown())
+        return false;
     const KeySym sym = Keymap::keysymForCharacter(character);
-    if (sym == NoSymbol || d.map().keyFor(sym) || d.borrowed.spareCount() == 0)
+    if (sym == NoSymbol || d.map().keyFor(sym, keyboardGroup(d.dpy)) ||
+        d.borrowed.spareCount() == 0)
         return true;
     return d.borrowed.canLend(sym, BorrowedKeys::Clock::now());
 }
@@ -278,7 +298,7 @@ void X11Desktop::typeCharacter(char32_t character) {
     const KeySym sym = Keymap::keysymForCharacter(character);
     if (sym == NoSymbol)
         return;
-    if (const auto k = d.map().keyFor(sym)) {
+    if (const auto k = d.map().keyFor(sym, keyboardGroup(d.dpy))) {
         d.strike(k->keycode, k->shift);
         return;
     }

@@ -32,7 +32,7 @@ class X11Desktop : public Desktop {
     // so that a receiver reading its events late still finds the character there; it is
     // given back by pumpEvents once the grace is over, and at the latest by the destructor.
     void typeCharacter(char32_t character) override;
-    // False while every spare keycode is within its grace period.
+    // False while every spare keycode is within its grace period, and while F6 is held down.
     bool readyFor(char32_t character) override;
     // Caps Lock, when on, is off from beginText to endText.
     void beginText() override;
