@@ -26,6 +26,9 @@ namespace {
 constexpr UINT capturedMessage = WM_APP + 1; // wParam: the MouseButton pressed
 constexpr UINT releasedMessage = WM_APP + 2; // the captured press's release has been swallowed
 constexpr int hotkeyId = 1;
+constexpr UINT_PTR hotkeyHeldTimer = 1;
+// How often a held F6 is checked for its release.
+constexpr UINT hotkeyCheckMs = 30;
 constexpr const wchar_t* className = L"VantorelloDesktopEvents";
 constexpr const char* refusedText =
     "Windows refused the input (the window under the pointer runs as administrator)";
@@ -38,6 +41,9 @@ struct Win32Desktop::State {
     bool armed = false;
     UINT swallowUp = 0; // the release of the captured press, still to come
     bool hotkey = false;
+    // F6 reported and not yet let go: the repeats of a held key that some systems pass on
+    // (wine ignores MOD_NOREPEAT) are not new presses.
+    bool hotkeyHeld = false;
     bool fineTimer = false;        // the 1 ms timer resolution is held
     bool typing = false;           // a text is being typed
     bool shortSteps = false;       // a run goes on whose steps are under a second
@@ -130,8 +136,18 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
                 s->unhook();
             return 0;
         case WM_HOTKEY:
-            if (static_cast<int>(wparam) == hotkeyId && s->listener)
+            if (static_cast<int>(wparam) != hotkeyId || s->hotkeyHeld)
+                return 0;
+            s->hotkeyHeld = true;
+            SetTimer(hwnd, hotkeyHeldTimer, hotkeyCheckMs, nullptr);
+            if (s->listener)
                 s->listener->hotkeyPressed();
+            return 0;
+        case WM_TIMER:
+            if (wparam == hotkeyHeldTimer && (GetAsyncKeyState(VK_F6) & 0x8000) == 0) {
+                s->hotkeyHeld = false;
+                KillTimer(hwnd, hotkeyHeldTimer);
+            }
             return 0;
         default:
             break;
@@ -318,7 +334,9 @@ void Win32Desktop::releaseHotkey() {
     State& s = *m_state;
     if (s.hotkey) {
         UnregisterHotKey(s.window, hotkeyId);
+        KillTimer(s.window, hotkeyHeldTimer);
         s.hotkey = false;
+        s.hotkeyHeld = false;
     }
 }
 

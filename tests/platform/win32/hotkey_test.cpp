@@ -39,3 +39,22 @@ TEST(Win32Hotkey, F6AnywhereReachesTheListenerUntilUnregistered) {
     testSupport::pump(150);
     EXPECT_EQ(counter.hotkeys, 1);
 }
+
+TEST(Win32Hotkey, F6HeldDownCountsOnce) {
+    Win32Desktop d;
+    Counter counter;
+    d.setListener(&counter);
+    ASSERT_TRUE(d.claimHotkey(0));
+    // Key repeat: presses without releases, then one release.
+    for (int i = 0; i < 11; ++i) {
+        ::keybd_event(VK_F6, 0x40, 0, 0);
+        testSupport::pump(30);
+    }
+    ::keybd_event(VK_F6, 0x40, KEYEVENTF_KEYUP, 0);
+    testSupport::pump(200);
+    EXPECT_EQ(counter.hotkeys, 1);
+    pressF6();
+    testSupport::pumpUntil([&] { return counter.hotkeys > 1; }, 2000);
+    EXPECT_EQ(counter.hotkeys, 2);
+    d.releaseHotkey();
+}
