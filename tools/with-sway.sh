@@ -4,12 +4,19 @@
 # root, so as root the compositor runs as the ordinary user vantorello-test (made here when
 # missing) with a 0700 runtime folder of its own; the command runs as the caller and finds
 # the compositor through WAYLAND_DISPLAY (a full path) and SWAYSOCK.
-#   with-sway.sh [-s WIDTHxHEIGHT] command args...
+# With -x the compositor runs XWayland too, and the command finds it through DISPLAY, open to
+# the caller's user.
+#   with-sway.sh [-s WIDTHxHEIGHT] [-x] command args...
 set -u
 size=1280x1024
+xwayland=disable
 if [ "${1:-}" = "-s" ]; then
     size=$2
     shift 2
+fi
+if [ "${1:-}" = "-x" ]; then
+    xwayland=enable
+    shift
 fi
 testuser=vantorello-test
 for tool in sway swaymsg; do
@@ -50,7 +57,7 @@ fi
 # Bindings and windows stay as the tests make them: no borders, focus only where asked.
 cat >"$runtime/config" <<EOF
 output HEADLESS-1 resolution $size position 0 0
-xwayland disable
+xwayland $xwayland
 default_border none
 default_floating_border none
 focus_follows_mouse no
@@ -87,6 +94,26 @@ while :; do
     sleep 0.05
 done
 
-env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" XDG_RUNTIME_DIR="$ownruntime" \
+xdisplay=""
+if [ "$xwayland" = enable ]; then
+    # XWayland starts with the first X client; the compositor's own child tells its display
+    # (sway splits commands at a semicolon or a comma, which the line therefore avoids).
+    caller=$(id -un)
+    SWAYSOCK="$ipc" swaymsg exec "xhost +si:localuser:$caller >/dev/null 2>&1 && \
+        echo \$DISPLAY >$runtime/xdisplay.part && mv $runtime/xdisplay.part $runtime/xdisplay" \
+        >/dev/null
+    deadline=$(($(date +%s) + 30))
+    while [ ! -s "$runtime/xdisplay" ]; do
+        if [ "$(date +%s)" -gt "$deadline" ]; then
+            echo "with-sway: XWayland did not come up in 30 s:" >&2
+            cat "$runtime/sway.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    xdisplay=$(cat "$runtime/xdisplay")
+fi
+
+env -u DISPLAY -u QT_QPA_PLATFORM ${xdisplay:+DISPLAY="$xdisplay"} WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" XDG_RUNTIME_DIR="$ownruntime" \
     XDG_SESSION_TYPE=wayland VANTORELLO_SWAY_LOG="$runtime/sway.log" "$@"
 exit $?

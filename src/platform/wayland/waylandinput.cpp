@@ -471,11 +471,21 @@ bool WaylandInput::movePointer(std::int32_t x, std::int32_t y) {
         s.known = true;
         return s.usable();
     }
-    zwlr_virtual_pointer_v1_motion_absolute(
-        s.virtualPointer, milliseconds(), static_cast<std::uint32_t>(dx),
-        static_cast<std::uint32_t>(dy), static_cast<std::uint32_t>(box.width),
-        static_cast<std::uint32_t>(box.height));
-    zwlr_virtual_pointer_v1_frame(s.virtualPointer);
+    const auto motion = [&](std::int64_t px) {
+        zwlr_virtual_pointer_v1_motion_absolute(
+            s.virtualPointer, milliseconds(), static_cast<std::uint32_t>(px),
+            static_cast<std::uint32_t>(dy), static_cast<std::uint32_t>(box.width),
+            static_cast<std::uint32_t>(box.height));
+        zwlr_virtual_pointer_v1_frame(s.virtualPointer);
+    };
+    motion(dx);
+    // An X11 window under XWayland takes the pointer's entry as no position of its own and
+    // would place the next press where the pointer was before (or drop it): a step to the
+    // neighbouring pixel and back gives it two real motions.
+    if (box.width > 1) {
+        motion(dx + 1 < box.width ? dx + 1 : dx - 1);
+        motion(dx);
+    }
     s.flush();
     s.lastX = static_cast<std::int32_t>(box.x + dx);
     s.lastY = static_cast<std::int32_t>(box.y + dy);
