@@ -153,8 +153,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_startButton->setToolTip(m_hotkeyHeld ? QStringLiteral("Start or stop the run\n") +
                                                  QString::fromLatin1(hotkeyLine)
                                            : QStringLiteral("Start or stop the run"));
-    if (!m_hotkeyHeld)
-        setStatus("F6 belongs to another program");
+    // With several copies running, the one whose run F6 starts and stops says so.
+    if (m_hotkeyHeld)
+        setStatus("F6 starts and stops this window's run");
+    else
+        setStatus(m_desktop.offersGlobalKey() ? "F6 belongs to another program"
+                                              : "this desktop offers no global key");
     QTimer::singleShot(0, this, [this] { afterShow(); });
 }
 
@@ -401,9 +405,10 @@ void MainWindow::pointerReadout() {
 }
 
 void MainWindow::onTopClick() {
-    // Where the desktop lets no program ask (GNOME), the menu stays as it was and says so.
+    // Where the desktop lets no program ask (GNOME, a wlroots compositor without sway's IPC),
+    // the menu stays as it was and says so.
     if (!m_desktop.setStayOnTop(winId(), true)) {
-        setStatus("This desktop lets no program keep its window on top");
+        setStatus("this desktop cannot keep a window on top");
         return;
     }
     m_onTopItem->setEnabled(false);
@@ -411,9 +416,12 @@ void MainWindow::onTopClick() {
 }
 
 void MainWindow::notOnTopClick() {
+    if (!m_desktop.setStayOnTop(winId(), false)) {
+        setStatus("this desktop cannot keep a window on top");
+        return;
+    }
     m_notOnTopItem->setEnabled(false);
     m_onTopItem->setEnabled(true);
-    m_desktop.setStayOnTop(winId(), false);
 }
 
 } // namespace vantorello

@@ -117,6 +117,9 @@ class Desktop : public AddressOpener {
     // hotkeyPressed; false when another program holds it or the platform has no such key.
     virtual bool claimHotkey(WindowHandle /*window*/) { return false; }
     virtual void releaseHotkey() {}
+    // False where no program can have a global key at all (a Wayland compositor without
+    // sway's IPC), so that a refused claim is not taken for another program's.
+    virtual bool offersGlobalKey() { return true; }
 
     // Where the reports go; nullptr for none.
     virtual void setListener(DesktopListener* listener) = 0;

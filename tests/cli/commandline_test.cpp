@@ -72,12 +72,13 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     const std::string file = dir.filePath("set.vtl").toStdString();
     writeActionSet(file, {{1, "Nothing", 20, 20, 2, ""}});
     Program p = startProgram({"--verbose", "--autostart", file});
-    ASSERT_GE(p.waitLine("Doing action", 8000, 1), 0) << p.errors();
-    ASSERT_GE(p.waitLine("Doing action", 6000, 2), 0);
+    ASSERT_GE(p.waitLine("Doing action", 8000, 2), 0) << p.errors();
+    ASSERT_GE(p.waitLine("Doing action", 6000, 3), 0);
     const struct {
         double seconds;
         const char* text;
-    } expected[] = {{0, "Automation started"},
+    } expected[] = {{0, "F6 starts and stops this window's run"},
+                    {0, "Automation started"},
                     {1, "Doing action :  1 : Nothing"},
                     {2, "Waiting for  2 seconds"},
                     {3, "Waiting for  1 second"},
@@ -171,7 +172,7 @@ TEST(ProgramCommandLine, ArgumentsThatAreNotOursOpenTheWindowWithoutABoxOrARun) 
     }
     // --verbose alongside the switch makes it no longer the whole argument text.
     const Opened both = open(x.dpy, {"--verbose", "\\a"}, 600);
-    EXPECT_EQ(both.out, "");
+    EXPECT_EQ(both.out.find("Automation"), std::string::npos) << both.out;
 }
 
 TEST(ProgramCommandLine, AFileThatFailsToLoadIsReportedOnceAndStartsNoRun) {
@@ -191,7 +192,9 @@ TEST(ProgramCommandLine, AFileThatFailsToLoadIsReportedOnceAndStartsNoRun) {
     const auto after = windowsOf(x.dpy, p.pid());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].name, "Vantorello");
-    EXPECT_TRUE(p.lines().empty()) << p.lines()[0].text;
+    // The one status line is that F6 is this copy's.
+    ASSERT_EQ(p.lines().size(), 1u) << p.lines().back().text;
+    EXPECT_NE(p.lines()[0].text.find("F6 starts and stops this window's run"), std::string::npos);
 }
 
 } // namespace

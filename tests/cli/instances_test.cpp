@@ -1,6 +1,7 @@
 // Several copies of the real program on one display: each later one opens offset from the
-// ones before, as window managers cascade new windows, and only the first holds F6; the
-// others say once that it belongs to another program and claim it nowhere.
+// ones before, as window managers cascade new windows, and only the first holds F6, which
+// its status line says; the others say once that it belongs to another program and claim it
+// nowhere.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@ namespace {
 
 const char* const takenLine = "vantorello: F6 is in use by another program";
 const char* const takenStatus = "F6 belongs to another program";
+const char* const ownstatus = "F6 starts and stops this window's run";
 
 TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
     XConnection x;
@@ -40,9 +42,12 @@ TEST(Instances, EachLaterCopyOpensOffsetAndOnlyTheFirstClaimsF6) {
 
     EXPECT_EQ(programs[0]->errors().find(takenLine), std::string::npos);
     EXPECT_EQ(programs[0]->countLines(takenStatus), 0);
+    // The one whose run F6 starts and stops says so; the others do not.
+    EXPECT_EQ(programs[0]->countLines(ownstatus), 1);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_NE(programs[i]->errors().find(takenLine), std::string::npos) << i;
         EXPECT_EQ(programs[i]->countLines(takenStatus), 1) << i;
+        EXPECT_EQ(programs[i]->countLines(ownstatus), 0) << i;
     }
 
     // The first one's place is free again once it has gone.

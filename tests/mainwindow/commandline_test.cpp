@@ -144,7 +144,7 @@ TEST_F(StartupFile, AFileThatFailsIsReportedOnceAndStartsNoRun) {
     EXPECT_EQ(boxes[0], "Text Editor|Error encountered while trying to open file, please retry.\n"
                         "The file does not exist.");
     EXPECT_FALSE(inspect(*mainWindow).running());
-    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "F6 starts and stops this window's run");
     EXPECT_EQ(find<QLineEdit>("xField")->text(), "0"); // the panel shows slot 1 as it stands
 }
 

@@ -28,7 +28,8 @@ TEST_F(Startup, WindowReadsAsItShouldRightAfterStart) {
     EXPECT_EQ(mainWindow->windowTitle(), "Vantorello");
     EXPECT_EQ(find<QLabel>("actionNumber")->text(), "1");
     EXPECT_EQ(find<QPushButton>("startButton")->text(), "Start Automatic Movement");
-    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "");
+    // The copy that holds F6 says so: with several copies running, the user knows which.
+    EXPECT_EQ(find<QLabel>("statusLabel")->text(), "F6 starts and stops this window's run");
     EXPECT_FALSE(find<QAction>("notOnTopItem")->isEnabled());
     EXPECT_TRUE(find<QAction>("onTopItem")->isEnabled());
     EXPECT_FALSE(find<QLineEdit>("textField")->isVisible());

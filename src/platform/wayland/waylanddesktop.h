@@ -50,6 +50,7 @@ class WaylandDesktop : public Desktop {
     bool openAddress(const std::string& address) override;
     bool claimHotkey(WindowHandle window) override;
     void releaseHotkey() override;
+    bool offersGlobalKey() override { return m_control.available(); }
     void setListener(DesktopListener* listener) override { m_listener = listener; }
     int eventSource() override { return m_events; }
     void pumpEvents() override;

@@ -153,6 +153,39 @@ TEST_F(WaylandWindowTest, StayOnTopKeepsTheWindowAboveAFocusedOne) {
         getpid(), m_ownWindow, [](const SwayWindow& w) { return !w.sticky; }, patience, events));
 }
 
+// A wlroots compositor without sway's IPC, as sway seen without its socket: the window
+// says what this desktop cannot do and leaves its menu as it was.
+TEST(WaylandWithoutCompositorControl, SaysSoAndLeavesTheMenuAsItWas) {
+    const std::string socket = std::getenv("SWAYSOCK") ? std::getenv("SWAYSOCK") : "";
+    unsetenv("SWAYSOCK");
+    ActionTable table;
+    testSupport::FixedRandom random;
+    WaylandDesktop desktop;
+    const bool connected = desktop.connect();
+    setenv("SWAYSOCK", socket.c_str(), 1);
+    ASSERT_TRUE(connected) << desktop.error();
+    RunEngine engine{table, desktop, random};
+    MainWindow window(table, engine, desktop, nullptr, QString());
+    window.show();
+    SwayWindow own;
+    ASSERT_TRUE(waitWindow(
+        getpid(), own, [](const SwayWindow& w) { return w.rect.width > 0; }, patience,
+        [] { QTest::qWait(20); }));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    auto* onTop = window.findChild<QAction*>(QStringLiteral("onTopItem"));
+    auto* notOnTop = window.findChild<QAction*>(QStringLiteral("notOnTopItem"));
+    ASSERT_TRUE(status && onTop && notOnTop);
+    EXPECT_EQ(status->text(), "this desktop offers no global key");
+    onTop->trigger();
+    EXPECT_EQ(status->text(), "this desktop cannot keep a window on top");
+    EXPECT_TRUE(onTop->isEnabled());
+    EXPECT_FALSE(notOnTop->isEnabled());
+    QTest::qWait(200);
+    ASSERT_TRUE(waitWindow(
+        getpid(), own, [](const SwayWindow& w) { return w.rect.width > 0; }, patience));
+    EXPECT_FALSE(own.sticky);
+}
+
 } // namespace
 } // namespace vantorello::waylandTest
 
