@@ -77,21 +77,23 @@ TEST(ProgramCommandLine, VerboseFollowsARunSecondBySecondAsItHappens) {
     const struct {
         double seconds;
         const char* text;
-    } expected[] = {{0, "F6 starts and stops this window's run"},
-                    {0, "Automation started"},
+    } expected[] = {{0, "Automation started"},
                     {1, "Doing action :  1 : Nothing"},
                     {2, "Waiting for  2 seconds"},
                     {3, "Waiting for  1 second"},
                     {4, "Doing action :  1 : Nothing"}};
-    ASSERT_GE(p.lines().size(), std::size(expected));
+    // First, as the window opens, that F6 is this copy's; the run's lines follow it.
+    ASSERT_GE(p.lines().size(), std::size(expected) + 1);
+    EXPECT_NE(p.lines()[0].text.find("F6 starts and stops this window's run"), std::string::npos);
+    const Line* run = &p.lines()[1];
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         double seconds;
         std::string text;
-        ASSERT_TRUE(splitVerbose(p.lines()[i].text, seconds, text)) << p.lines()[i].text;
+        ASSERT_TRUE(splitVerbose(run[i].text, seconds, text)) << run[i].text;
         EXPECT_EQ(text, expected[i].text);
         EXPECT_NEAR(seconds, expected[i].seconds, 0.1) << text;
         // Written as shown, not when a buffer fills or the program ends.
-        const double arrived = msBetween(p.lines()[0].readUs, p.lines()[i].readUs) / 1000;
+        const double arrived = msBetween(run[0].readUs, run[i].readUs) / 1000;
         EXPECT_NEAR(arrived, expected[i].seconds, 0.25) << text;
     }
 }

@@ -120,8 +120,9 @@ TEST_F(FirstSteps, TheStatusLineConfirmsAPositionASaveAndALoad) {
 
 TEST_F(FirstSteps, StartWithNothingActiveSaysWhatToDo) {
     clickOn(find<QPushButton>("startButton"));
-    ASSERT_TRUE(waitFor([this] { return !status()->text().isEmpty(); }));
-    EXPECT_EQ(status()->text(), "No action is active: tick Active on an action first");
+    ASSERT_TRUE(waitFor([this] {
+        return status()->text() == "No action is active: tick Active on an action first";
+    }));
     QTest::qWait(1200); // no run that would stop itself a second later
     EXPECT_FALSE(inspect(*mainWindow).running());
     EXPECT_EQ(status()->text(), "No action is active: tick Active on an action first");
