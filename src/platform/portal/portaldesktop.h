@@ -48,6 +48,7 @@ class PortalDesktop : public QObject, public Desktop {
     bool hasHotkeyService() const { return m_shortcut.available(); }
     bool claimHotkey(WindowHandle) override { return m_shortcut.claim(); }
     void releaseHotkey() override { m_shortcut.release(); }
+    bool offersGlobalKey() override { return hasHotkeyService(); }
     bool openAddress(const std::string& address) override;
     void setListener(DesktopListener* listener) override { m_listener = listener; }
 
