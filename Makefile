@@ -17,7 +17,7 @@ BUILD_PACKAGES = cmake make g++ pkg-config qt6-base-dev libx11-dev libxtst-dev \
 # NSIS for the installer, xz for the archive of Qt's source.
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix ninja-build dpkg-dev zip nsis \
                    xz-utils
-TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox sway grim weston \
+TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox sway xwayland grim weston \
                 x11-xserver-utils x11-xkb-utils desktop-file-utils clang-14 clang-format-14 \
                 libclang-rt-14-dev clang-tidy-14 lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
