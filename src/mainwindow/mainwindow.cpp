@@ -18,6 +18,7 @@
 
 #include "accessible/describe.h"
 #include "commandline.h"
+#include "core/clickrecording.h"
 #include "core/numbers.h"
 #include "helpwindow/helpabout.h"
 #include "keysduringrun.h"
@@ -68,7 +69,7 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
 MainWindow::~MainWindow() {
     m_runTimer->stop();
     m_pointerTimer->stop();
-    if (m_capturing)
+    if (m_capturing || m_recording)
         m_desktop.endCapture();
     if (m_hotkeyHeld)
         m_desktop.releaseHotkey();
@@ -181,6 +182,11 @@ void MainWindow::hotkeyPressed() {
         cancelGet();
         return;
     }
+    // It ends a recording as Esc does, where the keyboard is elsewhere.
+    if (m_recording) {
+        endRecording();
+        return;
+    }
     startOrStop();
 }
 
@@ -195,6 +201,8 @@ void MainWindow::startOrStop() {
         m_engine.startButtonClick();
         return;
     }
+    // The recording ends, kept, before the run's clicks could be recorded.
+    endRecording();
     // What was typed and not yet stored is what runs, as if the user had clicked into
     // another field first.
     storeSlot(m_selectedSlot);
@@ -289,7 +297,8 @@ void MainWindow::showSlot(std::int16_t nb) {
 }
 
 void MainWindow::storeSlot(std::int16_t nb) {
-    if (m_filling || running())
+    // While recording, the table is ahead of the panel.
+    if (m_filling || running() || m_recording)
         return;
     if (!ActionTable::validSlot(nb))
         return;
@@ -342,7 +351,7 @@ void MainWindow::slotChanged() {
 }
 
 void MainWindow::getButtonClick() {
-    if (running() || m_capturing)
+    if (running() || m_capturing || m_recording)
         return;
     storeSlot(m_selectedSlot);
     if (!m_desktop.captureNextPress(winId())) {
@@ -355,7 +364,11 @@ void MainWindow::getButtonClick() {
     m_cancelGet->setEnabled(true);
 }
 
-void MainWindow::capturedPress(MouseButton) {
+void MainWindow::capturedPress(MouseButton button) {
+    if (m_recording) {
+        recordedPress(button);
+        return;
+    }
     if (!m_capturing)
         return;
     Point p;

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include <QElapsedTimer>
 
 #include <QMainWindow>
 #include <QString>
@@ -34,6 +37,7 @@ class QTimer;
 
 namespace vantorello {
 
+class ClickRecording;
 class StateCheckBox;
 class TrayIcon;
 
@@ -172,6 +176,11 @@ class MainWindow : public QMainWindow {
     bool openRecent(const QString& path);
     void rememberSet(const std::string& name);
     void openLastSetAtStart();
+    // Options → "Record clicks…": the following presses fill the actions, until Esc.
+    void buildRecordItem();
+    void startRecording();
+    void recordedPress(MouseButton button);
+    void endRecording();
 
     ActionTable& m_table;
     RunEngine& m_engine;
@@ -222,7 +231,10 @@ class MainWindow : public QMainWindow {
     QTimer* m_pointerTimer = nullptr;
     QShortcut* m_cancelGet = nullptr;
     QSocketNotifier* m_desktopEvents = nullptr;
-    TrayIcon* m_tray = nullptr; // only where the desktop has a tray
+    TrayIcon* m_tray = nullptr;                  // only where the desktop has a tray
+    std::unique_ptr<ClickRecording> m_recording; // while clicks are recorded
+    QElapsedTimer m_recordingClock;
+    QShortcut* m_endRecordingKey = nullptr;
 
     QMenu* m_fileMenu = nullptr;
     QAction* m_loadItem = nullptr;
@@ -237,6 +249,7 @@ class MainWindow : public QMainWindow {
     QAction* m_stopConditionItem = nullptr;
     QMenu* m_recentMenu = nullptr;
     QAction* m_openLastItem = nullptr;
+    QAction* m_recordClicksItem = nullptr;
     QAction* m_helpItem = nullptr;
     QAction* m_aboutItem = nullptr;
 };

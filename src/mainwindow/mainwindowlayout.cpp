@@ -267,6 +267,7 @@ void MainWindow::buildMenus() {
     m_notOnTopItem = m_optionsMenu->addAction(QStringLiteral("&Not always on top"));
     m_notOnTopItem->setObjectName(QStringLiteral("notOnTopItem"));
     buildTrayItem();
+    buildRecordItem();
     buildRunOptionItems();
     m_optionsMenu->addSeparator();
     buildRecentItems(separator);

@@ -102,9 +102,9 @@ class Desktop : public AddressOpener {
 
     // The next press of the left, right or middle button anywhere on the screen goes to the
     // listener's capturedPress instead of the window under the pointer, and so does its
-    // release. False when the pointer cannot be taken (another program holds it); the caller
-    // may try again later. The window is the caller's own, which some platforms tie the
-    // capture to.
+    // release; so do the presses after it, until endCapture(). False when the pointer cannot
+    // be taken (another program holds it); the caller may try again later. The window is the
+    // caller's own, which some platforms tie the capture to.
     virtual bool captureNextPress(WindowHandle window) = 0;
     // Gives the pointer back; a press already reported keeps its release swallowed.
     virtual void endCapture() = 0;

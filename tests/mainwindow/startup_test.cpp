@@ -212,18 +212,19 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(file[1]->objectName(), "saveItem");
     EXPECT_EQ(file[3]->objectName(), "exitItem");
     const auto options = menus[1]->menu()->actions();
-    ASSERT_EQ(options.size(), 8);
+    ASSERT_EQ(options.size(), 9);
     EXPECT_EQ(options[0]->text(), "&Always on top");
     EXPECT_EQ(options[1]->text(), "&Not always on top");
     EXPECT_TRUE(options[2]->isSeparator());
     // Only where the desktop has a tray, which this test's X server has not.
     EXPECT_EQ(options[3]->text(), "&Minimise to tray");
     EXPECT_FALSE(options[3]->isVisible());
-    EXPECT_EQ(options[4]->text(), "&Step length…");
-    EXPECT_EQ(options[5]->text(), "S&top condition…");
-    EXPECT_TRUE(options[6]->isSeparator());
-    EXPECT_EQ(options[7]->text(), "&Open the last set at start");
-    EXPECT_FALSE(options[7]->isChecked());
+    EXPECT_EQ(options[4]->text(), "&Record clicks…");
+    EXPECT_EQ(options[5]->text(), "&Step length…");
+    EXPECT_EQ(options[6]->text(), "S&top condition…");
+    EXPECT_TRUE(options[7]->isSeparator());
+    EXPECT_EQ(options[8]->text(), "&Open the last set at start");
+    EXPECT_FALSE(options[8]->isChecked());
     const auto help = menus[2]->menu()->actions();
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0]->objectName(), "helpItem");

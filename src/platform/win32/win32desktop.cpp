@@ -4,6 +4,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <mmsystem.h>
@@ -108,11 +109,13 @@ LRESULT CALLBACK Win32Desktop::State::mouseHook(int code, WPARAM wparam, LPARAM 
         if (s->armed && buttonDown(wparam, button, up)) {
             // Reported through the message loop, not from inside the hook: the listener may
             // take its time, and a low-level hook that takes too long is skipped. The place
-            // is the press's own: the pointer may have moved on by the time it is read.
-            s->armed = false;
+            // is the press's own: the pointer may have moved on by the time it is read. The
+            // capture stays armed for the presses after it until the listener ends it.
+            // The place travels with the message, since a later press may come first.
             s->swallowUp = up;
-            s->capturedAt = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam)->pt;
-            PostMessageW(s->window, capturedMessage, static_cast<WPARAM>(button), 0);
+            const POINT at = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam)->pt;
+            PostMessageW(s->window, capturedMessage, static_cast<WPARAM>(button),
+                         MAKELPARAM(at.x, at.y));
             return 1;
         }
     }
@@ -126,6 +129,7 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
         switch (msg) {
         case capturedMessage:
             if (s->listener) {
+                s->capturedAt = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
                 s->reportingCapture = true;
                 s->listener->capturedPress(static_cast<MouseButton>(wparam));
                 s->reportingCapture = false;

@@ -124,3 +124,51 @@ TEST_F(Win32Capture, ThePositionIsWhereThePressWasNotWhereThePointerWentAfter) {
     EXPECT_EQ(now.x, 650);
     EXPECT_EQ(now.y, 470);
 }
+
+// Not ended by the listener, the capture takes each following press in turn, each at its
+// own place, even when the second comes before the first was reported; once ended, the
+// release still due is swallowed and the next press is an ordinary one.
+TEST(Win32CaptureKept, EveryPressUntilTheEndGoesToTheListener) {
+    struct Keeper : DesktopListener {
+        explicit Keeper(Desktop& desktop) : d(desktop) {}
+        void capturedPress(MouseButton button) override {
+            Point p;
+            d.pointerPosition(p);
+            presses.push_back({button, p});
+        }
+        Desktop& d;
+        std::vector<Taker::Press> presses;
+    };
+    Win32Desktop d;
+    Keeper keeper{d};
+    d.setListener(&keeper);
+    ClickWindow mainWindow{50, 50, 200, 150};
+    ClickWindow other{400, 300, 300, 200};
+    ASSERT_TRUE(d.captureNextPress(reinterpret_cast<WindowHandle>(mainWindow.hwnd)));
+    d.movePointer({400 + 10, 300 + 20});
+    d.click(MouseButton::Left);
+    d.movePointer({400 + 30, 300 + 40});
+    d.click(MouseButton::Right);
+    testSupport::pumpUntil([&] { return keeper.presses.size() >= 2; }, 2000);
+    d.movePointer({400 + 50, 300 + 60});
+    ::mouse_event(MOUSEEVENTF_MIDDLEDOWN, 0, 0, 0, 0);
+    testSupport::pumpUntil([&] { return keeper.presses.size() >= 3; }, 2000);
+    d.endCapture();
+    ::mouse_event(MOUSEEVENTF_MIDDLEUP, 0, 0, 0, 0);
+    testSupport::pump(150);
+    ASSERT_EQ(keeper.presses.size(), 3u);
+    EXPECT_EQ(keeper.presses[0].button, MouseButton::Left);
+    EXPECT_EQ(keeper.presses[0].at.x, 410);
+    EXPECT_EQ(keeper.presses[0].at.y, 320);
+    EXPECT_EQ(keeper.presses[1].button, MouseButton::Right);
+    EXPECT_EQ(keeper.presses[1].at.x, 430);
+    EXPECT_EQ(keeper.presses[1].at.y, 340);
+    EXPECT_EQ(keeper.presses[2].button, MouseButton::Middle);
+    EXPECT_EQ(keeper.presses[2].at.x, 450);
+    EXPECT_EQ(other.buttons, Messages{});
+
+    d.click(MouseButton::Left);
+    testSupport::pumpUntil([&] { return other.buttons.size() >= 2; }, 2000);
+    EXPECT_EQ(other.buttons, (Messages{{WM_LBUTTONDOWN, 50, 60}, {WM_LBUTTONUP, 50, 60}}));
+    EXPECT_EQ(keeper.presses.size(), 3u);
+}
