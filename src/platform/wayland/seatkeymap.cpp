@@ -196,7 +196,8 @@ bool SeatKeymap::readText(const std::string& keymapText) {
             const xkb_keysym_t sym = syms[0];
             if (level == 0 && sym == XKB_KEY_Shift_L && m_shiftKey == 0)
                 m_shiftKey = best->key;
-            if (level == 0 && sym == XKB_KEY_ISO_Level3_Shift && m_levelThreeKey == 0)
+            // AltGr itself (right Alt) comes after the keymap's virtual <LVL3> key.
+            if (level == 0 && sym == XKB_KEY_ISO_Level3_Shift)
                 m_levelThreeKey = best->key;
             // The first key found keeps it: the main block comes before the keypad.
             m_strokes.emplace(sym, *best);
