@@ -24,6 +24,13 @@ if [ "$(id -u)" -eq 0 ]; then
                 --shell /usr/sbin/nologin "$1"' sh "$testuser" || exit 1
     chown "$testuser:" "$runtime"
     asuser="setpriv --reuid=$(id -u "$testuser") --regid=$(id -g "$testuser") --clear-groups"
+    # The command runs as the test user: a checkout in a private home (/root, as on a CI
+    # machine) is opened to it for passing through only, the least that lets it in.
+    dir=$(cd "$(dirname "$1")" && pwd) || exit 1
+    while [ "$dir" != / ]; do
+        $asuser test -x "$dir" || chmod o+x "$dir" || exit 1
+        dir=$(dirname "$dir")
+    done
 fi
 
 kwin=kwin_wayland
