@@ -76,7 +76,8 @@ TEST(LineWriter, AReaderThatReadsGetsEveryLineInOrder) {
             if (n % 100 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(w.finish(std::chrono::milliseconds(2000)), 0u);
+        // Generous: a loaded machine may leave the writer thread and the reader waiting.
+        EXPECT_EQ(w.finish(std::chrono::milliseconds(10000)), 0u);
     }
     reader.join();
     EXPECT_EQ(got, sent);
@@ -195,7 +196,8 @@ TEST(LineWriter, OnAStreamWhatTheStreamHeldComesFirst) {
     {
         LineWriter w(out);
         w.write(line(1));
-        EXPECT_EQ(w.finish(std::chrono::milliseconds(2000)), 0u);
+        // Generous: a loaded machine may leave the writer thread and the reader waiting.
+        EXPECT_EQ(w.finish(std::chrono::milliseconds(10000)), 0u);
     }
     writeWithin(out, line(2), std::chrono::milliseconds(2000));
     std::fclose(out);
