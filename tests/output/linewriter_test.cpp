@@ -69,7 +69,9 @@ TEST(LineWriter, AReaderThatReadsGetsEveryLineInOrder) {
     std::thread reader([&] { got = p.drain(); });
     std::string sent;
     {
-        LineWriter w(p.write);
+        // Room for every line: a starved reader thread on a loaded machine must not turn
+        // this into a test of the bound, which has tests of its own.
+        LineWriter w(p.write, 1024 * 1024);
         for (int n = 0; n < 2000; ++n) {
             sent += line(n);
             w.write(line(n));
