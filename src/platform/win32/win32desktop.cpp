@@ -140,7 +140,11 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
                 s->unhook();
             return 0;
         case WM_HOTKEY:
-            if (static_cast<int>(wparam) != hotkeyId || s->hotkeyHeld)
+            // A press while the last one counted is still down is the key's repeat. The
+            // release is looked at here too: the timer's message waits behind posted ones,
+            // so a quick second press may come before the timer has seen the first go up.
+            if (static_cast<int>(wparam) != hotkeyId ||
+                (s->hotkeyHeld && (GetAsyncKeyState(VK_F6) & 0x8000) != 0))
                 return 0;
             s->hotkeyHeld = true;
             SetTimer(hwnd, hotkeyHeldTimer, hotkeyCheckMs, nullptr);

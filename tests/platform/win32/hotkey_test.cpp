@@ -56,5 +56,10 @@ TEST(Win32Hotkey, F6HeldDownCountsOnce) {
     pressF6();
     testSupport::pumpUntil([&] { return counter.hotkeys > 1; }, 2000);
     EXPECT_EQ(counter.hotkeys, 2);
+    // Two whole presses before any message is read, as a script sends them, are two.
+    pressF6();
+    pressF6();
+    testSupport::pumpUntil([&] { return counter.hotkeys > 3; }, 2000);
+    EXPECT_EQ(counter.hotkeys, 4);
     d.releaseHotkey();
 }
