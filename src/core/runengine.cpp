@@ -203,8 +203,8 @@ void RunEngine::afterText() {
     trembleStep();
     if (!running())
         return;
-    // One step for all that fell due during the text, now, unless the run is done; the
-    // next on the schedule from the start.
+    // One step for all that fell due during the text, now, unless the run is done or the
+    // next step on the schedule from the start is about to come anyway.
     if (m_pacer.catchUp(m_clock->now()) && !m_progress.over(m_pacer.dueOffset()))
         performDueStep();
     else

@@ -80,7 +80,8 @@ class RunEngine {
     // and says so; active actions that name no kind are named as the run starts. Each tick
     // performs the step that fell due, then has the timer tick again when the next one falls
     // due, counted from the run's start: steps that fell due meanwhile (a long text) are not
-    // made up, but when one did, a step is performed at once when the text ends. After the
+    // made up, but when one did, a step is performed at once when the text ends (or at the
+    // next step's time, when that is less than half a step away). After the
     // step that meets the set's stop condition the run ends.
     void startButtonClick();
     void timerTick();

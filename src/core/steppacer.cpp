@@ -26,6 +26,11 @@ bool StepPacer::catchUp(TimePoint now) {
     const std::int64_t latestDue = (now - m_start) / m_stepLength;
     if (latestDue <= m_stepNumber)
         return false;
+    // Close to the next step's time, a step now and that step would come almost together
+    // (two clicks a few milliseconds apart read as a double click): that step stands for
+    // those that fell due instead.
+    if (m_start + m_stepLength * (latestDue + 1) - now < m_stepLength / 2)
+        return false;
     m_stepNumber = latestDue;
     return true;
 }

@@ -30,7 +30,8 @@ class StepPacer {
     // at the least, and gives the time left until it.
     std::chrono::nanoseconds advance(TimePoint now);
     // After a step that ended late (a text): true when a later step is due by now, which
-    // then becomes the step performed.
+    // then becomes the step performed; false too when the next step is less than half a
+    // step away, so that no two steps come closer than that.
     bool catchUp(TimePoint now);
     // The time left until the step waited for, zero once it is due.
     std::chrono::nanoseconds timeLeft(TimePoint now) const;

@@ -143,8 +143,9 @@ TEST_F(LongText, TheCloseBoxEndsTheTextAndTheProgramGivesBackEveryKey) {
 }
 
 TEST_F(LongText, TicksThatFallDuringTheTextAreNotReplayed) {
-    // About 2.5 s of typing, then a wait of 3: one tick as the text ends, then the ticks go
-    // on at the run's own whole seconds.
+    // About 2.5 s of typing, then a wait of 3: one tick as the text ends (or at the next whole
+    // second when that is less than half a second away), then the ticks go on at the run's
+    // own whole seconds.
     const std::string text = repeated("klmnopqrst", 240);
     const std::string file = writeTextSet(dir.path().toStdString(), text, 3);
     Program p = startProgram({"--verbose", file});
@@ -168,12 +169,13 @@ TEST_F(LongText, TicksThatFallDuringTheTextAreNotReplayed) {
     EXPECT_EQ(statuses[3].second, "Waiting for  1 second");
     EXPECT_EQ(statuses[4].second.rfind("Doing action", 0), 0u);
     // The first wait tick comes as the text ends, the others on the schedule counted from
-    // the run's start, which the text's tick kept: whole seconds after it, a second apart.
+    // the run's start, which the text's tick kept: whole seconds after it, a second apart,
+    // and never two ticks closer than half a second.
     EXPECT_GT(statuses[1].first - statuses[0].first, 2.2);
     for (std::size_t i = 2; i < 5; ++i) {
         const double sincetext = statuses[i].first - statuses[0].first;
         EXPECT_NEAR(sincetext, std::round(sincetext), 0.25) << i;
-        EXPECT_GT(statuses[i].first, statuses[i - 1].first + 0.1) << i;
+        EXPECT_GT(statuses[i].first, statuses[i - 1].first + 0.4) << i;
     }
     EXPECT_NEAR(statuses[4].first - statuses[3].first, 1.0, 0.25);
     EXPECT_NEAR(statuses[3].first - statuses[2].first, 1.0, 0.25);

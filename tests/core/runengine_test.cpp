@@ -362,22 +362,43 @@ TEST_F(SteppedText, EachStepIsOneCharacterAndItsPauseAndTheTickEndsAfterTheLast)
 
 TEST_F(SteppedText, StepsDueDuringTheTextAreOneStepAtItsEndAndTheScheduleKeepsToTheStart) {
     table[1].interval = 3;
-    clock.advance(std::chrono::seconds(1));
-    engine.timerTick(); // begins the text
-    engine.typeNextCharacter();
-    stepping.statuses.clear();
-    clock.advance(std::chrono::milliseconds(3500)); // three steps fall due while it is typed
-    engine.timerTick();                             // a tick meanwhile does nothing
-    engine.typeNextCharacter();
-    EXPECT_TRUE(stepping.statuses.empty());
-    EXPECT_TRUE(stepping.timerStarts.empty());
-    engine.typeNextCharacter(); // the last character
-    EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds"}));
-    // The next step is the one due at 5 s from the start, not a whole second from now.
-    EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{499}));
-    clock.advance(std::chrono::milliseconds(500));
-    engine.timerTick();
-    EXPECT_EQ(stepping.statuses, (Calls{"Waiting for  3 seconds", "Waiting for  2 seconds"}));
+    // How long the text takes after its step at 1 s; whether a step comes as it ends, and
+    // the timer for the next on the schedule from the start, at 5 s. Where 5 s is less than
+    // half a step away, that step stands for those that fell due, so that no two steps come
+    // closer than that (two clicks 38 ms apart would be a double click).
+    struct Case {
+        int typingMs;
+        bool stepAtOnce;
+        std::int32_t timerMs;
+    };
+    for (const Case c : {Case{3500, true, 499}, Case{3400, true, 599}, Case{3600, false, 399},
+                         Case{3962, false, 37}}) {
+        SCOPED_TRACE(c.typingMs);
+        engine.stop();
+        engine.start();
+        clock.advance(std::chrono::seconds(1));
+        engine.timerTick(); // begins the text
+        engine.typeNextCharacter();
+        stepping.statuses.clear();
+        stepping.timerStarts.clear();
+        clock.advance(std::chrono::milliseconds(c.typingMs));
+        engine.timerTick(); // a tick meanwhile does nothing
+        engine.typeNextCharacter();
+        EXPECT_TRUE(stepping.statuses.empty());
+        EXPECT_TRUE(stepping.timerStarts.empty());
+        engine.typeNextCharacter(); // the last character
+        EXPECT_EQ(stepping.statuses, c.stepAtOnce ? Calls{"Waiting for  3 seconds"} : Calls{});
+        EXPECT_EQ(stepping.timerStarts, (std::vector<std::int32_t>{c.timerMs}));
+        // The step at 5 s from the start, then the next a second later.
+        clock.advance(std::chrono::milliseconds(4000 - c.typingMs));
+        engine.timerTick();
+        clock.advance(std::chrono::seconds(1));
+        engine.timerTick();
+        const Calls waits{"Waiting for  3 seconds", "Waiting for  2 seconds",
+                          "Waiting for  1 second"};
+        EXPECT_EQ(stepping.statuses,
+                  (Calls{waits.begin(), waits.begin() + (c.stepAtOnce ? 3 : 2)}));
+    }
 }
 
 TEST_F(SteppedText, AStopPartWayEndsTheTextAndTypesNoMore) {

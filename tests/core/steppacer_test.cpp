@@ -38,6 +38,26 @@ TEST(StepPacer, AnOverrunSkipsToTheFirstStepStillAhead) {
     EXPECT_EQ(pacer.stepNumber(), 8);
 }
 
+TEST(StepPacer, AfterAnOverrunAStepComesAtOnceUnlessTheNextIsLessThanHalfAStepAway) {
+    // Step 1 typed a text until then; the step it becomes, or 1 when none comes at once.
+    struct Case {
+        std::chrono::milliseconds stepLength;
+        std::chrono::microseconds textEnd;
+        bool atOnce;
+        std::int64_t step;
+    };
+    for (const Case c :
+         {Case{1000ms, 900ms, false, 1}, Case{1000ms, 3500ms, true, 3},
+          Case{1000ms, 3501ms, false, 1}, Case{1000ms, 3962ms, false, 1}, Case{10ms, 54ms, true, 5},
+          Case{10ms, 57ms, false, 1}, Case{10ms, 20ms, true, 2}}) {
+        SCOPED_TRACE(c.textEnd.count());
+        StepPacer pacer;
+        pacer.start(start, c.stepLength);
+        EXPECT_EQ(pacer.catchUp(start + c.textEnd), c.atOnce);
+        EXPECT_EQ(pacer.stepNumber(), c.step);
+    }
+}
+
 TEST(StepPacer, EarlyWakeUpsWaitForTheRest) {
     StepPacer pacer;
     pacer.start(start, 1000ms);
