@@ -5,12 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "besideanotherclient.h"
 #include "mainwindow/statecheckbox.h"
-#include "platform/x11/x11desktop.h"
-#include "windowfixture.h"
 
 // Xlib's macros clash with Qt's names: after every Qt header.
-#include "support/xobserver.h"
 #include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -19,29 +17,10 @@
 
 using namespace vantorello;
 using namespace vantorello::testSupport;
-using testSupport::XObserver;
 
 namespace {
 
-struct RealCapture : ::testing::Test {
-    X11Desktop desktop;
-    ActionTable table;
-    testSupport::FixedRandom random{{0.5}};
-    RunEngine engine{table, desktop, random};
-    XObserver other{700, 500, 240, 160};
-    std::unique_ptr<MainWindow> mainWindow;
-
-    void SetUp() override {
-        ASSERT_TRUE(desktop.ok()) << desktop.error();
-        mainWindow = std::make_unique<MainWindow>(
-            table, engine, desktop, [] {}, QString());
-        mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
-        // The other window is clear of ours.
-        ASSERT_FALSE(mainWindow->frameGeometry().intersects(QRect(700, 500, 240, 160)));
-    }
-    template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
-};
+using RealCapture = BesideAnotherClient;
 
 TEST_F(RealCapture, ARightPressOverAnotherWindowSetsThePosition) {
     auto* get = find<QPushButton>("getButton");

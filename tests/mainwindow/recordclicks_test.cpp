@@ -5,11 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/x11/x11desktop.h"
-#include "windowfixture.h"
+#include "besideanotherclient.h"
 
 // Xlib's macros clash with Qt's names: after every Qt header.
-#include "support/xobserver.h"
 #include "support/xwindow.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -18,25 +16,14 @@
 
 using namespace vantorello;
 using namespace vantorello::testSupport;
-using testSupport::XObserver;
 
 namespace {
 
-struct Recording : ::testing::Test {
-    X11Desktop desktop;
-    ActionTable table;
-    testSupport::FixedRandom random{{0.5}};
-    RunEngine engine{table, desktop, random};
-    XObserver other{700, 500, 240, 160};
-    std::unique_ptr<MainWindow> mainWindow;
-
+struct Recording : BesideAnotherClient {
     void SetUp() override {
-        ASSERT_TRUE(desktop.ok()) << desktop.error();
-        mainWindow = std::make_unique<MainWindow>(
-            table, engine, desktop, [] {}, QString());
-        mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
-        ASSERT_FALSE(mainWindow->frameGeometry().intersects(QRect(700, 500, 240, 160)));
+        BesideAnotherClient::SetUp();
+        if (HasFatalFailure())
+            return;
         // Every slot runs something before, so what the recording leaves shows.
         for (int nb = 1; nb < nbActions; ++nb) {
             table[nb].active = checkChecked;
@@ -45,7 +32,6 @@ struct Recording : ::testing::Test {
         }
         inspect(*mainWindow).showSlot(1);
     }
-    template <typename T> T* find(const char* name) { return child<T>(*mainWindow, name); }
     QString status() { return find<QLabel>("statusLabel")->text(); }
 
     // A press and its release there, and the window's word that it was taken.
