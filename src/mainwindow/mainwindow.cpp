@@ -148,7 +148,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_shownOnce = true;
     // The window has its native handle now, which some desktops tie the key to.
-    m_hotkeyHeld = m_desktop.claimHotkey(winId());
+    m_hotkeyHeld = m_desktop.claimHotkey(winId(), m_startStopKey);
     setUpTray();
     // Only a key that is ours is offered; where another program has it, the user hears so once.
     m_startButton->setToolTip(m_hotkeyHeld ? QStringLiteral("Start or stop the run\n") +

@@ -195,6 +195,7 @@ class MainWindow : public QMainWindow {
     bool m_shownOnce = false;
     int m_cascadeIndex = 0;
     bool m_hotkeyHeld = false;
+    KeyCombination m_startStopKey; // the one held, or wanted where another program holds it
     bool m_readoutLive = true;
     std::string m_startFile; // as the file system takes it
     // What the command line sets for the run, over the set's own options.

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keycombination.h"
+
 namespace vantorello {
 
 // A native window: an X11 Window id, an HWND, or a Wayland backend's token for a window.
@@ -38,7 +40,7 @@ class DesktopListener {
     virtual ~DesktopListener() = default;
     // The press that a captureNextPress() was waiting for; the pointer is where it happened.
     virtual void capturedPress(MouseButton button) = 0;
-    // The global start/stop key (F6) was pressed; a held key reports once.
+    // The global start/stop key was pressed; a held key reports once.
     virtual void hotkeyPressed() {}
     // Something the user should read on the status line (characters a text had to leave
     // out, for one).
@@ -113,9 +115,12 @@ class Desktop : public AddressOpener {
     // asking was possible. The window manager has the last word.
     virtual bool setStayOnTop(WindowHandle window, bool onTop) = 0;
 
-    // Takes the global start/stop key (F6 without modifiers) for the listener's
-    // hotkeyPressed; false when another program holds it or the platform has no such key.
-    virtual bool claimHotkey(WindowHandle /*window*/) { return false; }
+    // Takes the global start/stop key for the listener's hotkeyPressed, in place of the one
+    // held before; false when another program holds it or the platform has no such key, and
+    // then the key held before stays held. Claiming the key already held is true at once.
+    virtual bool claimHotkey(WindowHandle /*window*/, const KeyCombination& /*key*/) {
+        return false;
+    }
     virtual void releaseHotkey() {}
     // False where no program can have a global key at all (a Wayland compositor without
     // sway's IPC), so that a refused claim is not taken for another program's.

@@ -99,9 +99,13 @@ bool RecordingDesktop::openAddress(const std::string& address) {
     return true;
 }
 
-bool RecordingDesktop::claimHotkey(WindowHandle window) {
-    if (keepCalls)
-        note("claimHotkey " + std::to_string(window));
+bool RecordingDesktop::claimHotkey(WindowHandle window, const KeyCombination& key) {
+    if (keepCalls) {
+        std::string call = "claimHotkey " + std::to_string(window);
+        if (!key.isDefault())
+            call.append(" ").append(key.text());
+        note(call);
+    }
     return !hotkeyFails;
 }
 

@@ -51,7 +51,7 @@ class RecordingDesktop : public Desktop {
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;
     bool openAddress(const std::string& address) override;
-    bool claimHotkey(WindowHandle window) override;
+    bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
     void setListener(DesktopListener* l) override { listener = l; }
 

@@ -21,8 +21,8 @@ bool KdeDesktop::setStayOnTop(WindowHandle, bool onTop) {
     return kde::setKeepAbove(m_bus, getpid(), onTop);
 }
 
-bool KdeDesktop::claimHotkey(WindowHandle) {
-    return m_shortcut.claim();
+bool KdeDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
+    return key.isDefault() && m_shortcut.claim();
 }
 
 void KdeDesktop::releaseHotkey() {

@@ -21,7 +21,7 @@ class KdeDesktop : public QObject, public WaylandDesktop {
     using WaylandDesktop::connect;
 
     bool setStayOnTop(WindowHandle window, bool onTop) override;
-    bool claimHotkey(WindowHandle window) override;
+    bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
     void setListener(DesktopListener* listener) override;
 

@@ -46,7 +46,9 @@ class PortalDesktop : public QObject, public Desktop {
     // F6 where the desktop has Plasma's global shortcut service (KDE without fake input);
     // GNOME lends programs no key.
     bool hasHotkeyService() const { return m_shortcut.available(); }
-    bool claimHotkey(WindowHandle) override { return m_shortcut.claim(); }
+    bool claimHotkey(WindowHandle, const KeyCombination& key) override {
+        return key.isDefault() && m_shortcut.claim();
+    }
     void releaseHotkey() override { m_shortcut.release(); }
     bool offersGlobalKey() override { return hasHotkeyService(); }
     bool openAddress(const std::string& address) override;

@@ -128,7 +128,10 @@ bool WaylandDesktop::openAddress(const std::string& address) {
     return openWithXdgOpen(address);
 }
 
-bool WaylandDesktop::claimHotkey(WindowHandle) {
+bool WaylandDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
+    // The binding knows F6 alone so far.
+    if (!key.isDefault())
+        return false;
     if (m_hotkeyFd >= 0)
         return true;
     if (!m_control.bindHotkey())

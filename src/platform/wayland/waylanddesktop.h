@@ -48,7 +48,7 @@ class WaylandDesktop : public Desktop {
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;
     bool openAddress(const std::string& address) override;
-    bool claimHotkey(WindowHandle window) override;
+    bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
     bool offersGlobalKey() override { return m_control.available(); }
     void setListener(DesktopListener* listener) override { m_listener = listener; }

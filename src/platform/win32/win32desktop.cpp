@@ -331,8 +331,10 @@ void Win32Desktop::endText() {
     }
 }
 
-bool Win32Desktop::claimHotkey(WindowHandle) {
+bool Win32Desktop::claimHotkey(WindowHandle, const KeyCombination& key) {
     State& s = *m_state;
+    if (!key.isDefault())
+        return false;
     if (!s.hotkey && s.ensureWindow())
         s.hotkey = RegisterHotKey(s.window, hotkeyId, MOD_NOREPEAT, VK_F6);
     return s.hotkey;

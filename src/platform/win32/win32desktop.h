@@ -44,7 +44,7 @@ class Win32Desktop : public Desktop {
 
     // F6 without modifiers; the hot key belongs to a message-only window of the backend's
     // own, so the caller's window needs no message handling for it.
-    bool claimHotkey(WindowHandle window) override;
+    bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
 
     void setListener(DesktopListener* listener) override;

@@ -58,6 +58,37 @@ MouseButton buttonFromX(unsigned int button, bool& known) {
 // Lock and Num Lock must not stop the hot key.
 constexpr unsigned int lockCombinations[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
+// The modifier bit that a modifier key sets on this server (Alt in Mod1 on most), or the
+// usual one when no key of that name is mapped to a modifier.
+unsigned int modifierBit(Display* dpy, KeySym left, KeySym right, unsigned int usual) {
+    XModifierKeymap* map = XGetModifierMapping(dpy);
+    if (!map)
+        return usual;
+    const KeyCode codes[] = {XKeysymToKeycode(dpy, left), XKeysymToKeycode(dpy, right)};
+    unsigned int bit = 0;
+    for (int m = Mod1MapIndex; m <= Mod5MapIndex && bit == 0; ++m)
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            const KeyCode held = map->modifiermap[m * map->max_keypermod + k];
+            if (held != 0 && (held == codes[0] || held == codes[1]))
+                bit = 1u << m;
+        }
+    XFreeModifiermap(map);
+    return bit ? bit : usual;
+}
+
+unsigned int modifierMask(Display* dpy, const KeyCombination& key) {
+    unsigned int mask = 0;
+    if (key.has(KeyCombination::Shift))
+        mask |= ShiftMask;
+    if (key.has(KeyCombination::Control))
+        mask |= ControlMask;
+    if (key.has(KeyCombination::Alt))
+        mask |= modifierBit(dpy, XK_Alt_L, XK_Alt_R, Mod1Mask);
+    if (key.has(KeyCombination::Super))
+        mask |= modifierBit(dpy, XK_Super_L, XK_Super_R, Mod4Mask);
+    return mask;
+}
+
 // How long a keycode lent to a character stays bound after its last use: as long as a
 // receiver may take to read its events (a busy program, one stopped in a debugger) and
 // still find the character on the key.
@@ -93,6 +124,10 @@ struct X11Desktop::Impl {
     bool capsReleased = false;
 
     KeyCode hotkeyCode = 0;
+    unsigned int hotkeyModifiers = 0;
+    KeyCombination hotkey;
+    // The keycode of the start/stop key last asked for, held by us or not.
+    KeyCode startStopCode = 0;
     bool hotkeyDown = false;
     bool detectableRepeat = false;
 
@@ -132,7 +167,7 @@ struct X11Desktop::Impl {
     // While the start/stop key is held down, the grab on it (ours or another copy's) takes
     // every key event: a character typed then would be lost.
     bool startStopKeyDown() {
-        const KeyCode kc = XKeysymToKeycode(dpy, XK_F6);
+        const KeyCode kc = startStopCode ? startStopCode : XKeysymToKeycode(dpy, XK_F6);
         if (kc == 0)
             return false;
         char keys[32];
@@ -375,31 +410,44 @@ bool X11Desktop::openAddress(const std::string& address) {
     return openWithXdgOpen(address);
 }
 
-bool X11Desktop::claimHotkey(WindowHandle) {
+bool X11Desktop::claimHotkey(WindowHandle, const KeyCombination& key) {
     if (!ok())
         return false;
     Impl& d = *m_impl;
-    if (d.hotkeyCode)
+    if (d.hotkeyCode && d.hotkey == key)
         return true;
-    const KeyCode kc = XKeysymToKeycode(d.dpy, XK_F6);
+    const KeySym sym = XStringToKeysym(key.keyName().c_str());
+    const KeyCode kc = sym == NoSymbol ? 0 : XKeysymToKeycode(d.dpy, sym);
     if (kc == 0)
         return false;
+    d.startStopCode = kc;
+    const unsigned int mods = modifierMask(d.dpy, key);
+    auto ungrab = [&](KeyCode code, unsigned int with) {
+        refusedBy(d.dpy, [&] {
+            for (unsigned int locks : lockCombinations)
+                XUngrabKey(d.dpy, code, with | locks, d.root);
+        });
+    };
     const bool taken = refusedBy(d.dpy, [&] {
-        for (unsigned int mods : lockCombinations)
-            XGrabKey(d.dpy, kc, mods, d.root, False, GrabModeAsync, GrabModeAsync);
+        for (unsigned int locks : lockCombinations)
+            XGrabKey(d.dpy, kc, mods | locks, d.root, False, GrabModeAsync, GrabModeAsync);
     });
     if (taken) {
-        refusedBy(d.dpy, [&] {
-            for (unsigned int mods : lockCombinations)
-                XUngrabKey(d.dpy, kc, mods, d.root);
-        });
+        // The grabs that did succeed are given back; the key held before stays.
+        ungrab(kc, mods);
+        if (d.hotkeyCode)
+            d.startStopCode = d.hotkeyCode;
         return false;
     }
+    if (d.hotkeyCode && (d.hotkeyCode != kc || d.hotkeyModifiers != mods))
+        ungrab(d.hotkeyCode, d.hotkeyModifiers);
     // Held down, the key repeats as presses alone, which are easy to tell from a new press.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(d.dpy, True, &supported);
     d.detectableRepeat = supported == True;
     d.hotkeyCode = kc;
+    d.hotkeyModifiers = mods;
+    d.hotkey = key;
     d.hotkeyDown = false;
     return true;
 }
@@ -409,10 +457,11 @@ void X11Desktop::releaseHotkey() {
         return;
     Impl& d = *m_impl;
     refusedBy(d.dpy, [&] {
-        for (unsigned int mods : lockCombinations)
-            XUngrabKey(d.dpy, d.hotkeyCode, mods, d.root);
+        for (unsigned int locks : lockCombinations)
+            XUngrabKey(d.dpy, d.hotkeyCode, d.hotkeyModifiers | locks, d.root);
     });
     d.hotkeyCode = 0;
+    d.hotkeyModifiers = 0;
 }
 
 int X11Desktop::eventSource() {

@@ -32,7 +32,8 @@ class X11Desktop : public Desktop {
     // so that a receiver reading its events late still finds the character there; it is
     // given back by pumpEvents once the grace is over, and at the latest by the destructor.
     void typeCharacter(char32_t character) override;
-    // False while every spare keycode is within its grace period, and while F6 is held down.
+    // False while every spare keycode is within its grace period, and while the start/stop key is
+    // held down.
     bool readyFor(char32_t character) override;
     // Caps Lock, when on, is off from beginText to endText.
     void beginText() override;
@@ -45,7 +46,8 @@ class X11Desktop : public Desktop {
     bool setStayOnTop(WindowHandle window, bool onTop) override;
     // xdg-open, the address as its one argument (never through a shell).
     bool openAddress(const std::string& address) override;
-    bool claimHotkey(WindowHandle window) override;
+    // A passive grab of the key with its modifiers, under every Lock and Num Lock state.
+    bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
     void setListener(DesktopListener* listener) override { m_listener = listener; }
     int eventSource() override;

@@ -24,11 +24,11 @@ TEST(Win32Hotkey, F6AnywhereReachesTheListenerUntilUnregistered) {
     Win32Desktop d;
     Counter counter;
     d.setListener(&counter);
-    ASSERT_TRUE(d.claimHotkey(0));
+    ASSERT_TRUE(d.claimHotkey(0, {}));
 
     // A second holder of the key is refused, as another program would be.
     Win32Desktop second;
-    EXPECT_FALSE(second.claimHotkey(0));
+    EXPECT_FALSE(second.claimHotkey(0, {}));
 
     pressF6();
     testSupport::pumpUntil([&] { return counter.hotkeys > 0; }, 2000);
@@ -44,7 +44,7 @@ TEST(Win32Hotkey, F6HeldDownCountsOnce) {
     Win32Desktop d;
     Counter counter;
     d.setListener(&counter);
-    ASSERT_TRUE(d.claimHotkey(0));
+    ASSERT_TRUE(d.claimHotkey(0, {}));
     // Key repeat: presses without releases, then one release.
     for (int i = 0; i < 11; ++i) {
         ::keybd_event(VK_F6, 0x40, 0, 0);

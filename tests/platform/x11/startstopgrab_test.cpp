@@ -18,7 +18,7 @@ using testSupport::XObserver;
 
 TEST(StartStopGrab, TextTypedWhileAnotherCopysF6IsHeldLosesNothing) {
     X11Desktop owner;
-    ASSERT_TRUE(owner.claimHotkey(0));
+    ASSERT_TRUE(owner.claimHotkey(0, {}));
     XObserver observer(50, 50, 300, 200);
     observer.focus();
     const std::string text = "the quick brown fox jumps over the lazy dog 0123456789";

@@ -82,7 +82,7 @@ TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     X11Desktop app;
     Listener listener;
     app.setListener(&listener);
-    ASSERT_TRUE(app.claimHotkey(0));
+    ASSERT_TRUE(app.claimHotkey(0, {}));
     XObserver focused(100, 100, 200, 200);
     focused.focus();
     Display* dpy = focused.display();
@@ -119,7 +119,7 @@ TEST(X11HotKey, TakenByAnotherClientIsReportedNotFatal) {
              GrabModeAsync);
     XSync(dpy, False);
     X11Desktop app;
-    EXPECT_FALSE(app.claimHotkey(0));
+    EXPECT_FALSE(app.claimHotkey(0, {}));
     Point p;
     EXPECT_TRUE(app.pointerPosition(p)); // the connection is still fine
 }
