@@ -3,7 +3,8 @@
 # afterwards, whatever the outcome. No user's session is touched. sway refuses to run as
 # root, so as root the compositor runs as the ordinary user vantorello-test (made here when
 # missing) with a 0700 runtime folder of its own; the command runs as the caller and finds
-# the compositor through WAYLAND_DISPLAY (a full path) and SWAYSOCK.
+# the compositor through WAYLAND_DISPLAY (a full path) and SWAYSOCK, and its configuration
+# file, which a test may rewrite before a `swaymsg reload`, through VANTORELLO_SWAY_CONFIG.
 # With -x the compositor runs XWayland too, and the command finds it through DISPLAY, open to
 # the caller's user.
 #   with-sway.sh [-s WIDTHxHEIGHT] [-x] command args...
@@ -115,5 +116,6 @@ if [ "$xwayland" = enable ]; then
 fi
 
 env -u DISPLAY -u QT_QPA_PLATFORM ${xdisplay:+DISPLAY="$xdisplay"} WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" XDG_RUNTIME_DIR="$ownruntime" \
-    XDG_SESSION_TYPE=wayland VANTORELLO_SWAY_LOG="$runtime/sway.log" "$@"
+    XDG_SESSION_TYPE=wayland VANTORELLO_SWAY_LOG="$runtime/sway.log" \
+    VANTORELLO_SWAY_CONFIG="$runtime/config" "$@"
 exit $?

@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "jsonvalue.h"
+#include "swayconfig.h"
 
 namespace vantorello::wayland {
 
 namespace sway {
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
-bool sameKey(std::string a, const char* b) {
-    std::transform(a.begin(), a.end(), a.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return a == b;
-}
 
 void collect(const JsonValue& node, long long pid,
              std::vector<std::pair<const JsonValue*, bool>>& found, bool floating) {
@@ -45,29 +31,6 @@ void collect(const JsonValue& node, long long pid,
 }
 
 } // namespace
-
-bool configBindsF6(const std::string& config) {
-    std::istringstream in(config);
-    std::string line;
-    int depth = 0;
-    while (std::getline(in, line)) {
-        const std::vector<std::string> w = words(line);
-        if (w.empty() || w[0][0] == '#')
-            continue;
-        if (depth == 0 && (w[0] == "bindsym" || w[0] == "bindcode")) {
-            std::size_t i = 1;
-            while (i < w.size() && w[i].rfind("--", 0) == 0)
-                ++i;
-            // bindcode names the key by its X key code, F6 being 72.
-            if (i < w.size() && (w[0] == "bindsym" ? sameKey(w[i], "f6") : w[i] == "72"))
-                return true;
-        }
-        depth += static_cast<int>(std::count(line.begin(), line.end(), '{'));
-        depth -= static_cast<int>(std::count(line.begin(), line.end(), '}'));
-        depth = std::max(depth, 0);
-    }
-    return false;
-}
 
 WindowFound findWindow(const std::string& tree, long long pid) {
     const auto root = parseJson(tree);
@@ -116,6 +79,18 @@ bool isBindingRun(const std::string& event, const std::string& command) {
     return change && change->text == "run" && cmd && cmd->text == command;
 }
 
+bool isReload(const std::string& event) {
+    const auto v = parseJson(event);
+    const JsonValue* change = v ? v->member("change") : nullptr;
+    return change && change->text == "reload";
+}
+
+std::string bindingMode(const std::string& answer) {
+    const auto v = parseJson(answer);
+    const JsonValue* name = v ? v->member("name") : nullptr;
+    return name && name->kind == JsonValue::Kind::String ? name->text : "";
+}
+
 } // namespace sway
 
 SwayControl::~SwayControl() {
@@ -127,54 +102,114 @@ bool SwayControl::open(const std::string& socket) {
     return m_commands.open(socket);
 }
 
-bool SwayControl::bindHotkey() {
-    if (m_bound)
-        return true;
+bool SwayControl::userBinds(const std::string& key) {
+    std::string answer;
+    if (!m_commands.ask(SwayIpc::GetConfig, "", answer))
+        return true; // sway is gone or says nothing: nothing to bind
+    const auto config = parseJson(answer);
+    const JsonValue* text = config ? config->member("config") : nullptr;
+    if (!text)
+        return false;
+    const long long compositor = m_commands.peerProcess();
+    const sway::ConfigPlace place = sway::configPlace(static_cast<pid_t>(compositor));
+    return sway::configBindsKey(text->text, place.file, place.home, key);
+}
+
+namespace {
+
+std::string quotedMode(const std::string& mode) {
+    std::string out = "\"";
+    for (char c : mode) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+bool SwayControl::runInDefaultMode(const std::string& command) {
+    std::string answer;
+    std::string mode = "default";
+    if (m_commands.ask(SwayIpc::GetBindingState, "", answer))
+        mode = sway::bindingMode(answer);
+    const std::string whole = mode.empty() || mode == "default"
+                                  ? command
+                                  : "mode default; " + command + "; mode " + quotedMode(mode);
+    return m_commands.ask(SwayIpc::RunCommand, whole, answer) && sway::commandSucceeded(answer);
+}
+
+bool SwayControl::bindHotkey(const std::string& key) {
+    if (m_wanted && key == m_key)
+        return m_bound;
+    unbindHotkey();
     if (!m_commands.isOpen())
         return false;
-    std::string answer;
-    // The user's own F6 stays theirs.
-    if (!m_commands.ask(SwayIpc::GetConfig, "", answer))
+    // Another copy of the program that holds this key keeps it.
+    const std::string keyName = sway::canonicalName(sway::parseBoundKey(key, false));
+    if (!m_lock.take(m_socket + ".vantorello-" + keyName + ".lock"))
         return false;
-    if (const auto config = parseJson(answer)) {
-        const JsonValue* text = config->member("config");
-        if (text && sway::configBindsF6(text->text))
-            return false;
+    // The user's own binding stays theirs.
+    if (userBinds(key)) {
+        m_lock.release();
+        return false;
     }
     m_tag = "nop vantorello-hotkey-" + std::to_string(getpid());
-    if (!m_events.open(m_socket))
-        return false;
-    if (!m_events.ask(SwayIpc::Subscribe, "[\"binding\"]", answer) || !sway::subscribed(answer)) {
+    std::string answer;
+    if (!m_events.open(m_socket) ||
+        !m_events.ask(SwayIpc::Subscribe, "[\"binding\", \"workspace\", \"shutdown\"]", answer) ||
+        !sway::subscribed(answer) ||
+        !runInDefaultMode("bindsym --no-repeat " + key + " " + m_tag)) {
         m_events.close();
+        m_lock.release();
         return false;
     }
-    if (!m_commands.ask(SwayIpc::RunCommand, "bindsym --no-repeat F6 " + m_tag, answer) ||
-        !sway::commandSucceeded(answer)) {
-        m_events.close();
-        return false;
-    }
+    m_key = key;
+    m_wanted = true;
     m_bound = true;
     return true;
 }
 
 void SwayControl::unbindHotkey() {
-    if (!m_bound)
+    if (!m_wanted)
         return;
+    if (m_bound)
+        runInDefaultMode("unbindsym " + m_key);
+    m_wanted = false;
     m_bound = false;
-    std::string answer;
-    m_commands.ask(SwayIpc::RunCommand, "unbindsym F6", answer);
     m_events.close();
+    m_lock.release();
 }
 
-int SwayControl::takeHotkeyPresses() {
-    int presses = 0;
-    if (!m_bound)
-        return 0;
-    m_events.readEvents([&](std::uint32_t type, const std::string& payload) {
-        if (type == SwayIpc::BindingEvent && sway::isBindingRun(payload, m_tag))
-            ++presses;
+SwayControl::HotkeyNews SwayControl::takeHotkeyNews() {
+    HotkeyNews news;
+    if (!m_wanted)
+        return news;
+    bool gone = false;
+    const bool open = m_events.readEvents([&](std::uint32_t type, const std::string& payload) {
+        if (type == SwayIpc::BindingEvent && m_bound && sway::isBindingRun(payload, m_tag))
+            ++news.presses;
+        else if (type == SwayIpc::WorkspaceEvent && sway::isReload(payload))
+            news.reloaded = true;
+        else if (type == SwayIpc::ShutdownEvent)
+            gone = true;
     });
-    return presses;
+    if (!open || gone) {
+        // sway is going: nothing is bound any more, and nothing is to be given back.
+        m_bound = false;
+        unbindHotkey();
+        return news;
+    }
+    if (!news.reloaded)
+        return news;
+    // A reload forgets what clients bound: the key is bound again unless the user's
+    // configuration has it now.
+    const bool wasBound = m_bound;
+    m_bound = !userBinds(m_key) && runInDefaultMode("bindsym --no-repeat " + m_key + " " + m_tag);
+    news.lost = wasBound && !m_bound;
+    news.regained = !wasBound && m_bound;
+    return news;
 }
 
 bool SwayControl::setStayOnTop(bool onTop, long long pid) {

@@ -30,6 +30,14 @@ std::string SwayIpc::sessionSocket() {
     return path ? path : "";
 }
 
+long long SwayIpc::peerProcess() const {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (m_fd < 0 || getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0)
+        return -1;
+    return peer.pid;
+}
+
 bool SwayIpc::open(const std::string& path) {
     close();
     sockaddr_un address{};

@@ -16,7 +16,10 @@ class SwayIpc {
         Subscribe = 2,
         GetTree = 4,
         GetConfig = 9,
+        GetBindingState = 12,
+        WorkspaceEvent = 0x80000000,
         BindingEvent = 0x80000005,
+        ShutdownEvent = 0x80000006,
     };
 
     SwayIpc() = default;
@@ -29,6 +32,8 @@ class SwayIpc {
     bool isOpen() const { return m_fd >= 0; }
     void close();
     int fd() const { return m_fd; }
+    // The compositor's process, -1 when the socket does not say.
+    long long peerProcess() const;
 
     // Sends one message and waits (up to two seconds) for the answer of the same type;
     // false when the connection failed, which closes it.

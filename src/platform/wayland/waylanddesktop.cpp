@@ -134,7 +134,7 @@ bool WaylandDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
         return false;
     if (m_hotkeyFd >= 0)
         return true;
-    if (!m_control.bindHotkey())
+    if (!m_control.bindHotkey(m_hotkeyName))
         return false;
     m_hotkeyFd = m_control.eventSource();
     watch(m_hotkeyFd, true);
@@ -158,7 +158,13 @@ void WaylandDesktop::pumpEvents() {
     }
     if (m_hotkeyFd < 0)
         return;
-    const int presses = m_control.takeHotkeyPresses();
+    const wayland::SwayControl::HotkeyNews news = m_control.takeHotkeyNews();
+    // A reload of sway's configuration that gave the key to the user, or gave it back.
+    if (m_listener && news.lost)
+        m_listener->desktopNotice(m_hotkeyName + " belongs to another program");
+    if (m_listener && news.regained)
+        m_listener->desktopNotice(m_hotkeyName + " starts and stops this window's run");
+    const int presses = news.presses;
     if (m_control.eventSource() < 0) {
         // sway went away: the descriptor is closed and must leave the set.
         watch(m_hotkeyFd, false);

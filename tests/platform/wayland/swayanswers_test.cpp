@@ -1,5 +1,5 @@
-// Reading sway's answers: JSON, the configuration's own F6, our window in the tree, the
-// results of commands and binding events.
+// Reading sway's answers: JSON, our window in the tree, the results of commands and binding
+// events.
 #include <gtest/gtest.h>
 
 #include "platform/wayland/jsonvalue.h"
@@ -33,25 +33,6 @@ TEST(Json, RefusesWhatIsNotOneWholeValue) {
     EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')))
         << "deep nesting must not exhaust the stack";
     EXPECT_TRUE(parseJson(std::string(200, '[') + std::string(200, ']')));
-}
-
-TEST(SwayConfig, FindsThePlainF6OfTheDefaultMode) {
-    const struct {
-        const char* config;
-        bool binds;
-    } cases[] = {
-        {"bindsym F6 exec foot\n", true},
-        {"  bindsym --no-repeat --to-code f6 kill\n", true},
-        {"bindcode 72 exec foot\n", true},
-        {"bindsym $mod+F6 exec foot\n", false},
-        {"bindsym F7 exec foot\n", false},
-        {"# bindsym F6 exec foot\n", false},
-        {"mode \"resize\" {\n    bindsym F6 mode default\n}\nbindsym F5 nop\n", false},
-        {"mode \"resize\" {\n    bindsym Left resize shrink width 10px\n}\nbindsym F6 nop\n", true},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(sway::configBindsF6(c.config), c.binds) << c.config;
 }
 
 TEST(SwayTree, FindsTheProcesssFocusedWindow) {

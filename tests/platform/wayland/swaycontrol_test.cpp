@@ -1,13 +1,21 @@
 // The global key and the window above the others through sway's IPC, on the private headless
-// sway the test command starts, with F6 pressed on a keyboard of the test's own.
+// sway the test command starts, with F6 pressed on a keyboard of the test's own; the user's
+// own bindings in configurations the tests write and sway reads again.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "childprocess.h"
+#include "configfolder.h"
 #include "functionkey.h"
 #include "platform/wayland/swaycontrol.h"
 #include "receiverwindow.h"
@@ -37,6 +45,33 @@ int waitPresses(SwayControl& control, int want, int ms = patience) {
         presses += control.takeHotkeyPresses();
     }
     return presses;
+}
+
+// Reads the control's news until what has come satisfies the test; all that came.
+SwayControl::HotkeyNews waitNews(SwayControl& control,
+                                 const std::function<bool(const SwayControl::HotkeyNews&)>& test,
+                                 int ms = patience) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    SwayControl::HotkeyNews all;
+    while (!test(all)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0 || control.eventSource() < 0)
+            break;
+        pollfd p{control.eventSource(), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        const SwayControl::HotkeyNews news = control.takeHotkeyNews();
+        all.presses += news.presses;
+        all.reloaded = all.reloaded || news.reloaded;
+        all.lost = all.lost || news.lost;
+        all.regained = all.regained || news.regained;
+    }
+    return all;
+}
+
+bool reloaded(const SwayControl::HotkeyNews& n) {
+    return n.reloaded;
 }
 
 TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
@@ -69,6 +104,135 @@ TEST(SwayControl, F6IsReportedAndTheFocusedWindowNeverSeesIt) {
     ASSERT_TRUE(control.bindHotkey());
     key.press();
     EXPECT_EQ(waitPresses(control, 1), 1);
+}
+
+TEST(SwayControl, AKeyTheUsersConfigurationBindsIsLeftToIt) {
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    BindingRuns runs;
+    ASSERT_TRUE(runs.ok());
+    ConfigFolder files;
+    files.write("config.d/50-keys.conf", "bindsym F6 nop user-f6\n");
+    files.write("config.d/10-other.conf", "bindsym F7 nop user-f7\n");
+    // Relative includes start from the main file's folder.
+    const std::string relative = "vantorello-test-keys";
+    const struct {
+        std::string lines;
+        const char* mode;
+    } cases[] = {
+        {"bindsym F6 nop user-f6\n", "default"},
+        {"include " + files.path("config.d/*") + "\n", "default"},
+        {"include " + relative + "/*.conf\n", "default"},
+        {"set $start F6\nbindsym --no-repeat $start nop user-f6\n", "default"},
+        {"mode \"keys\" {\n    bindsym F6 nop user-f6\n    bindsym Escape mode default\n}\n",
+         "keys"},
+    };
+    UserConfig config("");
+    ASSERT_TRUE(config.ok());
+    const std::filesystem::path relativeFolder = config.folder() + "/" + relative;
+    std::filesystem::create_directory(relativeFolder);
+    std::ofstream(relativeFolder / "user.conf") << "bindsym F6 nop user-f6\n";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(config.change(c.lines)) << c.lines;
+        {
+            SwayControl control;
+            ASSERT_TRUE(control.open(SwayIpc::sessionSocket()));
+            EXPECT_FALSE(control.bindHotkey()) << "bound over the user's F6 in:\n" << c.lines;
+        }
+        // The control is gone, and gave back nothing that was not its own.
+        ASSERT_TRUE(swayCommand(std::string("mode \"") + c.mode + "\""));
+        key.press();
+        EXPECT_TRUE(runs.wait("nop user-f6")) << "the user's F6 is lost in:\n" << c.lines;
+        ASSERT_TRUE(swayCommand("mode default"));
+    }
+    std::filesystem::remove_all(relativeFolder);
+}
+
+TEST(SwayControl, TheKeyIsBoundInTheDefaultModeWhateverModeTheUserIsIn) {
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    UserConfig config("mode \"keys\" {\n    bindsym Escape mode default\n}\n");
+    ASSERT_TRUE(config.ok());
+    ASSERT_TRUE(swayCommand("mode keys"));
+    SwayControl control;
+    ASSERT_TRUE(control.open(SwayIpc::sessionSocket()));
+    ASSERT_TRUE(control.bindHotkey());
+    ASSERT_TRUE(swayCommand("mode default"));
+    key.press();
+    EXPECT_EQ(waitPresses(control, 1), 1);
+    ASSERT_TRUE(swayCommand("mode keys"));
+    control.unbindHotkey();
+    ASSERT_TRUE(swayCommand("mode default"));
+    ASSERT_TRUE(control.bindHotkey()) << "given back in the default mode, free again there";
+    key.press();
+    EXPECT_EQ(waitPresses(control, 1), 1);
+}
+
+TEST(SwayControl, AReloadBindsTheKeyAgainOrSaysOnceThatTheUserHasIt) {
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    BindingRuns runs;
+    ASSERT_TRUE(runs.ok());
+    UserConfig config("");
+    ASSERT_TRUE(config.ok());
+    SwayControl control;
+    ASSERT_TRUE(control.open(SwayIpc::sessionSocket()));
+    ASSERT_TRUE(control.bindHotkey());
+
+    // swaymsg reload, as $mod+Shift+c does it: the key is bound again.
+    ASSERT_TRUE(swayCommand("reload"));
+    SwayControl::HotkeyNews news = waitNews(control, reloaded);
+    EXPECT_TRUE(news.reloaded);
+    EXPECT_FALSE(news.lost);
+    key.press();
+    EXPECT_EQ(waitPresses(control, 1), 1) << "F6 dead after a reload";
+
+    // The configuration read again binds F6 now: said once, and F6 is the user's.
+    ASSERT_TRUE(config.change("bindsym F6 nop user-f6\n"));
+    news = waitNews(control, reloaded);
+    EXPECT_TRUE(news.lost);
+    ASSERT_TRUE(swayCommand("reload"));
+    news = waitNews(control, reloaded);
+    EXPECT_TRUE(news.reloaded);
+    EXPECT_FALSE(news.lost) << "said a second time";
+    key.press();
+    EXPECT_TRUE(runs.wait("nop user-f6"));
+
+    // Free again after the next reload: taken back.
+    ASSERT_TRUE(config.change(""));
+    news = waitNews(control, reloaded);
+    EXPECT_TRUE(news.regained);
+    key.press();
+    EXPECT_EQ(waitPresses(control, 1), 1);
+
+    // Lost once more, and then given up: the user's binding stays.
+    ASSERT_TRUE(config.change("bindsym F6 nop user-f6\n"));
+    EXPECT_TRUE(waitNews(control, reloaded).lost);
+    control.unbindHotkey();
+    key.press();
+    EXPECT_TRUE(runs.wait("nop user-f6")) << "the user's F6 was unbound";
+}
+
+TEST(SwayControl, ASecondCopyIsRefusedAndTheFirstKeepsTheKey) {
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    SwayControl first;
+    ASSERT_TRUE(first.open(SwayIpc::sessionSocket()));
+    ASSERT_TRUE(first.bindHotkey());
+    {
+        SwayControl second;
+        ASSERT_TRUE(second.open(SwayIpc::sessionSocket()));
+        EXPECT_FALSE(second.bindHotkey()) << "took F6 from the first";
+    }
+    key.press();
+    EXPECT_EQ(waitPresses(first, 1), 1) << "the second gave back the first's F6";
+    // Once the first lets go, the key is free for another.
+    first.unbindHotkey();
+    SwayControl third;
+    ASSERT_TRUE(third.open(SwayIpc::sessionSocket()));
+    EXPECT_TRUE(third.bindHotkey());
+    key.press();
+    EXPECT_EQ(waitPresses(third, 1), 1);
 }
 
 TEST(SwayControl, StayOnTopKeepsTheWindowAboveAFocusedOneOnEveryWorkspace) {

@@ -1,7 +1,13 @@
 #include "swaytree.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/wayland/jsonvalue.h"
@@ -110,6 +116,57 @@ bool waitPixel(int x, int y, long colour, int ms) {
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+UserConfig::UserConfig(const std::string& lines) {
+    const char* file = std::getenv("VANTORELLO_SWAY_CONFIG");
+    m_file = file ? file : "";
+    std::ifstream in(m_file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    m_original = text.str();
+    m_ok = !m_original.empty() && change(lines);
+}
+
+UserConfig::~UserConfig() {
+    if (!m_original.empty())
+        change("");
+}
+
+bool UserConfig::change(const std::string& lines) {
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << m_original << lines;
+    return swayCommand("reload");
+}
+
+std::string UserConfig::folder() const {
+    return std::filesystem::path(m_file).parent_path().string();
+}
+
+BindingRuns::BindingRuns() {
+    std::string answer;
+    m_ok = m_ipc.open(wayland::SwayIpc::sessionSocket()) &&
+           m_ipc.ask(wayland::SwayIpc::Subscribe, "[\"binding\"]", answer) &&
+           wayland::sway::subscribed(answer);
+}
+
+bool BindingRuns::wait(const std::string& command, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    bool seen = false;
+    while (!seen) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0 || !m_ipc.isOpen())
+            return false;
+        pollfd p{m_ipc.fd(), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        m_ipc.readEvents([&](std::uint32_t type, const std::string& payload) {
+            if (type == wayland::SwayIpc::BindingEvent &&
+                wayland::sway::isBindingRun(payload, command))
+                seen = true;
+        });
+    }
+    return true;
 }
 
 } // namespace vantorello::waylandTest

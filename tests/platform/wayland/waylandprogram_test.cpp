@@ -111,5 +111,78 @@ TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
     EXPECT_GE(receiver->waitLine("press left 10 10", patience, from), 0);
 }
 
+TEST(WaylandProgram, ASecondCopyHearsThatF6BelongsToAnotherProgramAndTheFirstKeepsIt) {
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", boxX + 10, boxy + 10, 0, ""}});
+    const auto said = [](const char* what) {
+        return [what](const std::string& l) { return endsWith(l, what); };
+    };
+    FunctionKey f6;
+    ASSERT_TRUE(f6.ok());
+    ChildProcess first({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    ASSERT_GE(first.waitLine(said("F6 starts and stops this window's run")), 0);
+    int at = first.waitLine(said("Automation started"));
+    ASSERT_GE(at, 0);
+    {
+        ChildProcess second({VANTORELLO_PROGRAM, "--verbose", set});
+        EXPECT_GE(second.waitLine(said("F6 belongs to another program")), 0);
+        for (const std::string& line : second.lines())
+            EXPECT_FALSE(endsWith(line, "F6 starts and stops this window's run"));
+        second.stop();
+    }
+    // The second has ended: F6 is still the first's.
+    f6.press();
+    EXPECT_GE(
+        first.waitLine(said("Automation stopped"), patience, static_cast<std::size_t>(at) + 1), 0)
+        << "the first copy lost F6";
+}
+
+TEST(WaylandProgram, AReloadThatGivesF6ToTheUserIsSaidOnceAndTheKeyIsLeftToIt) {
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", boxX + 10, boxy + 10, 0, ""}});
+    const auto said = [](const char* what) {
+        return [what](const std::string& l) { return endsWith(l, what); };
+    };
+    FunctionKey f6;
+    ASSERT_TRUE(f6.ok());
+    BindingRuns runs;
+    ASSERT_TRUE(runs.ok());
+    UserConfig config("");
+    ASSERT_TRUE(config.ok());
+    ChildProcess program({VANTORELLO_PROGRAM, "--verbose", set});
+    ASSERT_GE(program.waitLine(said("F6 starts and stops this window's run")), 0);
+    // A plain reload: F6 still starts the run.
+    ASSERT_TRUE(swayCommand("reload"));
+    // The program reads sway's events as they come; a round trip of its own is no proof
+    // that it has, so the key is pressed until the run starts.
+    int at = -1;
+    for (int attempt = 0; attempt < 20 && at < 0; ++attempt) {
+        f6.press();
+        at = program.waitLine(said("Automation started"), 1000);
+    }
+    ASSERT_GE(at, 0) << "F6 dead after a reload";
+    // The reloaded configuration binds F6 itself.
+    ASSERT_TRUE(config.change("bindsym F6 nop user-f6\n"));
+    const int lost = program.waitLine(said("F6 belongs to another program"), patience,
+                                      static_cast<std::size_t>(at) + 1);
+    ASSERT_GE(lost, 0);
+    f6.press();
+    EXPECT_TRUE(runs.wait("nop user-f6"));
+    // Read again as it is: nothing new to say. Ended, the program leaves the user's F6 alone.
+    ASSERT_TRUE(swayCommand("reload"));
+    program.stop();
+    int told = 0;
+    for (const std::string& line : program.lines())
+        told += endsWith(line, "F6 belongs to another program") ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    for (std::size_t i = static_cast<std::size_t>(lost); i < program.lines().size(); ++i)
+        EXPECT_FALSE(endsWith(program.lines()[i], "Automation stopped"))
+            << "F6 still the program's";
+    f6.press();
+    EXPECT_TRUE(runs.wait("nop user-f6")) << "the program unbound the user's F6";
+}
+
 } // namespace
 } // namespace vantorello::waylandTest
