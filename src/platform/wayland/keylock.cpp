@@ -39,6 +39,16 @@ bool KeyLock::take(const std::string& path) {
     return false;
 }
 
+void KeyLock::takeOver(KeyLock& other) {
+    release();
+    m_fd = other.m_fd;
+    m_withoutFile = other.m_withoutFile;
+    m_path = other.m_path;
+    other.m_fd = -1;
+    other.m_withoutFile = false;
+    other.m_path.clear();
+}
+
 void KeyLock::release() {
     if (m_fd >= 0) {
         unlink(m_path.c_str());

@@ -13,6 +13,8 @@ class KeyLock {
     ~KeyLock();
     KeyLock(const KeyLock&) = delete;
     KeyLock& operator=(const KeyLock&) = delete;
+    // The claim passes to the other lock, which gives up its own.
+    void takeOver(KeyLock& other);
 
     // False when another process (or another KeyLock) holds that file. A folder where no file
     // can be made holds no claim, and the key is taken without one.

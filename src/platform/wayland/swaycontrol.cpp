@@ -143,28 +143,36 @@ bool SwayControl::runInDefaultMode(const std::string& command) {
 bool SwayControl::bindHotkey(const std::string& key) {
     if (m_wanted && key == m_key)
         return m_bound;
-    unbindHotkey();
     if (!m_commands.isOpen())
         return false;
     // Another copy of the program that holds this key keeps it.
+    KeyLock lock;
     const std::string keyName = sway::canonicalName(sway::parseBoundKey(key, false));
-    if (!m_lock.take(m_socket + ".vantorello-" + keyName + ".lock"))
+    if (!lock.take(m_socket + ".vantorello-" + keyName + ".lock"))
         return false;
     // The user's own binding stays theirs.
-    if (userBinds(key)) {
-        m_lock.release();
+    if (userBinds(key))
         return false;
-    }
-    m_tag = "nop vantorello-hotkey-" + std::to_string(getpid());
     std::string answer;
-    if (!m_events.open(m_socket) ||
-        !m_events.ask(SwayIpc::Subscribe, "[\"binding\", \"workspace\", \"shutdown\"]", answer) ||
-        !sway::subscribed(answer) ||
-        !runInDefaultMode("bindsym --no-repeat " + key + " " + m_tag)) {
-        m_events.close();
-        m_lock.release();
+    if (!m_events.isOpen()) {
+        m_tag = "nop vantorello-hotkey-" + std::to_string(getpid());
+        if (!m_events.open(m_socket) ||
+            !m_events.ask(SwayIpc::Subscribe, "[\"binding\", \"workspace\", \"shutdown\"]",
+                          answer) ||
+            !sway::subscribed(answer)) {
+            m_events.close();
+            return false;
+        }
+    }
+    if (!runInDefaultMode("bindsym --no-repeat " + key + " " + m_tag)) {
+        if (!m_wanted)
+            m_events.close();
         return false;
     }
+    // The key held before is given back only now that the new one is held.
+    if (m_wanted && m_bound)
+        runInDefaultMode("unbindsym " + m_key);
+    m_lock.takeOver(lock);
     m_key = key;
     m_wanted = true;
     m_bound = true;

@@ -24,7 +24,8 @@ class SwayControl {
     // Binds the key, in sway's words ("F6", "Mod4+Shift+F6"), to a no-op tagged for this
     // process in the default mode and listens for it; false when the user's configuration
     // binds that key itself (in any file or mode), another copy of the program holds it, or
-    // sway refuses. A call with another key gives the first one back.
+    // sway refuses. A call with another key gives the first one back once the new one is
+    // held; refused, the first one stays.
     bool bindHotkey(const std::string& key = "F6");
     // Gives back what this process bound, and nothing else.
     void unbindHotkey();

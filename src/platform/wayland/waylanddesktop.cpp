@@ -128,16 +128,36 @@ bool WaylandDesktop::openAddress(const std::string& address) {
     return openWithXdgOpen(address);
 }
 
+namespace {
+
+// The key in the words of a sway binding: "Mod4+Shift+F6".
+std::string swayKeyName(const KeyCombination& key) {
+    std::string name;
+    if (key.has(KeyCombination::Super))
+        name += "Mod4+";
+    if (key.has(KeyCombination::Control))
+        name += "Ctrl+";
+    if (key.has(KeyCombination::Alt))
+        name += "Mod1+";
+    if (key.has(KeyCombination::Shift))
+        name += "Shift+";
+    return name + key.keyName();
+}
+
+} // namespace
+
 bool WaylandDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
-    // The binding knows F6 alone so far.
-    if (!key.isDefault())
+    // The key already held is true at once; one that a reload gave to the user stays false.
+    if (!m_control.bindHotkey(swayKeyName(key)))
         return false;
-    if (m_hotkeyFd >= 0)
-        return true;
-    if (!m_control.bindHotkey(m_hotkeyName))
-        return false;
-    m_hotkeyFd = m_control.eventSource();
-    watch(m_hotkeyFd, true);
+    m_hotkey = key;
+    // One connection carries the events of whichever key is held.
+    if (m_hotkeyFd != m_control.eventSource()) {
+        if (m_hotkeyFd >= 0)
+            watch(m_hotkeyFd, false);
+        m_hotkeyFd = m_control.eventSource();
+        watch(m_hotkeyFd, true);
+    }
     return true;
 }
 
@@ -161,9 +181,9 @@ void WaylandDesktop::pumpEvents() {
     const wayland::SwayControl::HotkeyNews news = m_control.takeHotkeyNews();
     // A reload of sway's configuration that gave the key to the user, or gave it back.
     if (m_listener && news.lost)
-        m_listener->desktopNotice(m_hotkeyName + " belongs to another program");
+        m_listener->desktopNotice(m_hotkey.displayName() + " belongs to another program");
     if (m_listener && news.regained)
-        m_listener->desktopNotice(m_hotkeyName + " starts and stops this window's run");
+        m_listener->desktopNotice(m_hotkey.displayName() + " starts and stops this window's run");
     const int presses = news.presses;
     if (m_control.eventSource() < 0) {
         // sway went away: the descriptor is closed and must leave the set.

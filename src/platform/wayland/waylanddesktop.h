@@ -67,8 +67,8 @@ class WaylandDesktop : public Desktop {
     int m_events = -1; // an epoll set of the compositor's connection and sway's events
     int m_waylandFd = -1;
     int m_hotkeyFd = -1;
-    // The start/stop key in sway's words.
-    std::string m_hotkeyName = "F6";
+    // The start/stop key held, or last held.
+    KeyCombination m_hotkey;
 };
 
 } // namespace vantorello
