@@ -35,13 +35,19 @@ void global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 void globalRemove(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener registryEvents = {global, globalRemove};
 
-// Key code 72 is F6 in the usual layouts too.
-const char* const keymap = "xkb_keymap {\n"
-                           "xkb_keycodes \"f6\" { minimum = 8; maximum = 255; <FK06> = 72; };\n"
-                           "xkb_types \"f6\" { include \"complete\" };\n"
-                           "xkb_compatibility \"f6\" { include \"complete\" };\n"
-                           "xkb_symbols \"f6\" { key <FK06> { [ F6 ] }; };\n"
-                           "};\n";
+// The codes of the usual layouts, each modifier on its usual real modifier.
+const char* const keymap =
+    "xkb_keymap {\n"
+    "xkb_keycodes \"f6\" { minimum = 8; maximum = 255; <FK06> = 72; <FK07> = 73;\n"
+    "  <LFSH> = 50; <LCTL> = 37; <LALT> = 64; <LWIN> = 133; };\n"
+    "xkb_types \"f6\" { include \"complete\" };\n"
+    "xkb_compatibility \"f6\" { include \"complete\" };\n"
+    "xkb_symbols \"f6\" { key <FK06> { [ F6 ] }; key <FK07> { [ F7 ] };\n"
+    "  key <LFSH> { [ Shift_L ] }; key <LCTL> { [ Control_L ] }; key <LALT> { [ Alt_L ] };\n"
+    "  key <LWIN> { [ Super_L ] }; modifier_map Shift { <LFSH> };\n"
+    "  modifier_map Control { <LCTL> }; modifier_map Mod1 { <LALT> };\n"
+    "  modifier_map Mod4 { <LWIN> }; };\n"
+    "};\n";
 
 } // namespace
 
@@ -81,11 +87,29 @@ bool FunctionKey::ok() const {
     return m_text->keyboard != nullptr && wl_display_get_error(m_text->display) == 0;
 }
 
-void FunctionKey::press() {
+void FunctionKey::press(Key key, std::initializer_list<Key> held) {
     if (!ok())
         return;
-    zwp_virtual_keyboard_v1_key(m_text->keyboard, 0, 72 - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(m_text->keyboard, 1, 72 - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
+    std::uint32_t time = 0;
+    const auto send = [&](Key k, std::uint32_t state) {
+        zwp_virtual_keyboard_v1_key(m_text->keyboard, time++, static_cast<std::uint32_t>(k - 8),
+                                    state);
+    };
+    // The compositor takes the modifiers in effect from the client, as the real modifiers'
+    // bits of the keymap: Shift 0, Control 2, Mod1 3, Mod4 6.
+    std::uint32_t mask = 0;
+    for (Key k : held) {
+        send(k, WL_KEYBOARD_KEY_STATE_PRESSED);
+        mask |= k == Shift ? 1u : k == Control ? 4u : k == Alt ? 8u : k == Super ? 64u : 0u;
+    }
+    if (mask)
+        zwp_virtual_keyboard_v1_modifiers(m_text->keyboard, mask, 0, 0, 0);
+    send(key, WL_KEYBOARD_KEY_STATE_PRESSED);
+    send(key, WL_KEYBOARD_KEY_STATE_RELEASED);
+    if (mask)
+        zwp_virtual_keyboard_v1_modifiers(m_text->keyboard, 0, 0, 0, 0);
+    for (Key k : held)
+        send(k, WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_roundtrip(m_text->display);
 }
 

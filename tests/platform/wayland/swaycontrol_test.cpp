@@ -213,6 +213,36 @@ TEST(SwayControl, AReloadBindsTheKeyAgainOrSaysOnceThatTheUserHasIt) {
     EXPECT_TRUE(runs.wait("nop user-f6")) << "the user's F6 was unbound";
 }
 
+TEST(SwayControl, AChosenKeyIsBoundWithItsModifiersAndLookedForHoweverTheUserWritesIt) {
+    using K = FunctionKey;
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    BindingRuns runs;
+    ASSERT_TRUE(runs.ok());
+    UserConfig config("set $mod Mod4\nbindsym $mod+F7 nop user-super-f7\n"
+                      "bindcode Control+73 nop user-control-f7\n");
+    ASSERT_TRUE(config.ok());
+    SwayControl control;
+    ASSERT_TRUE(control.open(SwayIpc::sessionSocket()));
+    EXPECT_FALSE(control.bindHotkey("Mod4+F7"));
+    EXPECT_FALSE(control.bindHotkey("Ctrl+F7")) << "a bindcode of the same key";
+    ASSERT_TRUE(control.bindHotkey("Mod4+Shift+F7"));
+    key.press(K::F7, {K::Super, K::Shift});
+    EXPECT_EQ(waitPresses(control, 1), 1);
+    key.press(K::F7, {K::Super});
+    EXPECT_TRUE(runs.wait("nop user-super-f7")) << "the user's own key, modifiers apart";
+    // A refused key leaves the one held; a new one takes its place.
+    EXPECT_FALSE(control.bindHotkey("Super+F7"));
+    key.press(K::F7, {K::Super, K::Shift});
+    EXPECT_EQ(waitPresses(control, 1), 1);
+    ASSERT_TRUE(control.bindHotkey("Mod1+Ctrl+F6"));
+    key.press(K::F6, {K::Alt, K::Control});
+    EXPECT_EQ(waitPresses(control, 1), 1);
+    control.unbindHotkey();
+    key.press(K::F7, {K::Control});
+    EXPECT_TRUE(runs.wait("nop user-control-f7"));
+}
+
 TEST(SwayControl, ASecondCopyIsRefusedAndTheFirstKeepsTheKey) {
     FunctionKey key;
     ASSERT_TRUE(key.ok());
