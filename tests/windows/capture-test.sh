@@ -8,7 +8,7 @@ starttargets
 events=$work/events.txt
 startprogram --verbose
 waitfor 60 "the window \"Vantorello\"" haswindow Vantorello || exit 1
-eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
+placed Vantorello || exit 1
 # Get, right of the position fields.
 xdotool mousemove $((X + 268)) $((Y + 110)) click 1
 waitfor 30 "Get to be armed" grep -q "Click anywhere with any button to set the position (Esc cancels)" "$work/out.txt" ||

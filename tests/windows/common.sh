@@ -80,6 +80,26 @@ haswindow() { [ -n "$(windowid "$1")" ]; }
 # name and its automation id, on one line.
 automation() { wine "$automationroot" "$1" 2>/dev/null | tr -d '\r' | tr '\n' ' '; }
 
+# placed CAPTION: sets X Y WIDTH HEIGHT once the window has held still for a second; the
+# program may move it after it is first shown (to keep it wholly on the screen), and a busy
+# machine may show the first place long enough for a click to miss.
+placed() {
+    last="" still=0 end=$(($(date +%s) + 60))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        now=$(xdotool getwindowgeometry --shell "$(windowid "$1")" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then
+            still=$((still + 1))
+            [ "$still" -ge 10 ] && { eval "$now"; return 0; }
+        else
+            still=0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    echo "timed out after 60 s waiting for the window \"$1\" to hold still"
+    return 1
+}
+
 focusis() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 gone() { ! haswindow "$1"; }
 

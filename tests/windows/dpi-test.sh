@@ -13,7 +13,7 @@ trap 'setdpi 96; finish' EXIT
 size() {
     startprogram "$@"
     waitfor 60 "the window \"Vantorello\" at $dpi dpi" haswindow Vantorello || exit 1
-    eval "$(xdotool getwindowgeometry --shell "$(windowid Vantorello)")"
+    placed Vantorello || exit 1
 }
 dpi=96
 size
