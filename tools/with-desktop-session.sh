@@ -16,14 +16,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-asuser=""
-if [ "$(id -u)" -eq 0 ]; then
-    flock /tmp/vantorello-sway-user.lock sh -c '
-        id "$1" >/dev/null 2>&1 ||
-            useradd --system --user-group --no-create-home --home-dir /nonexistent \
-                --shell /usr/sbin/nologin "$1"' sh "$testuser" || exit 1
-    chown "$testuser:" "$runtime"
-    asuser="setpriv --reuid=$(id -u "$testuser") --regid=$(id -g "$testuser") --clear-groups"
+asuser=$("$(dirname "$0")/test-user.sh" "$runtime") || exit 1
+if [ -n "$asuser" ]; then
     # The command runs as the test user: a checkout in a private home (/root, as on a CI
     # machine) is opened to it for passing through only, the least that lets it in.
     dir=$(cd "$(dirname "$1")" && pwd) || exit 1

@@ -19,7 +19,6 @@ if [ "${1:-}" = "-x" ]; then
     xwayland=enable
     shift
 fi
-testuser=vantorello-test
 for tool in sway swaymsg; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "with-sway: $tool is missing (Debian package sway; make test installs it)" >&2
@@ -43,17 +42,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-asuser=""
-if [ "$(id -u)" -eq 0 ]; then
-    # Tests start several compositors at once: one of them makes the user, the others wait
-    # until it is complete (passwd and group alike) before they look it up.
-    flock /tmp/vantorello-sway-user.lock sh -c '
-        id "$1" >/dev/null 2>&1 ||
-            useradd --system --user-group --no-create-home --home-dir /nonexistent \
-                --shell /usr/sbin/nologin "$1"' sh "$testuser" || exit 1
-    chown "$testuser:" "$runtime"
-    asuser="setpriv --reuid=$(id -u "$testuser") --regid=$(id -g "$testuser") --clear-groups"
-fi
+asuser=$("$(dirname "$0")/test-user.sh" "$runtime") || exit 1
 
 # Bindings and windows stay as the tests make them: no borders, focus only where asked.
 cat >"$runtime/config" <<EOF
