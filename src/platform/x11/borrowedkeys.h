@@ -65,6 +65,7 @@ class BorrowedKeys {
     std::vector<Row> rows() const;
 
     std::size_t lent() const; // characters on lent keycodes
+    bool lentOut(KeyCode keycode) const;
     std::size_t spareCount() const { return m_spare.size(); }
 
   private:
@@ -79,7 +80,6 @@ class BorrowedKeys {
     bool past(const Place& p, Clock::time_point now) const {
         return p.sym == noSymbol || now - p.lastUse >= m_grace;
     }
-    bool lentOut(KeyCode keycode) const;
 
     Clock::duration m_grace;
     bool m_shiftPlaces = true;

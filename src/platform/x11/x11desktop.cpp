@@ -1,17 +1,24 @@
 #include "x11desktop.h"
 
 #include "platform/posix/openaddress.h"
+#include "platform/posix/processstate.h"
 #include "platform/presscapture.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "borrowedkeys.h"
@@ -100,6 +107,46 @@ bool capsLocked(Display* dpy) {
            (state.locked_mods & LockMask) != 0;
 }
 
+std::string notReadInTimeText(std::size_t characters) {
+    return std::to_string(characters) +
+           (characters == 1 ? " character may not have arrived"
+                            : " characters may not have arrived") +
+           " (the receiving window did not read them in time)";
+}
+
+// The process of a window's client, where the window says (_NET_WM_PID) and its client runs
+// on this machine (WM_CLIENT_MACHINE); 0 otherwise.
+pid_t windowProcess(Display* dpy, Window w) {
+    const auto property = [&](const char* name, Atom type, int format, auto&& use) {
+        Atom actualType;
+        int actualFormat;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        const bool found =
+            XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 64, False, type,
+                               &actualType, &actualFormat, &items, &after, &data) == Success &&
+            data && actualType == type && actualFormat == format && items > 0;
+        if (found)
+            use(data, items);
+        if (data)
+            XFree(data);
+    };
+    pid_t pid = 0;
+    property("_NET_WM_PID", XA_CARDINAL, 32, [&](unsigned char* data, unsigned long) {
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    });
+    if (pid <= 0)
+        return 0;
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return 0;
+    bool here = false;
+    property("WM_CLIENT_MACHINE", XA_STRING, 8, [&](unsigned char* data, unsigned long items) {
+        here = std::string(reinterpret_cast<char*>(data), items) == host;
+    });
+    return here ? pid : 0;
+}
+
 // The keyboard group (layout) in effect, which the receiver reads each key in.
 int keyboardGroup(Display* dpy) {
     XkbStateRec state;
@@ -122,6 +169,21 @@ struct X11Desktop::Impl {
     BorrowedKeys borrowed{lendingGrace};
     // Caps Lock was on when the text began and is off until it ends.
     bool capsReleased = false;
+
+    // Characters typed through lent keycodes, by keycode, keysym and the receiving window's
+    // process, while the keycode carries that keysym. A receiver that is stopped when the
+    // keycode moves on has not read them and will find something else on the key then.
+    struct InFlight {
+        KeyCode keycode;
+        KeySym sym;
+        pid_t receiver;
+        std::size_t characters;
+    };
+    std::vector<InFlight> inFlight;
+    std::size_t notReadInTime = 0; // not yet reported
+    std::chrono::steady_clock::time_point notReadSince;
+    Window focusSeen = None;
+    pid_t focusProcess = 0;
 
     KeyCode hotkeyCode = 0;
     unsigned int hotkeyModifiers = 0;
@@ -160,8 +222,84 @@ struct X11Desktop::Impl {
                     stillOurs.push_back(row.keycode);
             borrowed.setSpare(keymap.emptyKeycodes(), stillOurs);
             borrowed.useShiftPlaces(keymap.shiftKey() != 0 && keymap.levels() >= 2);
+            settleInFlight();
         }
         return keymap;
+    }
+
+    // The process of the window the keys go to: the focus window, or with the focus
+    // following the pointer, the window under it; 0 when not known.
+    pid_t receiverProcess() {
+        Window focus;
+        int revert;
+        XGetInputFocus(dpy, &focus, &revert);
+        if (focus == PointerRoot) {
+            Window rootReturn, child = root;
+            int rx, ry, wx, wy;
+            unsigned int mask;
+            for (focus = root; child != None; focus = child)
+                if (!XQueryPointer(dpy, focus, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask))
+                    break;
+        }
+        if (focus == None)
+            return 0;
+        if (focus == focusSeen)
+            return focusProcess;
+        focusSeen = focus;
+        focusProcess = 0;
+        // The property is on the client's top-level window, above the one that has the focus.
+        for (Window w = focus; w != None && w != root && focusProcess == 0;) {
+            focusProcess = windowProcess(dpy, w);
+            Window rootReturn, parent = None, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(dpy, w, &rootReturn, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            w = parent;
+        }
+        return focusProcess;
+    }
+
+    void noteLentCharacter(KeyCode keycode, KeySym sym) {
+        const pid_t receiver = receiverProcess();
+        if (receiver == 0)
+            return;
+        for (InFlight& f : inFlight)
+            if (f.keycode == keycode && f.sym == sym && f.receiver == receiver) {
+                ++f.characters;
+                return;
+            }
+        inFlight.push_back({keycode, sym, receiver, 1});
+    }
+
+    // After the lent keycodes changed: characters whose keycode no longer carries them are
+    // lost if their receiver is stopped, and so has not read them yet.
+    void settleInFlight() {
+        const auto rows = borrowed.rows();
+        std::erase_if(inFlight, [&](const InFlight& f) {
+            const bool carried = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+                return row.keycode == f.keycode && (row.plain == f.sym || row.shifted == f.sym);
+            });
+            if (carried)
+                return false;
+            if (processStopped(f.receiver)) {
+                if (notReadInTime == 0)
+                    notReadSince = std::chrono::steady_clock::now();
+                notReadInTime += f.characters;
+            }
+            return true;
+        });
+    }
+
+    // The characters of one stop are said in one report: once the keycodes that stopped
+    // receivers still have to read are all settled, or after a grace's time at the latest.
+    bool notReadDue() const {
+        if (notReadInTime == 0)
+            return false;
+        return std::chrono::steady_clock::now() - notReadSince >= lendingGrace ||
+               std::none_of(inFlight.begin(), inFlight.end(),
+                            [](const InFlight& f) { return processStopped(f.receiver); });
     }
 
     // While the start/stop key is held down, the grab on it (ours or another copy's) takes
@@ -190,6 +328,7 @@ struct X11Desktop::Impl {
             if (keymap.firstKeysym(row.keycode) == row.plain)
                 keymap.unbind(dpy, row.keycode);
         XSync(dpy, False);
+        settleInFlight();
     }
 
     void restoreCapsLock() {
@@ -302,7 +441,8 @@ void X11Desktop::beginText() {
     if (!ok())
         return;
     Impl& d = *m_impl;
-    d.map(); // the lookups below use the mapping as it is now
+    d.map();            // the lookups below use the mapping as it is now
+    d.focusSeen = None; // the receiver is looked for afresh
     // Caps Lock would turn the text's letters round: off for the text, on again after it.
     if (!d.capsReleased && capsLocked(d.dpy)) {
         XkbLockModifiers(d.dpy, XkbUseCoreKbd, LockMask, 0);
@@ -333,7 +473,10 @@ void X11Desktop::typeCharacter(char32_t character) {
     const KeySym sym = Keymap::keysymForCharacter(character);
     if (sym == NoSymbol)
         return;
-    if (const auto k = d.map().keyFor(sym, keyboardGroup(d.dpy))) {
+    // A keycode lent to it shows in the keymap too, but is typed as lent: each use starts its
+    // grace again.
+    const auto k = d.map().keyFor(sym, keyboardGroup(d.dpy));
+    if (k && !d.borrowed.lentOut(k->keycode)) {
         d.strike(k->keycode, k->shift);
         return;
     }
@@ -346,8 +489,10 @@ void X11Desktop::typeCharacter(char32_t character) {
         const auto row = d.borrowed.row(lease->keycode);
         d.keymap.bind(d.dpy, lease->keycode, row.plain, row.shifted);
         XSync(d.dpy, False);
+        d.settleInFlight(); // what the keycode carried before is gone from it
     }
     d.strike(lease->keycode, lease->shift);
+    d.noteLentCharacter(lease->keycode, sym);
 }
 
 void X11Desktop::endText() {
@@ -473,6 +618,8 @@ void X11Desktop::pumpEvents() {
         return;
     Impl& d = *m_impl;
     d.giveBack(d.borrowed.expired(BorrowedKeys::Clock::now()));
+    if (d.notReadDue() && m_listener)
+        m_listener->desktopNotice(notReadInTimeText(std::exchange(d.notReadInTime, 0)));
     while (XPending(d.dpy) > 0) {
         XEvent ev;
         XNextEvent(d.dpy, &ev);

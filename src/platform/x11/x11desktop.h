@@ -31,6 +31,9 @@ class X11Desktop : public Desktop {
     // lent to the keysym. A lent keycode stays bound for a grace period after its last use,
     // so that a receiver reading its events late still finds the character there; it is
     // given back by pumpEvents once the grace is over, and at the latest by the destructor.
+    // Characters whose lent keycode moved on while the receiving window's process was stopped
+    // (it had not read them) are counted to the listener's desktopNotice as ones that may
+    // not have arrived.
     void typeCharacter(char32_t character) override;
     // False while every spare keycode is within its grace period, and while the start/stop key is
     // held down.

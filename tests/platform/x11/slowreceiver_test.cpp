@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "core/typing.h"
 #include "platform/x11/x11desktop.h"
@@ -70,4 +71,66 @@ TEST(SlowReceiver, CharactersWithoutAKeyArriveThoughTheReceiverStopsForTwoSecond
             EXPECT_EQ(testSupport::keyboardMapping(), keymap);
         }
     setLayout("us");
+}
+
+namespace {
+
+struct Notices : DesktopListener {
+    std::vector<std::string> seen;
+    void capturedPress(MouseButton) override {}
+    void desktopNotice(const std::string& text) override { seen.push_back(text); }
+};
+
+} // namespace
+
+// A receiver still stopped when the grace of its lent keycodes is over has not read the
+// characters typed through them: the desktop says how many may not have arrived. One that
+// stopped for less reads them all and is told of nothing.
+TEST(SlowReceiver, CharactersNotReadWithinTheGraceAreCounted) {
+    const testSupport::Scratch folder;
+    setLayout("us");
+    // Four characters of each six lack a key on this layout.
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "aé€b日本";
+    struct Case {
+        std::chrono::milliseconds stopped; // from the text's start
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {2s, {}},
+        {9s,
+         {"12 characters may not have arrived (the receiving window did not read them in time)"}},
+    };
+    int trial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopped.count());
+        const std::string place = folder.path("counted" + std::to_string(++trial));
+        ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+        testSupport::ReceiverProcess receiver(place);
+        ASSERT_TRUE(receiver.ready()) << "no receiver";
+        X11Desktop desktop;
+        ASSERT_TRUE(desktop.ok()) << desktop.error();
+        Notices notices;
+        desktop.setListener(&notices);
+        receiver.stop();
+        const auto start = std::chrono::steady_clock::now();
+        typeText(desktop, text);
+        // Past the grace of the last character's keycode (five seconds), the keys given back.
+        while (std::chrono::steady_clock::now() - start < c.stopped + 500ms ||
+               std::chrono::steady_clock::now() - start < 7s) {
+            if (std::chrono::steady_clock::now() - start >= c.stopped)
+                receiver.resume();
+            desktop.pumpEvents();
+            std::this_thread::sleep_for(50ms);
+        }
+        receiver.resume();
+        EXPECT_EQ(notices.seen, c.notices);
+        const std::string typed = receiver.typed(text.size(), 3s);
+        std::printf("stopped for %lld ms, the receiver has \"%s\"\n",
+                    static_cast<long long>(c.stopped.count()), typed.c_str());
+        if (c.notices.empty()) {
+            EXPECT_EQ(typed, text);
+        }
+    }
 }
