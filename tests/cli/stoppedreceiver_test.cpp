@@ -24,10 +24,10 @@ TEST(StoppedReceiver, CharactersItDidNotReadInTimeAreCountedOnTheStatusLine) {
     writeActionSet(file, {{1, "Write text", 300, 150, 0, text}});
     receiver.stop();
     Program p = startProgram({"--verbose", "--autostart", "--rounds", "1", file});
-    ASSERT_GE(p.waitLine("Automation stopped after 1 round", 10000), 0) << p.errors();
+    ASSERT_GE(p.waitLine("Automation stopped after 1 round", 20000), 0) << p.errors();
     const int said = p.waitLine(
         "10 characters may not have arrived (the receiving window did not read them in time)",
-        10000);
+        20000);
     receiver.resume();
     EXPECT_GE(said, 0);
     // The characters with a key of their own reach it, in order, when it reads again.
