@@ -77,7 +77,9 @@ int run(int argc, char** argv, const vantorello::StandardDescriptors& standard) 
     if (!mainWindow.hotkeyHeld())
         std::fprintf(stderr, "vantorello: %s\n",
                      chosen.noHotkey.empty()
-                         ? "F6 is in use by another program; start and stop with the button"
+                         ? (mainWindow.startStopKeyName() +
+                            " is in use by another program; start and stop with the button")
+                               .c_str()
                          : chosen.noHotkey.c_str());
     return app.exec();
 }

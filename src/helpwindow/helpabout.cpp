@@ -32,8 +32,6 @@ const char* const helpLines[] = {
 
 const char* const programName = "Vantorello";
 const char* const version = VANTORELLO_VERSION;
-// Where F6 belongs to another program.
-const char* const buttonOnlyLine = "Start and stop a run with the button";
 
 // Shows the window application modal and returns once it is gone (OK, the close box, or its
 // parent going away).
@@ -53,6 +51,10 @@ void showModal(HelpWindow* helpWindow) {
 
 } // namespace
 
+QString hotkeyLine(const std::string& keyName) {
+    return QString::fromStdString(keyName) + QStringLiteral(" starts and stops from any window");
+}
+
 void showHelp(AddressOpener& opener, QWidget* parent) {
     auto* helpWindow = new HelpWindow(opener, parent);
     helpWindow->setWindowTitle(QStringLiteral("Help"));
@@ -66,14 +68,15 @@ void showHelp(AddressOpener& opener, QWidget* parent) {
     showModal(helpWindow);
 }
 
-void showAbout(AddressOpener& opener, QWidget* parent, bool hotkeyHeld) {
+void showAbout(AddressOpener& opener, QWidget* parent, const std::string& heldKey) {
     auto* helpWindow = new HelpWindow(opener, parent);
     helpWindow->detailsLabel->setText(
         QStringLiteral("Contact addresses :\n\nemail : ") + QString::fromLatin1(mailAddress) +
         QStringLiteral("\n\nWWW   : ") + QString::fromLatin1(websiteAddress));
     helpWindow->messageLabel->setText(QString::fromLatin1(programName) + QLatin1Char(' ') +
                                       QString::fromLatin1(version));
-    helpWindow->noteLabel->setText(QString::fromLatin1(hotkeyHeld ? hotkeyLine : buttonOnlyLine));
+    helpWindow->noteLabel->setText(heldKey.empty() ? QString::fromLatin1(buttonOnlyLine)
+                                                   : hotkeyLine(heldKey));
     showModal(helpWindow);
 }
 

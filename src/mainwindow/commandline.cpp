@@ -76,6 +76,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::vector<std
             if (!parseDuration(value.toStdString(), c.stop.seconds))
                 fail(QStringLiteral("--for takes a time such as 90s, 10m or 1h30m, up to %1")
                          .arg(QString::fromStdString(durationText(longestDurationSeconds))));
+        } else if (valued("--hotkey", value)) {
+            std::string problem;
+            c.hotkey = KeyCombination::fromText(value.toStdString(), &problem);
+            if (c.hotkey && problem.empty())
+                problem = c.hotkey->unsuitability();
+            if (!problem.empty()) {
+                c.hotkey.reset();
+                fail(QStringLiteral("--hotkey takes a key such as F6 or ctrl+alt+s: ") +
+                     QString::fromStdString(problem));
+            }
         } else if (a == QStringLiteral("--exit-when-done"))
             c.exitWhenDone = true;
         else if (a == QStringLiteral("--autostart"))
@@ -105,7 +115,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::vector<std
 QString usageText() {
     return QStringLiteral(
         "Usage: vantorello [--autostart] [--verbose] [--step MS] [--rounds N] [--for TIME]\n"
-        "                  [--exit-when-done] [FILE.vtl]\n"
+        "                  [--exit-when-done] [--hotkey KEY] [FILE.vtl]\n"
         "       vantorello --help | --version\n"
         "\n"
         "  FILE.vtl     load this action set once the window is up, as File > Load does\n"
@@ -119,10 +129,12 @@ QString usageText() {
         "               (either replaces the set's own stop condition)\n"
         "  --exit-when-done  with --autostart: end the program with status 0 once the\n"
         "               run has ended by its stop condition\n"
+        "  --hotkey KEY the start/stop key for this run: F6, ctrl+alt+s, super+Pause\n"
+        "               (else the one chosen in Options, else F6)\n"
         "  --help       print this text and exit\n"
         "  --version    print the version and exit\n"
         "\n"
-        "F6 starts and stops a run from any window.\n");
+        "F6, or the key chosen, starts and stops a run from any window.\n");
 }
 
 QString versionText() {

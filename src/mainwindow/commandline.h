@@ -1,8 +1,9 @@
 // The command line: [--autostart] [--verbose] [--step MS] [--rounds N] [--for TIME]
-// [--exit-when-done] [FILE.vtl], --help, --version, and the short switch "\a" (written in
-// either case) as the only argument.
+// [--exit-when-done] [--hotkey KEY] [FILE.vtl], --help, --version, and the short switch "\a"
+// (written in either case) as the only argument.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include "core/stopcondition.h"
+#include "platform/keycombination.h"
 
 namespace vantorello {
 
@@ -28,6 +30,7 @@ struct CommandLine {
     std::int32_t stepMs = 0; // --step; 0 leaves the set's own
     StopCondition stop;      // --rounds and --for; none leaves the set's own
     bool exitWhenDone = false;
+    std::optional<KeyCombination> hotkey; // --hotkey, for this run; none keeps the user's own
     QString unknown; // the first option starting with "--" that is none of ours
     QString error;   // the first of our options given a value it cannot take, in words
 };

@@ -26,6 +26,7 @@
 #include "statecheckbox.h"
 #include "statustexts.h"
 #include "trayicon.h"
+#include "usersettings.h"
 
 namespace vantorello {
 
@@ -52,7 +53,8 @@ MainWindow::MainWindow(ActionTable& table, RunEngine& engine, Desktop& desktop,
       m_seedRandom(std::move(seedRandom)), m_exitHandler([] { QCoreApplication::exit(0); }),
       m_startFile(commandLine.filename), m_commandLineStepMs(commandLine.stepMs),
       m_commandLineStop(commandLine.stop), m_exitWhenDone(commandLine.exitWhenDone),
-      m_statusLog(commandLine.verbose ? stdout : nullptr) {
+      m_statusLog(commandLine.verbose ? stdout : nullptr),
+      m_startStopKey(commandLine.hotkey ? *commandLine.hotkey : UserSettings().startStopKey()) {
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
     buildMenus();
@@ -103,7 +105,7 @@ void MainWindow::connectSignals() {
     connect(m_notOnTopItem, &QAction::triggered, this, [this] { notOnTopClick(); });
     connect(m_helpItem, &QAction::triggered, this, [this] { showHelp(m_desktop, this); });
     connect(m_aboutItem, &QAction::triggered, this,
-            [this] { showAbout(m_desktop, this, m_hotkeyHeld); });
+            [this] { showAbout(m_desktop, this, m_hotkeyHeld ? startStopKeyName() : ""); });
     const int source = m_desktop.eventSource();
     if (source >= 0) {
         m_desktopEvents = new QSocketNotifier(source, QSocketNotifier::Read, this);
@@ -148,18 +150,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_shownOnce = true;
     // The window has its native handle now, which some desktops tie the key to.
-    m_hotkeyHeld = m_desktop.claimHotkey(winId(), m_startStopKey);
+    claimStartStopKey();
     setUpTray();
-    // Only a key that is ours is offered; where another program has it, the user hears so once.
-    m_startButton->setToolTip(m_hotkeyHeld ? QStringLiteral("Start or stop the run\n") +
-                                                 QString::fromLatin1(hotkeyLine)
-                                           : QStringLiteral("Start or stop the run"));
-    // With several copies running, the one whose run F6 starts and stops says so.
-    if (m_hotkeyHeld)
-        setStatus("F6 starts and stops this window's run");
-    else
-        setStatus(m_desktop.offersGlobalKey() ? "F6 belongs to another program"
-                                              : "this desktop offers no global key");
     QTimer::singleShot(0, this, [this] { afterShow(); });
 }
 
@@ -175,7 +167,7 @@ void MainWindow::afterShow() {
 }
 
 void MainWindow::hotkeyPressed() {
-    // A run never starts under one of our dialogs; while Get waits, F6 cancels it.
+    // A run never starts under one of our dialogs; while Get waits, the key cancels it.
     if (QApplication::activeModalWidget())
         return;
     if (m_capturing) {
@@ -243,7 +235,7 @@ void MainWindow::setStartCaption(const std::string& caption) {
 bool MainWindow::continueText() {
     QTimer::singleShot(0, this, [this] {
         m_engine.typeNextCharacter();
-        m_desktop.pumpEvents(); // F6 may be waiting in the connection's queue
+        m_desktop.pumpEvents(); // the key may be waiting in the connection's queue
     });
     return true;
 }

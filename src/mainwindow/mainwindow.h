@@ -63,8 +63,10 @@ class MainWindow : public QMainWindow {
 
     // The status line, which start-up also uses for its notice about the desktop.
     void setStatus(const std::string& text);
-    // Whether F6 is ours; known once the window has been shown.
+    // Whether the start/stop key is ours; known once the window has been shown.
     bool hotkeyHeld() const { return m_hotkeyHeld; }
+    // The start/stop key as texts name it: "F6", "Ctrl+Alt+S".
+    std::string startStopKeyName() const;
 
     // What File→Exit does; the program quits the application, tests watch it.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
@@ -120,7 +122,7 @@ class MainWindow : public QMainWindow {
     bool continueText();
     // With --exit-when-done, the program ends.
     void runFinished();
-    // The press that ends a Get capture, and F6.
+    // The press that ends a Get capture, and the start/stop key.
     void capturedPress(MouseButton button);
     void hotkeyPressed();
     // The desktop took back the leave to send input: a run stops, saying why.
@@ -151,9 +153,9 @@ class MainWindow : public QMainWindow {
     void getButtonClick();
     // Get waits no more; the button is back.
     void endGet();
-    // Esc or F6 while Get waits: no position taken, nothing changed.
+    // Esc or the start/stop key while Get waits: no position taken, nothing changed.
     void cancelGet();
-    // The start button and F6.
+    // The start button and the start/stop key.
     void startOrStop();
     void pointerReadout();
     void onTopClick();
@@ -181,6 +183,11 @@ class MainWindow : public QMainWindow {
     void startRecording();
     void recordedPress(MouseButton button);
     void endRecording();
+    // Options → "Start/stop key…", the key's claim when the window shows, its texts.
+    void buildStartStopKeyItem();
+    void claimStartStopKey();
+    void showStartStopKey();
+    void startStopKeyClick();
 
     ActionTable& m_table;
     RunEngine& m_engine;
@@ -195,7 +202,6 @@ class MainWindow : public QMainWindow {
     bool m_shownOnce = false;
     int m_cascadeIndex = 0;
     bool m_hotkeyHeld = false;
-    KeyCombination m_startStopKey; // the one held, or wanted where another program holds it
     bool m_readoutLive = true;
     std::string m_startFile; // as the file system takes it
     // What the command line sets for the run, over the set's own options.
@@ -203,6 +209,7 @@ class MainWindow : public QMainWindow {
     StopCondition m_commandLineStop;
     bool m_exitWhenDone = false;
     StatusLog m_statusLog;
+    KeyCombination m_startStopKey; // the one held, or wanted where another program holds it
     RunDisplay m_runDisplay{*this};
     DesktopReports m_desktopReports{*this};
     WindowFileMessages m_fileMessages{this};
@@ -251,6 +258,7 @@ class MainWindow : public QMainWindow {
     QMenu* m_recentMenu = nullptr;
     QAction* m_openLastItem = nullptr;
     QAction* m_recordClicksItem = nullptr;
+    QAction* m_startStopKeyItem = nullptr;
     QAction* m_helpItem = nullptr;
     QAction* m_aboutItem = nullptr;
 };

@@ -157,7 +157,8 @@ void MainWindow::buildControls() {
     m_startButton = make(new QPushButton(QStringLiteral("start/stop"), client), "startButton", 360,
                          5520, 4215, 975);
     m_startButton->setFont(msSansSerif(12, true));
-    // Named by its caption as it changes; whether F6 is offered is known once it is shown.
+    // Named by its caption as it changes; whether the start/stop key is offered is known
+    // once it is shown.
     addExplanation(*m_startButton, "Start or stop the run");
 
     m_runTimer = new QTimer(this);
@@ -269,6 +270,7 @@ void MainWindow::buildMenus() {
     buildTrayItem();
     buildRecordItem();
     buildRunOptionItems();
+    buildStartStopKeyItem();
     m_optionsMenu->addSeparator();
     buildRecentItems(separator);
 

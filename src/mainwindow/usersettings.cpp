@@ -6,6 +6,7 @@ namespace {
 
 const QString recentKey = QStringLiteral("recent/sets");
 const QString openLastKey = QStringLiteral("recent/openLastAtStart");
+const QString startStopKeyKey = QStringLiteral("keys/startStop");
 
 } // namespace
 
@@ -43,6 +44,16 @@ bool UserSettings::openLastAtStart() const {
 
 void UserSettings::setOpenLastAtStart(bool on) {
     m_settings.setValue(openLastKey, on);
+}
+
+KeyCombination UserSettings::startStopKey() const {
+    const auto key =
+        KeyCombination::fromText(m_settings.value(startStopKeyKey).toString().toStdString());
+    return key && key->unsuitability().empty() ? *key : KeyCombination();
+}
+
+void UserSettings::setStartStopKey(const KeyCombination& key) {
+    m_settings.setValue(startStopKeyKey, QString::fromStdString(key.text()));
 }
 
 } // namespace vantorello

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/keycombination.h"
+
 namespace vantorello {
 
 class UserSettings {
@@ -21,6 +23,11 @@ class UserSettings {
 
     bool openLastAtStart() const;
     void setOpenLastAtStart(bool on);
+
+    // F6 unless another was chosen; a stored text that names no key that can be one (a
+    // hand-edited file) is F6 too.
+    KeyCombination startStopKey() const;
+    void setStartStopKey(const KeyCombination& key);
 
   private:
     QSettings m_settings;

@@ -43,7 +43,7 @@ void MainWindow::setUpTray() {
     commands.showOrHideWindow = [this] { showOrHideWindow(); };
     commands.exit = [this] { m_exitHandler(); };
     commands.windowShown = [this] { return isVisible() && !isMinimized(); };
-    // As for F6: no run starts under one of our dialogs.
+    // As for the start/stop key: no run starts under one of our dialogs.
     commands.startAllowed = [] { return QApplication::activeModalWidget() == nullptr; };
     m_tray = new TrayIcon(std::move(commands), this);
     m_tray->showRunning(running());

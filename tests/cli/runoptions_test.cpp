@@ -75,6 +75,12 @@ TEST(RunOptions, AValueThatCannotBeIsRefusedWithTheUsage) {
         {{"--for", "90"}, "--for takes a time such as 90s, 10m or 1h30m"},
         {{"--for=101h"}, "--for takes"},
         {{"--rounds", "3", "--exit-when-done"}, "--exit-when-done needs --autostart"},
+        {{"--hotkey", "ctrl+F36"},
+         "--hotkey takes a key such as F6 or ctrl+alt+s: \"F36\" is no key this program knows"},
+        {{"--hotkey=s"},
+         "--hotkey takes a key such as F6 or ctrl+alt+s: S alone would be taken "
+         "from what you type in every program"},
+        {{"--hotkey"}, "--hotkey takes a key such as F6 or ctrl+alt+s: no key named"},
     };
     for (const auto& c : cases) {
         Program p = startProgram(c.arguments, true);

@@ -92,7 +92,7 @@ TEST(HelpWindow, AboutOffersF6OnlyWhereItIsTheProgramsOwn) {
         note = helpWindow.noteLabel->text();
         expectFits(*helpWindow.noteLabel);
     });
-    showAbout(desktop, nullptr, false);
+    showAbout(desktop, nullptr, "");
     EXPECT_EQ(note, "Start and stop a run with the button");
 }
 

@@ -212,7 +212,7 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(file[1]->objectName(), "saveItem");
     EXPECT_EQ(file[3]->objectName(), "exitItem");
     const auto options = menus[1]->menu()->actions();
-    ASSERT_EQ(options.size(), 9);
+    ASSERT_EQ(options.size(), 10);
     EXPECT_EQ(options[0]->text(), "&Always on top");
     EXPECT_EQ(options[1]->text(), "&Not always on top");
     EXPECT_TRUE(options[2]->isSeparator());
@@ -222,9 +222,11 @@ TEST_F(Startup, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(options[4]->text(), "&Record clicks…");
     EXPECT_EQ(options[5]->text(), "&Step length…");
     EXPECT_EQ(options[6]->text(), "S&top condition…");
-    EXPECT_TRUE(options[7]->isSeparator());
-    EXPECT_EQ(options[8]->text(), "&Open the last set at start");
-    EXPECT_FALSE(options[8]->isChecked());
+    EXPECT_EQ(options[7]->text(), "Start/stop &key…");
+    EXPECT_EQ(options[7]->objectName(), "startStopKeyItem");
+    EXPECT_TRUE(options[8]->isSeparator());
+    EXPECT_EQ(options[9]->text(), "&Open the last set at start");
+    EXPECT_FALSE(options[9]->isChecked());
     const auto help = menus[2]->menu()->actions();
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0]->objectName(), "helpItem");

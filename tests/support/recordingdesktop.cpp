@@ -106,7 +106,7 @@ bool RecordingDesktop::claimHotkey(WindowHandle window, const KeyCombination& ke
             call.append(" ").append(key.text());
         note(call);
     }
-    return !hotkeyFails;
+    return !hotkeyFails && !noGlobalKey;
 }
 
 void RecordingDesktop::releaseHotkey() {

@@ -33,7 +33,8 @@ class RecordingDesktop : public Desktop {
 
     Point pointer; // where pointerPosition finds the pointer; movePointer moves it
     bool captureFails = false;
-    bool hotkeyFails = false; // another program holds F6
+    bool hotkeyFails = false; // another program holds the start/stop key
+    bool noGlobalKey = false; // no program can have one here (GNOME)
     std::string refusal;      // what takeRefusal() answers, every time it is asked
     DesktopListener* listener = nullptr;
 
@@ -53,6 +54,7 @@ class RecordingDesktop : public Desktop {
     bool openAddress(const std::string& address) override;
     bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
+    bool offersGlobalKey() override { return !noGlobalKey; }
     void setListener(DesktopListener* l) override { listener = l; }
 
   private:

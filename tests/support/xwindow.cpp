@@ -61,12 +61,22 @@ Window openReceiverWindow(Display* dpy, int x, int y, int width, int height, lon
     return window;
 }
 
+namespace {
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+} // namespace
+
 std::vector<TopLevel> windowsOf(Display* dpy, long pid) {
     std::vector<TopLevel> out;
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
         return out;
+    // A window that goes away between the query and the look at it (a closing program's, a
+    // dialog's) is simply not there.
+    XSync(dpy, False);
+    auto previous = XSetErrorHandler(ignoreError);
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
@@ -83,6 +93,8 @@ std::vector<TopLevel> windowsOf(Display* dpy, long pid) {
     }
     if (children)
         XFree(children);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
+#include "platform/qtkeys.h"
+
 namespace vantorello::kde {
 
 namespace {
@@ -14,8 +16,6 @@ const QString servicePath = QStringLiteral("/kglobalaccel");
 const QString serviceInterface = QStringLiteral("org.kde.KGlobalAccel");
 const QString componentInterface = QStringLiteral("org.kde.kglobalaccel.Component");
 
-// The key as kglobalaccel stores it: a Qt key code with its modifiers (none).
-constexpr int functionKeySix = 0x01000035; // Qt::Key_F6
 // Set it now, and take none stored from an earlier session.
 constexpr uint setPresentNoAutoloading = 2 | 4;
 
@@ -37,9 +37,32 @@ bool GlobalShortcut::available() const {
            m_bus.interface()->isServiceRegistered(service).value();
 }
 
-bool GlobalShortcut::claim() {
-    if (m_claimed)
+bool GlobalShortcut::setKey(int code) {
+    // The key as kglobalaccel stores it: a Qt key code with its modifiers.
+    QDBusMessage setShortcut = QDBusMessage::createMethodCall(
+        service, servicePath, serviceInterface, QStringLiteral("setShortcut"));
+    setShortcut << m_actionId << QVariant::fromValue(QList<int>{code}) << setPresentNoAutoloading;
+    const QDBusMessage given = m_bus.call(setShortcut, QDBus::Block, 5000);
+    if (given.type() != QDBusMessage::ReplyMessage || given.arguments().isEmpty())
+        return false;
+    // The keys it actually gave: without this one, another program holds it.
+    return qdbus_cast<QList<int>>(given.arguments().constFirst()).contains(code);
+}
+
+bool GlobalShortcut::claim(const KeyCombination& key) {
+    const int code = qtKeyCodeOf(key);
+    if (code == 0)
+        return false;
+    if (m_claimed) {
+        if (code == m_keyCode)
+            return true;
+        if (!setKey(code)) {
+            setKey(m_keyCode);
+            return false;
+        }
+        m_keyCode = code;
         return true;
+    }
     if (!available())
         return false;
     QDBusMessage doRegister = QDBusMessage::createMethodCall(service, servicePath, serviceInterface,
@@ -47,17 +70,7 @@ bool GlobalShortcut::claim() {
     doRegister << m_actionId;
     if (m_bus.call(doRegister, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
         return false;
-
-    QDBusMessage setShortcut = QDBusMessage::createMethodCall(
-        service, servicePath, serviceInterface, QStringLiteral("setShortcut"));
-    setShortcut << m_actionId << QVariant::fromValue(QList<int>{functionKeySix})
-                << setPresentNoAutoloading;
-    const QDBusMessage given = m_bus.call(setShortcut, QDBus::Block, 5000);
-    if (given.type() != QDBusMessage::ReplyMessage || given.arguments().isEmpty())
-        return false;
-    // The keys it actually gave: without F6, another program holds it.
-    const auto keys = qdbus_cast<QList<int>>(given.arguments().constFirst());
-    if (!keys.contains(functionKeySix))
+    if (!setKey(code))
         return false;
 
     QDBusMessage getComponent = QDBusMessage::createMethodCall(
@@ -71,6 +84,7 @@ bool GlobalShortcut::claim() {
                   QStringLiteral("globalShortcutPressed"), this,
                   SLOT(onPressed(QString, QString, qlonglong)));
     m_claimed = true;
+    m_keyCode = code;
     return true;
 }
 

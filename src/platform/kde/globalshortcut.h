@@ -1,5 +1,5 @@
-// F6 on KDE Plasma through its global shortcut service (kglobalaccel), the way Plasma's own
-// programs take their keys: the shortcut is registered under the program's name, set
+// The start/stop key on KDE Plasma through its global shortcut service (kglobalaccel), the way
+// Plasma's own programs take their keys: the shortcut is registered under the program's name, set
 // without being stored (so no later session inherits it), and each press arrives as a
 // signal of the program's component. The focused window does not see the key.
 #pragma once
@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "platform/keycombination.h"
 
 namespace vantorello::kde {
 
@@ -19,8 +21,9 @@ class GlobalShortcut : public QObject {
 
     // Whether the service is there at all.
     bool available() const;
-    // Takes F6; false when the service is missing or another program holds the key.
-    bool claim();
+    // Takes the key in place of the one held; false when the service is missing or another
+    // program holds the key, and then the one held before stays.
+    bool claim(const KeyCombination& key);
     void release();
     bool claimed() const { return m_claimed; }
 
@@ -35,6 +38,10 @@ class GlobalShortcut : public QObject {
     QStringList m_actionId;
     QString m_componentPath;
     bool m_claimed = false;
+    int m_keyCode = 0; // the key held, in Qt's code
+
+    // Asks for the key; whether the service gave it.
+    bool setKey(int code);
 };
 
 } // namespace vantorello::kde

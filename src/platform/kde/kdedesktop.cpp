@@ -22,7 +22,7 @@ bool KdeDesktop::setStayOnTop(WindowHandle, bool onTop) {
 }
 
 bool KdeDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
-    return key.isDefault() && m_shortcut.claim();
+    return m_shortcut.claim(key);
 }
 
 void KdeDesktop::releaseHotkey() {

@@ -1,6 +1,6 @@
 // The desktop on KDE Plasma's KWin: input through KWin's fake input protocol (the Wayland
-// connection's part, shared with the wlroots compositors' desktop), F6 through Plasma's
-// global shortcut service and "stay on top" through a KWin script. KWin lends fake input
+// connection's part, shared with the wlroots compositors' desktop), the start/stop key through
+// Plasma's global shortcut service and "stay on top" through a KWin script. KWin lends fake input
 // only to programs whose installed desktop entry names the protocol; nobody is asked.
 #pragma once
 

@@ -43,11 +43,11 @@ class PortalDesktop : public QObject, public Desktop {
     bool captureNextPress(WindowHandle window) override;
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;
-    // F6 where the desktop has Plasma's global shortcut service (KDE without fake input);
-    // GNOME lends programs no key.
+    // The start/stop key where the desktop has Plasma's global shortcut service (KDE without fake
+    // input); GNOME lends programs no key.
     bool hasHotkeyService() const { return m_shortcut.available(); }
     bool claimHotkey(WindowHandle, const KeyCombination& key) override {
-        return key.isDefault() && m_shortcut.claim();
+        return m_shortcut.claim(key);
     }
     void releaseHotkey() override { m_shortcut.release(); }
     bool offersGlobalKey() override { return hasHotkeyService(); }

@@ -15,6 +15,7 @@
 #include "keystrokes.h"
 #include "mouseclicks.h"
 #include "timerresolution.h"
+#include "virtualkeys.h"
 
 #ifndef MOD_NOREPEAT
 #define MOD_NOREPEAT 0x4000
@@ -26,9 +27,10 @@ namespace {
 
 constexpr UINT capturedMessage = WM_APP + 1; // wParam: the MouseButton pressed
 constexpr UINT releasedMessage = WM_APP + 2; // the captured press's release has been swallowed
-constexpr int hotkeyId = 1;
+// Two, so that a new key is registered before the one it replaces is given up.
+constexpr int hotkeyIds[] = {1, 2};
 constexpr UINT_PTR hotkeyHeldTimer = 1;
-// How often a held F6 is checked for its release.
+// How often a held start/stop key is checked for its release.
 constexpr UINT hotkeyCheckMs = 30;
 constexpr const wchar_t* className = L"VantorelloDesktopEvents";
 constexpr const char* refusedText =
@@ -42,6 +44,9 @@ struct Win32Desktop::State {
     bool armed = false;
     UINT swallowUp = 0; // the release of the captured press, still to come
     bool hotkey = false;
+    int hotkeyId = 0; // the id it is registered under
+    unsigned hotkeyVirtualKey = 0;
+    KeyCombination hotkeyCombination;
     // F6 reported and not yet let go: the repeats of a held key that some systems pass on
     // (wine ignores MOD_NOREPEAT) are not new presses.
     bool hotkeyHeld = false;
@@ -55,6 +60,9 @@ struct Win32Desktop::State {
     DesktopListener* listener = nullptr;
 
     bool ensureWindow();
+    bool hotkeyDown() const {
+        return (GetAsyncKeyState(static_cast<int>(hotkeyVirtualKey)) & 0x8000) != 0;
+    }
     // The 1 ms timer while a text is typed or a run's steps are short, else the system's.
     void updateFineTimer();
     void unhook();
@@ -143,8 +151,8 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
             // A press while the last one counted is still down is the key's repeat. The
             // release is looked at here too: the timer's message waits behind posted ones,
             // so a quick second press may come before the timer has seen the first go up.
-            if (static_cast<int>(wparam) != hotkeyId ||
-                (s->hotkeyHeld && (GetAsyncKeyState(VK_F6) & 0x8000) != 0))
+            if (!s->hotkey || static_cast<int>(wparam) != s->hotkeyId ||
+                (s->hotkeyHeld && s->hotkeyDown()))
                 return 0;
             s->hotkeyHeld = true;
             SetTimer(hwnd, hotkeyHeldTimer, hotkeyCheckMs, nullptr);
@@ -152,7 +160,7 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
                 s->listener->hotkeyPressed();
             return 0;
         case WM_TIMER:
-            if (wparam == hotkeyHeldTimer && (GetAsyncKeyState(VK_F6) & 0x8000) == 0) {
+            if (wparam == hotkeyHeldTimer && !s->hotkeyDown()) {
                 s->hotkeyHeld = false;
                 KillTimer(hwnd, hotkeyHeldTimer);
             }
@@ -333,17 +341,27 @@ void Win32Desktop::endText() {
 
 bool Win32Desktop::claimHotkey(WindowHandle, const KeyCombination& key) {
     State& s = *m_state;
-    if (!key.isDefault())
+    if (s.hotkey && s.hotkeyCombination == key)
+        return true;
+    const unsigned virtualKey = win32::virtualKeyFor(key);
+    if (virtualKey == 0 || !s.ensureWindow())
         return false;
-    if (!s.hotkey && s.ensureWindow())
-        s.hotkey = RegisterHotKey(s.window, hotkeyId, MOD_NOREPEAT, VK_F6);
-    return s.hotkey;
+    const int id = s.hotkeyId == hotkeyIds[0] ? hotkeyIds[1] : hotkeyIds[0];
+    // Refused: the key held before stays registered.
+    if (!RegisterHotKey(s.window, id, win32::hotkeyModifiersFor(key) | MOD_NOREPEAT, virtualKey))
+        return false;
+    releaseHotkey();
+    s.hotkey = true;
+    s.hotkeyId = id;
+    s.hotkeyVirtualKey = virtualKey;
+    s.hotkeyCombination = key;
+    return true;
 }
 
 void Win32Desktop::releaseHotkey() {
     State& s = *m_state;
     if (s.hotkey) {
-        UnregisterHotKey(s.window, hotkeyId);
+        UnregisterHotKey(s.window, s.hotkeyId);
         KillTimer(s.window, hotkeyHeldTimer);
         s.hotkey = false;
         s.hotkeyHeld = false;

@@ -42,8 +42,8 @@ class Win32Desktop : public Desktop {
     // The address as UTF-8, through the shell's default verb.
     bool openAddress(const std::string& address) override;
 
-    // F6 without modifiers; the hot key belongs to a message-only window of the backend's
-    // own, so the caller's window needs no message handling for it.
+    // RegisterHotKey with no repeat; the hot key belongs to a message-only window of the
+    // backend's own, so the caller's window needs no message handling for it.
     bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
 
