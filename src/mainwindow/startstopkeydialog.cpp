@@ -126,9 +126,11 @@ bool askStartStopKey(QWidget* parent, const KeyCombination& current,
 
     KeyCombination chosen = current;
     KeyField* field = nullptr;
-    const auto say = [problem](const QString& why) {
+    const auto say = [problem, &dialog](const QString& why) {
         problem->setText(why);
         problem->setVisible(!why.isEmpty());
+        // Tall enough for the wrapped lines, the reason's included.
+        dialog.adjustSize();
     };
     const auto pick = [&](const KeyCombination& key) {
         chosen = key;
@@ -160,6 +162,8 @@ bool askStartStopKey(QWidget* parent, const KeyCombination& current,
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(&dialog);
+    // Wide enough for the reasons to wrap in a few lines.
+    note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 56);
     layout->addWidget(note);
     layout->addWidget(field);
     layout->addWidget(problem);
@@ -167,6 +171,7 @@ bool askStartStopKey(QWidget* parent, const KeyCombination& current,
     // The field takes the keys; the buttons are reached with Tab or the mouse.
     ok->setDefault(true);
     field->setFocus();
+    dialog.adjustSize();
     return dialog.exec() == QDialog::Accepted;
 }
 

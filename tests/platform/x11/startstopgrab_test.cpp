@@ -1,5 +1,6 @@
-// A copy that holds F6 while another types: the press of F6 makes its grab take the keyboard
-// until the release, and the typing copy waits that out instead of losing characters to it.
+// A copy that holds the start/stop key while another types: the press of the key makes its
+// grab take the keyboard until the release, and the typing copy waits that out instead of
+// losing characters to it. F6, and a key chosen in its place that both copies asked for.
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
@@ -16,31 +17,46 @@
 using namespace vantorello;
 using testSupport::XObserver;
 
-TEST(StartStopGrab, TextTypedWhileAnotherCopysF6IsHeldLosesNothing) {
-    X11Desktop owner;
-    ASSERT_TRUE(owner.claimHotkey(0, {}));
-    XObserver observer(50, 50, 300, 200);
-    observer.focus();
-    const std::string text = "the quick brown fox jumps over the lazy dog 0123456789";
-    std::atomic<bool> finished{false};
-    std::thread typist([&] {
-        X11Desktop other;
-        typeText(other, text);
-        finished = true;
-    });
-    // The user presses F6 for a moment in the middle of the text.
-    Display* dpy = observer.display();
-    const KeyCode f6 = XKeysymToKeycode(dpy, XK_F6);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    XTestFakeKeyEvent(dpy, f6, True, CurrentTime);
-    XFlush(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    XTestFakeKeyEvent(dpy, f6, False, CurrentTime);
-    XFlush(dpy);
-    while (!finished)
-        observer.settle(50);
-    typist.join();
-    observer.waitFor([&](const auto&) { return observer.typed().size() >= text.size(); });
-    EXPECT_EQ(observer.typed(), text);
-    owner.releaseHotkey();
+TEST(StartStopGrab, TextTypedWhileAnotherCopysKeyIsHeldLosesNothing) {
+    for (const char* chosen : {"F6", "F9"}) {
+        SCOPED_TRACE(chosen);
+        const KeyCombination key = *KeyCombination::fromText(chosen);
+        X11Desktop owner;
+        ASSERT_TRUE(owner.claimHotkey(0, key));
+        XObserver observer(50, 50, 300, 200);
+        observer.focus();
+        const std::string text = "the quick brown fox jumps over the lazy dog 0123456789";
+        std::atomic<bool> finished{false};
+        std::atomic<bool> refused{false};
+        std::atomic<bool> asked{false};
+        std::thread typist([&] {
+            X11Desktop other;
+            // F6 is watched without asking; a chosen key once the copy asked for it.
+            if (!key.isDefault())
+                refused = !other.claimHotkey(0, key);
+            asked = true;
+            typeText(other, text);
+            finished = true;
+        });
+        while (!asked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!key.isDefault()) {
+            EXPECT_TRUE(refused) << "the owner holds it";
+        }
+        // The user presses the key for a moment in the middle of the text.
+        Display* dpy = observer.display();
+        const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(key.keyName().c_str()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+        XFlush(dpy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+        XFlush(dpy);
+        while (!finished)
+            observer.settle(50);
+        typist.join();
+        observer.waitFor([&](const auto&) { return observer.typed().size() >= text.size(); });
+        EXPECT_EQ(observer.typed(), text);
+        owner.releaseHotkey();
+    }
 }
