@@ -247,9 +247,10 @@ class ConfigReader {
         std::vector<std::string> w = words(command);
         if (w.empty())
             return;
-        if (w[0] == "set" && w.size() >= 2) {
-            const std::string name = w[1][0] == '$' ? w[1] : "$" + w[1];
-            m_variables[name] = replaceVariables(after(command, 2));
+        if (w[0] == "set") {
+            // sway refuses a name without its $.
+            if (w.size() >= 2 && w[1].size() > 1 && w[1][0] == '$')
+                m_variables[w[1]] = replaceVariables(after(command, 2));
             return;
         }
         const std::string expanded = replaceVariables(command);

@@ -49,7 +49,8 @@ TEST(SwayConfig, SeesTheKeyInTheMainFileInEveryModeAndSpelling) {
         {"mode \"resize\"\n", "F6", false},
         // Variables, set before their use; the longest name that fits is the one meant.
         {"set $k F6\nbindsym $k nop\n", "F6", true},
-        {"set k F6\nbindsym $k nop\n", "F6", true},
+        // sway refuses a name without its $ (sway 1.7: "must start with $").
+        {"set k F6\nbindsym $k nop\n", "F6", false},
         {"bindsym $k nop\nset $k F6\n", "F6", false},
         {"set $mod Mod4\nbindsym $mod+F6 nop\n", "Super+F6", true},
         {"set $mod Mod4\nbindsym $mod+F6 nop\n", "F6", false},

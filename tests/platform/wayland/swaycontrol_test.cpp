@@ -114,6 +114,8 @@ TEST(SwayControl, AKeyTheUsersConfigurationBindsIsLeftToIt) {
     ConfigFolder files;
     files.write("config.d/50-keys.conf", "bindsym F6 nop user-f6\n");
     files.write("config.d/10-other.conf", "bindsym F7 nop user-f7\n");
+    files.write("nested/first.conf", "include deeper/second.conf\n");
+    files.write("nested/deeper/second.conf", "bindsym F6 nop user-f6\n");
     // Relative includes start from the main file's folder.
     const std::string relative = "vantorello-test-keys";
     const struct {
@@ -123,7 +125,16 @@ TEST(SwayControl, AKeyTheUsersConfigurationBindsIsLeftToIt) {
         {"bindsym F6 nop user-f6\n", "default"},
         {"include " + files.path("config.d/*") + "\n", "default"},
         {"include " + relative + "/*.conf\n", "default"},
+        // sway's home is the main file's folder here.
+        {"include ~/" + relative + "/user.conf\n", "default"},
+        // An included file's own include starts from its folder.
+        {"include " + files.path("nested/first.conf") + "\n", "default"},
         {"set $start F6\nbindsym --no-repeat $start nop user-f6\n", "default"},
+        {"set $base F6\nset $start $base\nbindsym $start nop user-f6\n", "default"},
+        {"bindcode 72 nop user-f6\n", "default"},
+        {"bindsym {\n    F5 nop user-f5\n    F6 nop user-f6\n}\n", "default"},
+        {"bindsym --no-repeat \\\n    F6 nop user-f6\n", "default"},
+        {"mode \"keys\" bindsym F6 nop user-f6\n", "keys"},
         {"mode \"keys\" {\n    bindsym F6 nop user-f6\n    bindsym Escape mode default\n}\n",
          "keys"},
     };

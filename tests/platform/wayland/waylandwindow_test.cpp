@@ -1,7 +1,7 @@
 // The main window as a native Wayland window on the private headless sway, over the real
 // Wayland desktop: Get takes the next press through the capture sheet while the window under
 // it sees nothing, stay on top keeps the window above a focused one, and the readout marks
-// a position it only remembers.
+// a position it only remembers; the chosen start/stop key is held through sway.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -18,7 +18,9 @@
 #include "childprocess.h"
 #include "core/actiontable.h"
 #include "core/runengine.h"
+#include "functionkey.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/keycombination.h"
 #include "platform/wayland/waylanddesktop.h"
 #include "platform/wayland/waylandinput.h"
 #include "receiverwindow.h"
@@ -184,6 +186,52 @@ TEST(WaylandWithoutCompositorControl, SaysSoAndLeavesTheMenuAsItWas) {
     ASSERT_TRUE(waitWindow(
         getpid(), own, [](const SwayWindow& w) { return w.rect.width > 0; }, patience));
     EXPECT_FALSE(own.sticky);
+}
+
+// The desktop as the program has it: the chosen key with its modifiers held through sway, and
+// a reload that gives it to the user, or back, said on the status line.
+TEST(WaylandDesktopKey, AChosenKeyIsHeldAndAReloadThatTakesItIsSaid) {
+    struct Listener : DesktopListener {
+        void capturedPress(MouseButton) override {}
+        void hotkeyPressed() override { ++presses; }
+        void desktopNotice(const std::string& text) override { notices.push_back(text); }
+        int presses = 0;
+        std::vector<std::string> notices;
+    } heard;
+    WaylandDesktop desktop;
+    ASSERT_TRUE(desktop.connect()) << desktop.error();
+    desktop.setListener(&heard);
+    const auto pumpUntil = [&](const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < patience) {
+            pollfd p{desktop.eventSource(), POLLIN, 0};
+            poll(&p, 1, 50);
+            desktop.pumpEvents();
+        }
+        return condition();
+    };
+    using K = FunctionKey;
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    UserConfig config("");
+    ASSERT_TRUE(config.ok());
+    const auto chosen = KeyCombination::fromText("super+shift+f7");
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(desktop.claimHotkey(0, *chosen));
+    key.press(K::F7, {K::Super, K::Shift});
+    EXPECT_TRUE(pumpUntil([&] { return heard.presses == 1; }));
+
+    ASSERT_TRUE(config.change("bindsym Mod4+Shift+F7 nop user-key\n"));
+    const std::string lost = chosen->displayName() + " belongs to another program";
+    EXPECT_TRUE(pumpUntil([&] { return !heard.notices.empty(); }));
+    EXPECT_EQ(heard.notices, std::vector<std::string>{lost});
+    ASSERT_TRUE(config.change(""));
+    EXPECT_TRUE(pumpUntil([&] { return heard.notices.size() == 2; }));
+    EXPECT_EQ(heard.notices.back(), chosen->displayName() + " starts and stops this window's run");
+    key.press(K::F7, {K::Super, K::Shift});
+    EXPECT_TRUE(pumpUntil([&] { return heard.presses == 2; }));
+    desktop.releaseHotkey();
 }
 
 } // namespace
