@@ -111,6 +111,31 @@ TEST(WaylandProgram, F6StopsAndStartsTheRunThroughSway) {
     EXPECT_GE(receiver->waitLine("press left 10 10", patience, from), 0);
 }
 
+TEST(WaylandProgram, AChosenKeyWithModifiersStopsTheRunThroughSway) {
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", boxX + 10, boxy + 10, 0, ""}});
+    FunctionKey key;
+    ASSERT_TRUE(key.ok());
+    ChildProcess program(
+        {VANTORELLO_PROGRAM, "--autostart", "--verbose", "--hotkey", "super+shift+f7", set});
+    const int at =
+        program.waitLine([](const std::string& l) { return endsWith(l, "Automation started"); });
+    ASSERT_GE(at, 0);
+    // The owner's line names the key chosen.
+    EXPECT_GE(program.waitLine([](const std::string& l) {
+        return endsWith(l, "starts and stops this window's run") &&
+               l.find("F7") != std::string::npos;
+    }),
+              0);
+    key.press(FunctionKey::F7, {FunctionKey::Super, FunctionKey::Shift});
+    EXPECT_GE(
+        program.waitLine([](const std::string& l) { return endsWith(l, "Automation stopped"); },
+                         patience, static_cast<std::size_t>(at) + 1),
+        0)
+        << "Super+Shift+F7 did not stop the run";
+}
+
 TEST(WaylandProgram, ASecondCopyHearsThatF6BelongsToAnotherProgramAndTheFirstKeepsIt) {
     testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");
