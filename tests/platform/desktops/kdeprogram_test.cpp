@@ -1,7 +1,8 @@
 // The real program on a private headless KDE Plasma compositor, started as a user starts
 // it. With KWin's fake input lent to it, its run clicks and types into a native Wayland
 // window of the test's own without any question, and F6, pressed on the compositor, stops
-// and starts the run through Plasma's global shortcuts without reaching that window. Where
+// and starts the run through Plasma's global shortcuts without reaching that window, as a
+// key chosen in F6's place (Ctrl+Alt+S) does when F6 then does nothing. Where
 // KWin lends it no fake input, the run goes through the desktop portal instead, which on
 // KDE asks an ordinary program nothing.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ namespace vantorello::desktoptest {
 namespace {
 
 constexpr std::uint32_t functionKeySix = 64; // KEY_F6
+// KEY_LEFTCTRL, KEY_LEFTALT, KEY_S
+constexpr std::uint32_t controlAltS[] = {29, 56, 31};
 
 // The test's own keyboard: KWin's fake input, as the session lends it to every client.
 class CompositorKeyboard {
@@ -57,6 +60,14 @@ class CompositorKeyboard {
     void press(std::uint32_t key) {
         org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
         org_kde_kwin_fake_input_keyboard_key(m_device, key, 0);
+        wl_display_roundtrip(m_display);
+    }
+    // Pressed in order and let go the other way round, as fingers do.
+    template <std::size_t n> void chord(const std::uint32_t (&keys)[n]) {
+        for (std::uint32_t key : keys)
+            org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
+        for (std::size_t i = n; i-- > 0;)
+            org_kde_kwin_fake_input_keyboard_key(m_device, keys[i], 0);
         wl_display_roundtrip(m_display);
     }
 
@@ -129,6 +140,34 @@ TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
     EXPECT_GE(receiver->waitLine("press left 150 950", patience, from), 0);
     for (const std::string& line : receiver->lines())
         EXPECT_NE(line, "key F6");
+}
+
+TEST(KdeProgram, AChosenKeyStopsAndStartsTheRunInF6sPlace) {
+    if (!fakeInputLent())
+        GTEST_SKIP() << "the test presses keys through fake input, which KWin does not lend here";
+    auto receiver = startFullScreenReceiver();
+    ASSERT_TRUE(receiver);
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""}});
+    ChildProcess program(
+        {VANTORELLO_PROGRAM, "--autostart", "--verbose", "--hotkey", "ctrl+alt+s", set});
+    ASSERT_GE(program.waitLine(said("Ctrl+Alt+S starts and stops this window's run")), 0);
+    int at = program.waitLine(said("Automation started"));
+    ASSERT_GE(at, 0);
+    CompositorKeyboard keyboard;
+    ASSERT_TRUE(keyboard.ok());
+    // F6 is no key of the program's now: the run goes on.
+    keyboard.press(functionKeySix);
+    EXPECT_LT(program.waitLine(said("Automation stopped"), 1500, static_cast<std::size_t>(at) + 1),
+              0)
+        << "F6 stopped the run";
+    keyboard.chord(controlAltS);
+    at = program.waitLine(said("Automation stopped"), patience, static_cast<std::size_t>(at) + 1);
+    ASSERT_GE(at, 0) << "Ctrl+Alt+S did not stop the run";
+    keyboard.chord(controlAltS);
+    at = program.waitLine(said("Automation started"), patience, static_cast<std::size_t>(at) + 1);
+    ASSERT_GE(at, 0) << "Ctrl+Alt+S did not start the run";
 }
 
 } // namespace
