@@ -3,7 +3,7 @@
 # their targets; exits non-zero when a target is missed.
 #   tools/bench.sh [BUILD]
 set -u
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd) || exit 2
 here=$(cd "$(dirname "$0")" && pwd)
 endtoend="$build/bench/vantorello_endtoend"
 micro="$build/bench/vantorello_microbench"

@@ -24,7 +24,9 @@ bool setKeepAbove(const QDBusConnection& bus, qint64 processId, bool above) {
         return false;
     {
         QTextStream out(&script);
-        out << "workspace.clientList().forEach(function (window) {\n"
+        // Plasma 6 calls the list windowList, 5 clientList.
+        out << "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
+            << ".forEach(function (window) {\n"
             << "    if (window.pid === " << processId << ")\n"
             << "        window.keepAbove = " << (above ? "true" : "false") << ";\n"
             << "});\n";
@@ -46,9 +48,18 @@ bool setKeepAbove(const QDBusConnection& bus, qint64 processId, bool above) {
     const int id = loaded.arguments().constFirst().toInt();
     if (id < 0)
         return false;
-    QDBusMessage run = scriptingCall(QStringLiteral("/Scripting/Script%1").arg(id),
-                                     QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
-    const bool ran = bus.call(run, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    // The script's object: /Scripting/ScriptN on Plasma 6, /N on Plasma 5. Its run answers
+    // once the script has run.
+    bool ran = false;
+    for (const QString& path :
+         {QStringLiteral("/Scripting/Script%1").arg(id), QStringLiteral("/%1").arg(id)}) {
+        QDBusMessage run =
+            scriptingCall(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
+        if (bus.call(run, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage) {
+            ran = true;
+            break;
+        }
+    }
     bus.call(unload, QDBus::Block, 5000);
     return ran;
 }

@@ -6,10 +6,12 @@
 
 namespace vantorello::desktoptest {
 
-std::unique_ptr<ChildProcess> startFullScreenReceiver() {
+std::unique_ptr<ChildProcess> startReceiverWindow(bool fullScreen) {
+    std::vector<std::string> arguments{VANTORELLO_RECEIVER, "receiver", "#ff00ff"};
+    if (fullScreen)
+        arguments.emplace_back("--fullscreen");
     auto receiver = std::make_unique<ChildProcess>(
-        std::vector<std::string>{VANTORELLO_RECEIVER, "receiver", "#ff00ff", "--fullscreen"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
+        arguments, std::vector<std::string>{"QT_QPA_PLATFORM=wayland"});
     if (!receiver->started() || receiver->waitLine("ready") < 0 ||
         receiver->waitLine("focus in") < 0)
         return nullptr;

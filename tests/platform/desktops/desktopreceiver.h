@@ -14,8 +14,10 @@ namespace vantorello::desktoptest {
 using waylandTest::ChildProcess;
 using waylandTest::patience;
 
-// Started and shown, with the keyboard; nullptr when it never came.
-std::unique_ptr<ChildProcess> startFullScreenReceiver();
+// Started and shown, with the keyboard; nullptr when it never came. Not full screen, it is
+// an ordinary window where the compositor places it (a full-screen window that has the
+// focus lies above every other on KDE, even those kept above).
+std::unique_ptr<ChildProcess> startReceiverWindow(bool fullScreen = true);
 
 // The receiver's line for a typed character ("key U+20AC").
 std::string keyLine(char32_t character);

@@ -73,7 +73,7 @@ const auto said = [](const char* what) {
 };
 
 TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) {
-    auto receiver = startFullScreenReceiver();
+    auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
     MutterInput input;
     ASSERT_TRUE(input.ok());
@@ -124,7 +124,7 @@ class GnomeQuestion : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(GnomeQuestion, AnAnswerWithoutInputLeavesTheRunStopped) {
     const Answer& answer = GetParam();
-    auto receiver = startFullScreenReceiver();
+    auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
     MutterInput input;
     ASSERT_TRUE(input.ok());

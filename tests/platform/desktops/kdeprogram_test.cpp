@@ -4,19 +4,20 @@
 // and starts the run through Plasma's global shortcuts without reaching that window, as a
 // key chosen in F6's place (Ctrl+Alt+S) does when F6 then does nothing. Where
 // KWin lends it no fake input, the run goes through the desktop portal instead, which on
-// KDE asks an ordinary program nothing.
+// KDE asks an ordinary program nothing; F6 works there too, pressed through a portal session
+// of the test's own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
-
-#include <wayland-client.h>
+#include <memory>
 
 #include "core/textcodec.h"
 #include "desktopreceiver.h"
-#include "fake-input-client-protocol.h"
+#include "kwinfakeinput.h"
+#include "platform/portal/remotedesktopportal.h"
 #include "support/actionsets.h"
 
 namespace vantorello::desktoptest {
@@ -26,41 +27,35 @@ constexpr std::uint32_t functionKeySix = 64; // KEY_F6
 // KEY_LEFTCTRL, KEY_LEFTALT, KEY_S
 constexpr std::uint32_t controlAltS[] = {29, 56, 31};
 
-// The test's own keyboard: KWin's fake input, as the session lends it to every client.
-class CompositorKeyboard {
+// The test's own keyboard, the user's hand: KWin's fake input where the session lends it to
+// every client, else a remote desktop session of the portal's (which KDE grants unasked).
+class TestKeyboard {
   public:
-    CompositorKeyboard() {
-        m_display = wl_display_connect(nullptr);
-        if (!m_display)
-            return;
-        m_registry = wl_display_get_registry(m_display);
-        static const wl_registry_listener listener = {
-            [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-               std::uint32_t) {
-                auto* self = static_cast<CompositorKeyboard*>(data);
-                if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0)
-                    self->m_device = static_cast<org_kde_kwin_fake_input*>(
-                        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
-            },
-            [](void*, wl_registry*, std::uint32_t) {}};
-        wl_registry_add_listener(m_registry, &listener, this);
-        wl_display_roundtrip(m_display);
-        if (m_device)
-            org_kde_kwin_fake_input_authenticate(m_device, "test", "the test's own key presses");
+    virtual ~TestKeyboard() = default;
+    virtual bool ok() const = 0;
+    virtual void press(std::uint32_t key) = 0;
+};
+
+class CompositorKeyboard : public TestKeyboard {
+  public:
+    bool ok() const override { return m_input.ok(); }
+    void press(std::uint32_t key) override { m_input.press(key); }
+
+  private:
+    KWinFakeInput m_input;
+};
+
+class PortalKeyboard : public TestKeyboard {
+  public:
+    PortalKeyboard() : m_portal(QDBusConnection::sessionBus()) {
+        QString token, failure;
+        m_ok = m_portal.available() &&
+               m_portal.open(token, failure) == portal::RemoteDesktopPortal::Outcome::Granted;
     }
-    ~CompositorKeyboard() {
-        if (m_device)
-            org_kde_kwin_fake_input_destroy(m_device);
-        if (m_registry)
-            wl_registry_destroy(m_registry);
-        if (m_display)
-            wl_display_disconnect(m_display);
-    }
-    bool ok() const { return m_device != nullptr; }
-    void press(std::uint32_t key) {
-        org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
-        org_kde_kwin_fake_input_keyboard_key(m_device, key, 0);
-        wl_display_roundtrip(m_display);
+    bool ok() const override { return m_ok; }
+    void press(std::uint32_t key) override {
+        m_portal.setKeycode(key, true);
+        m_portal.setKeycode(key, false);
     }
     // Pressed in order and let go the other way round, as fingers do.
     template <std::size_t n> void chord(const std::uint32_t (&keys)[n]) {
@@ -72,9 +67,8 @@ class CompositorKeyboard {
     }
 
   private:
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
-    org_kde_kwin_fake_input* m_device = nullptr;
+    portal::RemoteDesktopPortal m_portal;
+    bool m_ok = false;
 };
 
 const auto said = [](const char* what) {
@@ -96,7 +90,7 @@ bool fakeInputLent() {
 }
 
 TEST(KdeProgram, RunClicksAndTypesIntoANativeWindow) {
-    auto receiver = startFullScreenReceiver();
+    auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
     testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");
@@ -113,9 +107,7 @@ TEST(KdeProgram, RunClicksAndTypesIntoANativeWindow) {
 }
 
 TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
-    if (!fakeInputLent())
-        GTEST_SKIP() << "the test presses F6 through fake input, which KWin does not lend here";
-    auto receiver = startFullScreenReceiver();
+    auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
     testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");
@@ -123,14 +115,18 @@ TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
     ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
     int at = program.waitLine(said("Automation started"));
     ASSERT_GE(at, 0);
-    CompositorKeyboard keyboard;
-    ASSERT_TRUE(keyboard.ok());
+    std::unique_ptr<TestKeyboard> keyboard;
+    if (fakeInputLent())
+        keyboard = std::make_unique<CompositorKeyboard>();
+    else
+        keyboard = std::make_unique<PortalKeyboard>();
+    ASSERT_TRUE(keyboard->ok());
     for (int round = 0; round < 2; ++round) {
-        keyboard.press(functionKeySix);
+        keyboard->press(functionKeySix);
         at = program.waitLine(said("Automation stopped"), patience,
                               static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not stop the run";
-        keyboard.press(functionKeySix);
+        keyboard->press(functionKeySix);
         at = program.waitLine(said("Automation started"), patience,
                               static_cast<std::size_t>(at) + 1);
         ASSERT_GE(at, 0) << "F6 did not start the run";

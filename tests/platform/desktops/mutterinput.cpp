@@ -78,10 +78,14 @@ MutterInput::~MutterInput() {
         call(m_bus, remoteDesktopService, m_session, sessionInterface, QStringLiteral("Stop"), {});
 }
 
-void MutterInput::click(int x, int y) {
+void MutterInput::move(int x, int y) {
     call(m_bus, remoteDesktopService, m_session, sessionInterface,
          QStringLiteral("NotifyPointerMotionAbsolute"),
          {m_stream, static_cast<double>(x), static_cast<double>(y)});
+}
+
+void MutterInput::click(int x, int y) {
+    move(x, y);
     sleepMs(50);
     for (const bool pressed : {true, false})
         call(m_bus, remoteDesktopService, m_session, sessionInterface,

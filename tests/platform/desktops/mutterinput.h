@@ -16,6 +16,7 @@ class MutterInput {
     MutterInput& operator=(const MutterInput&) = delete;
 
     bool ok() const { return m_ok; }
+    void move(int x, int y);
     // Moves there, then presses and releases the left button.
     void click(int x, int y);
 
