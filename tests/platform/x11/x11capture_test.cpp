@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <iterator>
 #include <thread>
 
 #include "platform/x11/x11desktop.h"
@@ -110,6 +113,53 @@ TEST(X11HotKey, F6ReachesTheProgramWhicheverWindowHasTheFocus) {
     pumpFor(app, 100);
     EXPECT_EQ(listener.hotkeys, 3);
     EXPECT_FALSE(focused.settle(100).empty()); // the key goes to the focused window again
+}
+
+// A chosen key with modifiers counts under every Lock and Num Lock state, the same key
+// without them does not, and it replaces F6; one that another client holds is refused and
+// the key held before stays.
+TEST(X11HotKey, AChosenKeyWithModifiersReplacesF6UnderEveryLockState) {
+    X11Desktop app;
+    Listener listener;
+    app.setListener(&listener);
+    ASSERT_TRUE(app.claimHotkey(0, {}));
+    ASSERT_TRUE(app.claimHotkey(0, *KeyCombination::fromText("ctrl+alt+s")));
+    XObserver focused(100, 100, 200, 200);
+    focused.focus();
+    Display* dpy = focused.display();
+    auto press = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            testSupport::key(dpy, k, true);
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+            testSupport::key(dpy, *k, false);
+        pumpFor(app, 150);
+    };
+    const unsigned int lockStates[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+    int expected = 0;
+    for (unsigned int locked : lockStates) {
+        SCOPED_TRACE(locked);
+        XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask | Mod2Mask, locked);
+        XSync(dpy, False);
+        press({"Control_L", "Alt_L", "s"});
+        EXPECT_EQ(listener.hotkeys, ++expected);
+        press({"Control_L", "s"});
+        press({"F6"});
+        EXPECT_EQ(listener.hotkeys, expected) << "not the chosen key";
+    }
+    XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask | Mod2Mask, 0);
+    XSync(dpy, False);
+
+    XObserver other(0, 0, 10, 10);
+    XGrabKey(other.display(), XKeysymToKeycode(dpy, XK_Pause), ShiftMask,
+             DefaultRootWindow(other.display()), False, GrabModeAsync, GrabModeAsync);
+    XSync(other.display(), False);
+    EXPECT_FALSE(app.claimHotkey(0, *KeyCombination::fromText("shift+Pause")));
+    press({"Control_L", "Alt_L", "s"});
+    EXPECT_EQ(listener.hotkeys, ++expected) << "the key held before stays";
+    // F6 was given back when the chosen key came: another client may take it.
+    X11Desktop second;
+    EXPECT_TRUE(second.claimHotkey(0, {}));
+    app.releaseHotkey();
 }
 
 TEST(X11HotKey, TakenByAnotherClientIsReportedNotFatal) {
