@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::uint32_t functionKeySix = 64; // KEY_F6
 // KEY_LEFTCTRL, KEY_LEFTALT, KEY_S
-constexpr std::uint32_t controlAltS[] = {29, 56, 31};
+constexpr std::initializer_list<std::uint32_t> controlAltS = {29, 56, 31};
 
 // The test's own keyboard, the user's hand: KWin's fake input where the session lends it to
 // every client, else a remote desktop session of the portal's (which KDE grants unasked).
@@ -40,6 +40,7 @@ class CompositorKeyboard : public TestKeyboard {
   public:
     bool ok() const override { return m_input.ok(); }
     void press(std::uint32_t key) override { m_input.press(key); }
+    void chord(std::initializer_list<std::uint32_t> keys) { m_input.chord(keys); }
 
   private:
     KWinFakeInput m_input;
@@ -56,14 +57,6 @@ class PortalKeyboard : public TestKeyboard {
     void press(std::uint32_t key) override {
         m_portal.setKeycode(key, true);
         m_portal.setKeycode(key, false);
-    }
-    // Pressed in order and let go the other way round, as fingers do.
-    template <std::size_t n> void chord(const std::uint32_t (&keys)[n]) {
-        for (std::uint32_t key : keys)
-            org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
-        for (std::size_t i = n; i-- > 0;)
-            org_kde_kwin_fake_input_keyboard_key(m_device, keys[i], 0);
-        wl_display_roundtrip(m_display);
     }
 
   private:
@@ -141,7 +134,7 @@ TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
 TEST(KdeProgram, AChosenKeyStopsAndStartsTheRunInF6sPlace) {
     if (!fakeInputLent())
         GTEST_SKIP() << "the test presses keys through fake input, which KWin does not lend here";
-    auto receiver = startFullScreenReceiver();
+    auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
     testSupport::Scratch scratch;
     const std::string set = scratch.path("set.vtl");

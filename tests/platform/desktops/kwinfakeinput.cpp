@@ -56,4 +56,12 @@ void KWinFakeInput::press(std::uint32_t key) {
     wl_display_roundtrip(m_display);
 }
 
+void KWinFakeInput::chord(std::initializer_list<std::uint32_t> keys) {
+    for (const std::uint32_t key : keys)
+        org_kde_kwin_fake_input_keyboard_key(m_device, key, 1);
+    for (auto key = keys.end(); key != keys.begin();)
+        org_kde_kwin_fake_input_keyboard_key(m_device, *--key, 0);
+    wl_display_roundtrip(m_display);
+}
+
 } // namespace vantorello::desktoptest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 struct wl_display;
 struct wl_registry;
@@ -22,6 +23,8 @@ class KWinFakeInput {
     void click(int x, int y);
     // Presses and releases a key by its Linux input code.
     void press(std::uint32_t key);
+    // Pressed in order and let go the other way round, as fingers do.
+    void chord(std::initializer_list<std::uint32_t> keys);
 
   private:
     wl_display* m_display = nullptr;
