@@ -2,6 +2,11 @@
 
 #include "desktopreceiver.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <cstdio>
 
 namespace vantorello::desktoptest {
@@ -60,6 +65,44 @@ receivedClicks(ChildProcess& receiver, const std::vector<std::string>& wanted, s
         from = static_cast<std::size_t>(at) + 1;
     }
     return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+QDBusMessage busCall(const QString& service, const QString& path, const QString& interface,
+                     const QString& method) {
+    return QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(service, path, interface, method), QDBus::Block, 10000);
+}
+
+QStringList childNodes(const QString& service, const QString& path) {
+    const QDBusMessage listing =
+        busCall(service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                QStringLiteral("Introspect"));
+    QStringList children;
+    if (listing.type() != QDBusMessage::ReplyMessage || listing.arguments().isEmpty())
+        return children;
+    static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+    const QString xml = listing.arguments().constFirst().toString();
+    for (auto match = node.globalMatch(xml); match.hasNext();)
+        children << path + QLatin1Char('/') + match.next().captured(1);
+    return children;
+}
+
+} // namespace
+
+int closePortalSessions(const char* backend) {
+    // The backend keeps each session at the path the portal gave the program.
+    const QString service = QString::fromLatin1(backend);
+    int closed = 0;
+    for (const QString& sender :
+         childNodes(service, QStringLiteral("/org/freedesktop/portal/desktop/session")))
+        for (const QString& session : childNodes(service, sender))
+            if (busCall(service, session, QStringLiteral("org.freedesktop.impl.portal.Session"),
+                        QStringLiteral("Close"))
+                    .type() == QDBusMessage::ReplyMessage)
+                ++closed;
+    return closed;
 }
 
 } // namespace vantorello::desktoptest

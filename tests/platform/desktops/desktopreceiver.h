@@ -31,4 +31,8 @@ receivedClicks(ChildProcess& receiver, const std::vector<std::string>& wanted, s
 ::testing::AssertionResult receivedText(ChildProcess& receiver, const std::u32string& text,
                                         std::size_t& from);
 
+// Ends every session the desktop portal's backend (its bus name) has open, as the user
+// ending a program's remote control does; how many were closed.
+int closePortalSessions(const char* backend);
+
 } // namespace vantorello::desktoptest

@@ -131,6 +131,30 @@ TEST(KdeProgram, F6StopsAndStartsTheRunThroughPlasmasShortcuts) {
         EXPECT_NE(line, "key F6");
 }
 
+TEST(KdeProgram, TheDesktopEndingTheRemoteControlStopsTheRunAndSaysSo) {
+    if (fakeInputLent())
+        GTEST_SKIP() << "the run goes through fake input here, not the portal";
+    auto receiver = startReceiverWindow();
+    ASSERT_TRUE(receiver);
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""}});
+    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+    const int at = program.waitLine(said("Automation started"));
+    ASSERT_GE(at, 0);
+    ASSERT_GE(receiver->waitLine("press left 150 950"), 0);
+    ASSERT_GE(closePortalSessions("org.freedesktop.impl.portal.desktop.kde"), 1);
+    const int ended = program.waitLine(
+        said("The desktop ended the remote control; start again to be asked again"), patience,
+        static_cast<std::size_t>(at) + 1);
+    ASSERT_GE(ended, 0);
+    // The run stopped: no click follows, and it does not start again by itself.
+    EXPECT_LT(receiver->waitLine("press left 150 950", 3000, receiver->lines().size()), 0);
+    for (std::size_t line = static_cast<std::size_t>(ended) + 1; line < program.lines().size();
+         ++line)
+        EXPECT_FALSE(endsWith(program.lines()[line], "Automation started"));
+}
+
 TEST(KdeProgram, AChosenKeyStopsAndStartsTheRunInF6sPlace) {
     if (!fakeInputLent())
         GTEST_SKIP() << "the test presses keys through fake input, which KWin does not lend here";
