@@ -234,12 +234,13 @@ struct X11Desktop::Impl {
         int revert;
         XGetInputFocus(dpy, &focus, &revert);
         if (focus == PointerRoot) {
-            Window rootReturn, child = root;
+            Window rootReturn, child = None;
             int rx, ry, wx, wy;
             unsigned int mask;
-            for (focus = root; child != None; focus = child)
-                if (!XQueryPointer(dpy, focus, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask))
-                    break;
+            focus = root;
+            while (XQueryPointer(dpy, focus, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) &&
+                   child != None)
+                focus = child;
         }
         if (focus == None)
             return 0;

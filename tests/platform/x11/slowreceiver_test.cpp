@@ -93,22 +93,28 @@ TEST(SlowReceiver, CharactersNotReadWithinTheGraceAreCounted) {
     std::string text;
     for (int i = 0; i < 3; ++i)
         text += "aé€b日本";
+    const std::string twelve =
+        "12 characters may not have arrived (the receiving window did not read them in time)";
     struct Case {
         std::chrono::milliseconds stopped; // from the text's start
+        bool focusFollowsPointer;          // the keys go to the window under the pointer
         std::vector<std::string> notices;
     };
-    const Case cases[] = {
-        {2s, {}},
-        {9s,
-         {"12 characters may not have arrived (the receiving window did not read them in time)"}},
-    };
+    const Case cases[] = {{2s, false, {}}, {9s, false, {twelve}}, {9s, true, {twelve}}};
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
     int trial = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stopped.count());
+        SCOPED_TRACE(std::to_string(c.stopped.count()) + (c.focusFollowsPointer ? " pointer" : ""));
         const std::string place = folder.path("counted" + std::to_string(++trial));
         ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
         testSupport::ReceiverProcess receiver(place);
         ASSERT_TRUE(receiver.ready()) << "no receiver";
+        if (c.focusFollowsPointer) {
+            XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+            XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 200, 150);
+            XSync(dpy, False);
+        }
         X11Desktop desktop;
         ASSERT_TRUE(desktop.ok()) << desktop.error();
         Notices notices;
@@ -133,4 +139,5 @@ TEST(SlowReceiver, CharactersNotReadWithinTheGraceAreCounted) {
             EXPECT_EQ(typed, text);
         }
     }
+    XCloseDisplay(dpy);
 }
