@@ -43,10 +43,13 @@ TEST(StartStopGrab, TextTypedWhileAnotherCopysKeyIsHeldLosesNothing) {
         if (!key.isDefault()) {
             EXPECT_TRUE(refused) << "the owner holds it";
         }
-        // The user presses the key for a moment in the middle of the text.
+        // The user presses the key for a moment in the middle of the text, as a character has
+        // just come: a press timed by the clock alone keeps step with the characters' pauses
+        // and can come between the typist's look at the key and its next character, which
+        // no looking can close.
         Display* dpy = observer.display();
         const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(key.keyName().c_str()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        observer.waitFor([&](const auto&) { return observer.typed().size() >= 15; });
         XTestFakeKeyEvent(dpy, code, True, CurrentTime);
         XFlush(dpy);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
