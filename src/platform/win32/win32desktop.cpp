@@ -32,6 +32,9 @@ constexpr int hotkeyIds[] = {1, 2};
 constexpr UINT_PTR hotkeyHeldTimer = 1;
 // How often a held start/stop key is checked for its release.
 constexpr UINT hotkeyCheckMs = 30;
+// A key repeats at the soonest 250 ms after its press (the shortest keyboard delay Windows
+// offers); a press seen sooner is a press of its own.
+constexpr DWORD soonestRepeatMs = 200;
 constexpr const wchar_t* className = L"VantorelloDesktopEvents";
 constexpr const char* refusedText =
     "Windows refused the input (the window under the pointer runs as administrator)";
@@ -50,6 +53,7 @@ struct Win32Desktop::State {
     // F6 reported and not yet let go: the repeats of a held key that some systems pass on
     // (wine ignores MOD_NOREPEAT) are not new presses.
     bool hotkeyHeld = false;
+    DWORD hotkeyCountedAt = 0;     // the message time of the press counted last
     bool fineTimer = false;        // the 1 ms timer resolution is held
     bool typing = false;           // a text is being typed
     bool shortSteps = false;       // a run goes on whose steps are under a second
@@ -147,18 +151,22 @@ LRESULT CALLBACK Win32Desktop::State::windowProc(HWND hwnd, UINT msg, WPARAM wpa
             if (!s->armed && s->swallowUp == 0)
                 s->unhook();
             return 0;
-        case WM_HOTKEY:
-            // A press while the last one counted is still down is the key's repeat. The
-            // release is looked at here too: the timer's message waits behind posted ones,
-            // so a quick second press may come before the timer has seen the first go up.
+        case WM_HOTKEY: {
+            // A press while the last one counted is still down is the key's repeat, unless it
+            // comes sooner than any repeat can: then it is a new press whose release the timer
+            // has not seen yet (its message waits behind posted ones), as from a script.
+            const auto pressedAt = static_cast<DWORD>(GetMessageTime());
             if (!s->hotkey || static_cast<int>(wparam) != s->hotkeyId ||
-                (s->hotkeyHeld && s->hotkeyDown()))
+                (s->hotkeyHeld && s->hotkeyDown() &&
+                 pressedAt - s->hotkeyCountedAt >= soonestRepeatMs))
                 return 0;
             s->hotkeyHeld = true;
+            s->hotkeyCountedAt = pressedAt;
             SetTimer(hwnd, hotkeyHeldTimer, hotkeyCheckMs, nullptr);
             if (s->listener)
                 s->listener->hotkeyPressed();
             return 0;
+        }
         case WM_TIMER:
             if (wparam == hotkeyHeldTimer && !s->hotkeyDown()) {
                 s->hotkeyHeld = false;

@@ -61,8 +61,11 @@ TEST(Win32Hotkey, F6HeldDownCountsOnce) {
     Counter counter;
     d.setListener(&counter);
     ASSERT_TRUE(d.claimHotkey(0, {}));
-    // Key repeat: presses without releases, then one release.
-    for (int i = 0; i < 11; ++i) {
+    // Key repeat: presses without releases, the first repeat after the keyboard's delay,
+    // then one release.
+    ::keybd_event(VK_F6, 0x40, 0, 0);
+    testSupport::pump(300);
+    for (int i = 0; i < 10; ++i) {
         ::keybd_event(VK_F6, 0x40, 0, 0);
         testSupport::pump(30);
     }
@@ -77,6 +80,13 @@ TEST(Win32Hotkey, F6HeldDownCountsOnce) {
     pressF6();
     testSupport::pumpUntil([&] { return counter.hotkeys > 3; }, 2000);
     EXPECT_EQ(counter.hotkeys, 4);
+    // A second press read while it is still down, its first one's release unseen, is one too.
+    pressF6();
+    ::keybd_event(VK_F6, 0x40, 0, 0);
+    testSupport::pumpUntil([&] { return counter.hotkeys > 5; }, 2000);
+    ::keybd_event(VK_F6, 0x40, KEYEVENTF_KEYUP, 0);
+    testSupport::pump(100);
+    EXPECT_EQ(counter.hotkeys, 6);
     d.releaseHotkey();
 }
 
@@ -122,7 +132,9 @@ TEST(Win32Hotkey, AChosenKeyHeldDownCountsOnce) {
     d.setListener(&counter);
     ASSERT_TRUE(d.claimHotkey(0, keyOf("ctrl+F11")));
     ::keybd_event(VK_CONTROL, 0, 0, 0);
-    for (int i = 0; i < 8; ++i) {
+    ::keybd_event(VK_F11, 0, 0, 0);
+    testSupport::pump(300); // the keyboard's delay before the first repeat
+    for (int i = 0; i < 7; ++i) {
         ::keybd_event(VK_F11, 0, 0, 0);
         testSupport::pump(30);
     }
