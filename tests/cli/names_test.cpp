@@ -82,6 +82,26 @@ class SecondServer {
     Display* m_dpy = nullptr;
 };
 
+// What a test that waited in vain for the program's window can say: whether the program
+// still runs, and the named top-level windows the display holds.
+std::string whatTheDisplayHolds(Display* dpy, pid_t program) {
+    std::string said = ::kill(program, 0) == 0 ? "the program runs;" : "the program has ended;";
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(dpy, children[i], &name) && name) {
+                said += std::string(" \"") + name + "\"";
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    return said + " on the display";
+}
+
 } // namespace
 
 TEST(ProgramNames, AFileNameThatIsNotUtf8Loads) {
@@ -116,7 +136,8 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     park(other.display());
     Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_NE(waitWindow(other.display(), p.pid(), "Vantorello").id, 0u);
+    ASSERT_NE(waitWindow(other.display(), p.pid(), "Vantorello").id, 0u)
+        << whatTheDisplayHolds(other.display(), p.pid());
     EXPECT_GE(switches(other.display(), runDeadlineMs, 2), 2)
         << "the run did not move the window's pointer";
     EXPECT_EQ(pointer(own), (Place{5, 5})) << "the run moved $DISPLAY's pointer";
