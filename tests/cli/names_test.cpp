@@ -134,6 +134,12 @@ TEST(ProgramNames, ThePointerAndF6AreOnTheDisplayTheWindowIsOn) {
     const std::string file = backAndForth(dir.filePath(QStringLiteral("tick.vtl")).toStdString());
     park(own);
     park(other.display());
+    // The servers' atoms numbered apart, as other clients leave them: each window is looked
+    // up by its own server's numbers.
+    const Window mine = openReceiverWindow(own, 0, 0, 10, 10, NoEventMask);
+    windowsOf(own, 0);
+    XDestroyWindow(own, mine);
+    XInternAtom(other.display(), "VANTORELLO_TEST_APART", False);
     Spawned p({{"-display", other.name(), "--autostart", file}, inherit, inherit, inherit, {}});
     ASSERT_GT(p.pid(), 0);
     ASSERT_NE(waitWindow(other.display(), p.pid(), "Vantorello").id, 0u)

@@ -14,7 +14,9 @@ namespace vantorello::testSupport {
 namespace {
 
 long windowPid(Display* dpy, Window w) {
-    static const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    // Asked of each display: an atom's number is its server's own, and a test may look at
+    // two servers.
+    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
     Atom type;
     int format;
     unsigned long count, after;
