@@ -212,6 +212,11 @@ bool PortalDesktop::captureNextPress(WindowHandle) {
             if (m_listener)
                 m_listener->capturedPress(button);
         };
+        m_sheet->onUnknownPlace = [this] {
+            if (m_listener)
+                m_listener->desktopNotice("Not taken: the desktop had not yet told where the "
+                                          "pointer is; move it a little and press again");
+        };
     }
     m_sheet->start();
     return true;

@@ -87,6 +87,10 @@ void MutterInput::move(int x, int y) {
 void MutterInput::click(int x, int y) {
     move(x, y);
     sleepMs(50);
+    clickHere();
+}
+
+void MutterInput::clickHere() {
     for (const bool pressed : {true, false})
         call(m_bus, remoteDesktopService, m_session, sessionInterface,
              QStringLiteral("NotifyPointerButton"), {0x110, pressed});

@@ -19,6 +19,8 @@ class MutterInput {
     void move(int x, int y);
     // Moves there, then presses and releases the left button.
     void click(int x, int y);
+    // Presses and releases the left button where the pointer is.
+    void clickHere();
 
   private:
     QDBusConnection m_bus;
