@@ -168,7 +168,10 @@ ChosenDesktop openDesktop(std::FILE* err, const char* x11Display) {
                 prepareSession(err, true);
                 sayRoute(err, "the desktop portal; the desktop asks once, at the first run");
                 chosen.notice = "The first run asks the desktop to allow remote control";
-                if (!portal->hasHotkeyService())
+                if (portal->asksForKeyAtFirstRun())
+                    chosen.noHotkey = "the desktop is asked for the start/stop key at the first "
+                                      "run; until it gives one, start and stop with the button";
+                else if (!portal->hasHotkeyService())
                     chosen.noHotkey = "this desktop lends no key to programs; start and stop a "
                                       "run with the button";
                 chosen.desktop = std::move(portal);

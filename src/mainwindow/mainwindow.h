@@ -104,6 +104,7 @@ class MainWindow : public QMainWindow {
         explicit DesktopReports(MainWindow& window) : m_window(window) {}
         void capturedPress(MouseButton button) override { m_window.capturedPress(button); }
         void hotkeyPressed() override { m_window.hotkeyPressed(); }
+        void hotkeyGiven(const std::string& keyName) override { m_window.hotkeyGiven(keyName); }
         void desktopNotice(const std::string& text) override { m_window.setStatus(text); }
         void inputEnded(const std::string& why) override { m_window.inputEnded(why); }
 
@@ -187,6 +188,8 @@ class MainWindow : public QMainWindow {
     void buildStartStopKeyItem();
     void claimStartStopKey();
     void showStartStopKey();
+    // The desktop bound the key itself (at the first run) and named it so.
+    void hotkeyGiven(const std::string& keyName);
     void startStopKeyClick();
 
     ActionTable& m_table;
@@ -210,6 +213,7 @@ class MainWindow : public QMainWindow {
     bool m_exitWhenDone = false;
     StatusLog m_statusLog;
     KeyCombination m_startStopKey; // the one held, or wanted where another program holds it
+    std::string m_desktopKeyName;  // where the desktop bound the key itself, its name for it
     RunDisplay m_runDisplay{*this};
     DesktopReports m_desktopReports{*this};
     WindowFileMessages m_fileMessages{this};

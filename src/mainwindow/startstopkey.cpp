@@ -18,7 +18,7 @@ void MainWindow::buildStartStopKeyItem() {
 }
 
 std::string MainWindow::startStopKeyName() const {
-    return m_startStopKey.displayName();
+    return m_desktopKeyName.empty() ? m_startStopKey.displayName() : m_desktopKeyName;
 }
 
 void MainWindow::claimStartStopKey() {
@@ -43,12 +43,22 @@ void MainWindow::showStartStopKey() {
     m_startButton->setToolTip(tip);
 }
 
+void MainWindow::hotkeyGiven(const std::string& keyName) {
+    m_desktopKeyName = keyName;
+    m_hotkeyHeld = true;
+    showStartStopKey();
+    setStatus(startStopKeyName() + " starts and stops this window's run");
+}
+
 void MainWindow::startStopKeyClick() {
     if (running())
         return;
     const auto take = [this](const KeyCombination& key) -> std::string {
         if (m_hotkeyHeld && key == m_startStopKey)
             return {};
+        if (!m_desktopKeyName.empty())
+            return "The desktop holds the key as " + m_desktopKeyName +
+                   "; change it in the desktop's settings";
         if (!m_desktop.offersGlobalKey())
             return "This desktop lets no program have a key of its own";
         // A refused key leaves the one held before in force.

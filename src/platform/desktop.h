@@ -42,6 +42,9 @@ class DesktopListener {
     virtual void capturedPress(MouseButton button) = 0;
     // The global start/stop key was pressed; a held key reports once.
     virtual void hotkeyPressed() {}
+    // A desktop that binds the key itself gave it later than claimHotkey asked (at the first
+    // run), or renamed it: from now on it is the program's, named in the desktop's words.
+    virtual void hotkeyGiven(const std::string& /*keyName*/) {}
     // Something the user should read on the status line (characters a text had to leave
     // out, for one).
     virtual void desktopNotice(const std::string& /*text*/) {}

@@ -25,6 +25,16 @@ constexpr quint32 shiftKeysym = 0xffe1;
 constexpr int focusReturnMs = 1000;
 
 const QString restoreTokenKey = QStringLiteral("portal/restoreToken");
+// The desktop and portal version whose global shortcuts bound nothing when asked (Plasma 5.27's
+// backend, which GNOME 43's portal also hands the call to): not asked again, as that backend
+// opens its System Settings at every ask.
+const QString keyRefusedKey = QStringLiteral("portal/startStopKeyNotBoundBy");
+const QString noKeyAdvice = QStringLiteral("; start and stop a run with the button");
+
+QString desktopAndVersion(quint32 version) {
+    return QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")) + QLatin1Char(' ') +
+           QString::number(version);
+}
 
 QSettings programSettings() {
     return QSettings(QStringLiteral("Vantorello"), QStringLiteral("Vantorello"));
@@ -33,7 +43,7 @@ QSettings programSettings() {
 } // namespace
 
 PortalDesktop::PortalDesktop(const QDBusConnection& bus)
-    : m_portal(bus), m_shortcut(bus),
+    : m_portal(bus), m_shortcut(bus), m_keyPortal(bus),
       m_byKeycode(bus.interface() &&
                   bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin")).value()) {
     connect(&m_portal, &portal::RemoteDesktopPortal::closed, this, &PortalDesktop::onSessionClosed);
@@ -41,6 +51,15 @@ PortalDesktop::PortalDesktop(const QDBusConnection& bus)
         if (m_listener)
             m_listener->hotkeyPressed();
     });
+    connect(&m_keyPortal, &portal::GlobalShortcutsPortal::pressed, this, [this] {
+        if (m_listener)
+            m_listener->hotkeyPressed();
+    });
+    connect(&m_keyPortal, &portal::GlobalShortcutsPortal::triggerChanged, this,
+            [this](const QString& trigger) {
+                if (m_listener)
+                    m_listener->hotkeyGiven(trigger.toStdString());
+            });
 }
 
 PortalDesktop::~PortalDesktop() = default;
@@ -88,11 +107,74 @@ bool PortalDesktop::prepareInput(std::string& problem) {
     m_portal.setKeysym(shiftKeysym, true);
     m_portal.setKeysym(shiftKeysym, false);
     m_portal.nudgePointer();
+    askForKey();
     // The layout the compositor types with, now that its seat has a keyboard.
     if (!m_keymap.readFromCompositor())
         m_keymap.readDefault();
     waitAWhile(focusReturnMs);
+    // What the desktop said of the key comes after the run's start has said its own.
+    if (m_keyNews) {
+        QTimer::singleShot(0, this, [this, news = std::move(m_keyNews)] {
+            if (m_listener)
+                news(*m_listener);
+        });
+        m_keyNews = nullptr;
+    }
     return m_portal.isOpen();
+}
+
+bool PortalDesktop::asksForKeyAtFirstRun() {
+    if (hasHotkeyService() || !m_keyPortal.available())
+        return false;
+    return programSettings().value(keyRefusedKey).toString() !=
+           desktopAndVersion(m_keyPortal.version());
+}
+
+bool PortalDesktop::claimHotkey(WindowHandle, const KeyCombination& key) {
+    if (hasHotkeyService())
+        return m_shortcut.claim(key);
+    // Once bound, the key is the desktop's, changed in its own settings.
+    if (m_keyPortal.bound())
+        return key == m_wantedKey;
+    m_wantedKey = key;
+    return false;
+}
+
+void PortalDesktop::releaseHotkey() {
+    m_shortcut.release();
+    m_keyPortal.close();
+}
+
+void PortalDesktop::askForKey() {
+    if (m_keyAsked || !asksForKeyAtFirstRun())
+        return;
+    m_keyAsked = true;
+    QString trigger, failure;
+    const auto outcome = m_keyPortal.bind(m_wantedKey, trigger, failure);
+    QString problem;
+    switch (outcome) {
+    case portal::GlobalShortcutsPortal::Outcome::Bound:
+        m_keyNews = [trigger](DesktopListener& listener) {
+            listener.hotkeyGiven(trigger.toStdString());
+        };
+        return;
+    case portal::GlobalShortcutsPortal::Outcome::NoneBound: {
+        QSettings settings = programSettings();
+        settings.setValue(keyRefusedKey, desktopAndVersion(m_keyPortal.version()));
+        problem = QStringLiteral("The desktop bound no start/stop key");
+        break;
+    }
+    case portal::GlobalShortcutsPortal::Outcome::Declined:
+        problem = QStringLiteral("The desktop's question for the start/stop key was declined");
+        break;
+    case portal::GlobalShortcutsPortal::Outcome::Failed:
+    default:
+        problem = QStringLiteral("The desktop gave no start/stop key (%1)").arg(failure);
+        break;
+    }
+    m_keyNews = [text = (problem + noKeyAdvice).toStdString()](DesktopListener& listener) {
+        listener.desktopNotice(text);
+    };
 }
 
 void PortalDesktop::onSessionClosed() {

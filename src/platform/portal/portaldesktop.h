@@ -7,6 +7,7 @@
 // this program set.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <QObject>
 
 #include "capturesheet.h"
+#include "globalshortcutsportal.h"
 #include "platform/desktop.h"
 #include "platform/kde/globalshortcut.h"
 #include "platform/wayland/seatkeymap.h"
@@ -44,23 +46,32 @@ class PortalDesktop : public QObject, public Desktop {
     void endCapture() override;
     bool setStayOnTop(WindowHandle window, bool onTop) override;
     // The start/stop key where the desktop has Plasma's global shortcut service (KDE without fake
-    // input); GNOME lends programs no key.
+    // input); GNOME 43 lends programs no key.
     bool hasHotkeyService() const { return m_shortcut.available(); }
-    bool claimHotkey(WindowHandle, const KeyCombination& key) override {
-        return m_shortcut.claim(key);
-    }
-    void releaseHotkey() override { m_shortcut.release(); }
-    bool offersGlobalKey() override { return hasHotkeyService(); }
+    // Else the portal's global shortcuts, where it has them: the desktop is asked for the key at
+    // the first run, with the remote control, and names it to the listener then.
+    bool asksForKeyAtFirstRun();
+    // Until the desktop gave the key at the first run, a claim only notes the key to ask for.
+    bool claimHotkey(WindowHandle, const KeyCombination& key) override;
+    void releaseHotkey() override;
+    bool offersGlobalKey() override { return hasHotkeyService() || m_keyPortal.bound(); }
     bool openAddress(const std::string& address) override;
     void setListener(DesktopListener* listener) override { m_listener = listener; }
 
   private:
     void onSessionClosed();
+    // Asks the desktop for the start/stop key through the portal, once in the program's life;
+    // what came of it waits in m_keyNews.
+    void askForKey();
     // Waits in a local event loop, so the windows keep repainting.
     static void waitAWhile(int milliseconds);
 
     portal::RemoteDesktopPortal m_portal;
     kde::GlobalShortcut m_shortcut;
+    portal::GlobalShortcutsPortal m_keyPortal;
+    KeyCombination m_wantedKey;
+    bool m_keyAsked = false;
+    std::function<void(DesktopListener&)> m_keyNews;
     bool m_byKeycode = false; // keys by their codes (KWin), else by their keysyms
     wayland::SeatKeymap m_keymap;
     std::unique_ptr<portal::CaptureSheet> m_sheet; // made at the first capture

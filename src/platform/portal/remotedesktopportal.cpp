@@ -3,16 +3,11 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace vantorello::portal {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString screenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 
@@ -20,7 +15,7 @@ constexpr quint32 keyboardAndPointer = 1 | 2;
 constexpr quint32 monitors = 1;
 constexpr quint32 persistUntilRevoked = 2;
 
-// Steps that need no answer from the user come back at once; this is for a portal that hangs.
+// Input calls are answered at once; this is for a portal that hangs.
 constexpr int stepPatienceMs = 30000;
 
 // streams: a(ua{sv}), each with "position" (ii, which KDE may leave out) and "size" (ii).
@@ -57,79 +52,25 @@ QVector<PortalStream> readStreams(const QVariant& value) {
 
 } // namespace
 
-RemoteDesktopPortal::RemoteDesktopPortal(const QDBusConnection& bus) : m_bus(bus) {}
+RemoteDesktopPortal::RemoteDesktopPortal(const QDBusConnection& bus) : m_bus(bus), m_request(bus) {
+    connect(this, &RemoteDesktopPortal::closed, &m_request, &PortalRequest::stopWaiting);
+}
 
 RemoteDesktopPortal::~RemoteDesktopPortal() {
     close();
 }
 
 bool RemoteDesktopPortal::available() {
-    if (!m_bus.isConnected())
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get << remoteDesktop << QStringLiteral("version");
-    const QDBusMessage reply = m_bus.call(get, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    m_version = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+    m_version = PortalRequest::interfaceVersion(m_bus, remoteDesktop);
     return m_version > 0;
 }
 
 bool RemoteDesktopPortal::request(const QString& interface, const QString& method,
                                   QVariantList arguments, QVariantMap options, QVariantMap& results,
                                   uint& response, QString& failure) {
-    const QString token = QStringLiteral("vantorello%1").arg(++m_tokens);
-    // The request object's path is known before the call, so nothing can be missed.
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString handle =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    m_bus.connect(portalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
-                  QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-    m_answered = false;
-    m_response = 2;
-    m_results.clear();
-
-    options.insert(QStringLiteral("handle_token"), token);
-    arguments.append(options);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(portalService, portalPath, interface, method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, stepPatienceMs);
-    bool ok = reply.type() == QDBusMessage::ReplyMessage;
-    if (!ok) {
-        failure = reply.errorMessage();
-    } else if (!m_answered) {
-        QEventLoop waiting;
-        QTimer patience;
-        patience.setSingleShot(true);
-        connect(this, &RemoteDesktopPortal::closed, &waiting, &QEventLoop::quit);
-        connect(this, &RemoteDesktopPortal::answerArrived, &waiting, &QEventLoop::quit);
-        // Start waits for the user, who may take their time; the other steps do not.
-        if (method != QLatin1String("Start")) {
-            connect(&patience, &QTimer::timeout, &waiting, &QEventLoop::quit);
-            patience.start(stepPatienceMs);
-        }
-        waiting.exec();
-        if (!m_answered) {
-            ok = false;
-            failure = QStringLiteral("the desktop portal did not answer");
-        }
-    }
-    m_bus.disconnect(portalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
-                     QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-    response = m_response;
-    results = m_results;
-    return ok && m_response == 0;
-}
-
-void RemoteDesktopPortal::onResponse(uint response, const QVariantMap& results) {
-    m_response = response;
-    m_results = results;
-    m_answered = true;
-    emit answerArrived();
+    // Start waits for the user, who may take their time; the other steps do not.
+    return m_request.call(interface, method, std::move(arguments), std::move(options), results,
+                          response, failure, method == QLatin1String("Start"));
 }
 
 RemoteDesktopPortal::Outcome RemoteDesktopPortal::open(QString& restoreToken, QString& failure) {
@@ -153,15 +94,12 @@ RemoteDesktopPortal::Outcome RemoteDesktopPortal::open(QString& restoreToken, QS
         return Outcome::Failed;
     }
     const QDBusObjectPath sessionPath(session);
-    m_bus.connect(portalService, session, QStringLiteral("org.freedesktop.portal.Session"),
-                  QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
+    m_bus.connect(portalService, session, sessionInterface, QStringLiteral("Closed"), this,
+                  SLOT(onSessionClosed()));
     const auto giveUp = [this, &session](Outcome outcome) {
-        QDBusMessage closeCall = QDBusMessage::createMethodCall(
-            portalService, session, QStringLiteral("org.freedesktop.portal.Session"),
-            QStringLiteral("Close"));
-        m_bus.call(closeCall, QDBus::NoBlock);
-        m_bus.disconnect(portalService, session, QStringLiteral("org.freedesktop.portal.Session"),
-                         QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
+        PortalRequest::closeSession(m_bus, session);
+        m_bus.disconnect(portalService, session, sessionInterface, QStringLiteral("Closed"), this,
+                         SLOT(onSessionClosed()));
         return outcome;
     };
 
@@ -236,8 +174,8 @@ void RemoteDesktopPortal::nudgePointer() {
 void RemoteDesktopPortal::onSessionClosed() {
     if (m_session.isEmpty())
         return;
-    m_bus.disconnect(portalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-                     QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
+    m_bus.disconnect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(onSessionClosed()));
     m_session.clear();
     m_streams.clear();
     emit closed();
@@ -246,12 +184,9 @@ void RemoteDesktopPortal::onSessionClosed() {
 void RemoteDesktopPortal::close() {
     if (m_session.isEmpty())
         return;
-    QDBusMessage closeCall = QDBusMessage::createMethodCall(
-        portalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-        QStringLiteral("Close"));
-    m_bus.call(closeCall, QDBus::NoBlock);
-    m_bus.disconnect(portalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-                     QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
+    PortalRequest::closeSession(m_bus, m_session);
+    m_bus.disconnect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(onSessionClosed()));
     m_session.clear();
     m_streams.clear();
 }

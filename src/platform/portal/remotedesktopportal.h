@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include "portalrequest.h"
+
 namespace vantorello::portal {
 
 // One shared monitor: its pipewire node and where it lies on the desktop.
@@ -59,15 +61,13 @@ class RemoteDesktopPortal : public QObject {
   signals:
     // The desktop ended the session (the user stopped the sharing, or the portal went).
     void closed();
-    void answerArrived();
 
   private slots:
-    void onResponse(uint response, const QVariantMap& results);
     void onSessionClosed();
 
   private:
-    // Calls method with the request's handle token added to options, then waits for its
-    // response; false when the call failed or the user refused (response 1) or it failed (2).
+    // One step, answered through its request; false when the call failed or the user refused
+    // (response 1) or it failed (2).
     bool request(const QString& interface, const QString& method, QVariantList arguments,
                  QVariantMap options, QVariantMap& results, uint& response, QString& failure);
     void notify(const QString& method, const QVariantList& arguments);
@@ -77,12 +77,7 @@ class RemoteDesktopPortal : public QObject {
     QString m_session;
     QVector<PortalStream> m_streams;
     bool m_asking = false;
-    int m_tokens = 0;
-
-    // The answer being waited for.
-    bool m_answered = false;
-    uint m_response = 2;
-    QVariantMap m_results;
+    PortalRequest m_request;
 };
 
 } // namespace vantorello::portal

@@ -1,10 +1,14 @@
 // A stand-in for the desktop portal's remote desktop on a private session bus, for what the
 // desktops here cannot show: version 2 of the interface, whose sessions persist through a
-// restore token. It answers every step at once, as a desktop that asks nothing, and prints
-// what it was sent: the devices asked for with their persist mode and token, whether the
-// start was a question (no token, or one it never issued) or a restored session, and each
-// token it hands out.
-//   vantorello_fakeremotedesktop [VERSION]
+// restore token, and global shortcuts that bind a key. It answers every step at once, as a
+// desktop that asks nothing, and prints what it was sent: the devices asked for with their
+// persist mode and token, whether the start was a question (no token, or one it never issued)
+// or a restored session, each token it hands out, and the shortcuts it was asked to bind.
+// With SHORTCUTS it has global shortcuts too: "binds" gives the key asked for, named in words
+// of its own; "binds-nothing" answers with no shortcut, as Plasma 5.27's backend does. The
+// test presses the bound key by calling Press(id, activations, released) on
+// org.vantorello.StandIn: Activated that many times (a held key repeating), then Deactivated.
+//   vantorello_fakeremotedesktop [VERSION [SHORTCUTS]]
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -15,14 +19,18 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QSet>
+#include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString screenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
+const QString globalShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString standIn = QStringLiteral("org.vantorello.StandIn");
 
 struct IntegerPair {
     int first = 0;
@@ -34,10 +42,16 @@ struct Stream {
     QVariantMap properties;
 };
 
+struct Shortcut {
+    QString id;
+    QVariantMap properties;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(IntegerPair)
 Q_DECLARE_METATYPE(Stream)
+Q_DECLARE_METATYPE(Shortcut)
 
 namespace {
 
@@ -69,6 +83,38 @@ const QDBusArgument& operator>>(const QDBusArgument& in, Stream& stream) {
     return in;
 }
 
+QDBusArgument& operator<<(QDBusArgument& out, const Shortcut& shortcut) {
+    out.beginStructure();
+    out << shortcut.id << shortcut.properties;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, Shortcut& shortcut) {
+    in.beginStructure();
+    in >> shortcut.id >> shortcut.properties;
+    in.endStructure();
+    return in;
+}
+
+// "CTRL+ALT+s" as a desktop might show it: "Control + Alt + S".
+QString inWords(const QString& trigger) {
+    QStringList parts = trigger.split(QLatin1Char('+'));
+    for (QString& part : parts) {
+        if (part == QLatin1String("CTRL"))
+            part = QStringLiteral("Control");
+        else if (part == QLatin1String("ALT"))
+            part = QStringLiteral("Alt");
+        else if (part == QLatin1String("SHIFT"))
+            part = QStringLiteral("Shift");
+        else if (part == QLatin1String("LOGO"))
+            part = QStringLiteral("Super");
+        else
+            part = part.toUpper();
+    }
+    return parts.join(QStringLiteral(" + "));
+}
+
 void say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
@@ -76,7 +122,8 @@ void say(const QString& line) {
 
 class FakePortal : public QDBusVirtualObject {
   public:
-    explicit FakePortal(uint version) : m_version(version) {}
+    FakePortal(uint version, QString shortcuts)
+        : m_version(version), m_shortcuts(std::move(shortcuts)) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -87,22 +134,43 @@ class FakePortal : public QDBusVirtualObject {
             const QString interface = arguments.value(0).toString();
             const uint version = interface == remoteDesktop ? m_version
                                  : interface == screenCast  ? 4u
-                                                            : 0u;
+                                 : interface == globalShortcuts && !m_shortcuts.isEmpty() ? 1u
+                                                                                          : 0u;
             if (version == 0)
                 return bus.send(message.createErrorReply(QDBusError::UnknownInterface, interface));
             return bus.send(message.createReply(QVariant::fromValue(QDBusVariant(version))));
         }
         if (member.startsWith(QLatin1String("Notify")) || member == QLatin1String("Close"))
             return bus.send(message.createReply());
+        if (message.interface() == standIn)
+            return press(message, bus);
         const QVariantMap options =
             arguments.isEmpty() ? QVariantMap() : qdbus_cast<QVariantMap>(arguments.last());
         QVariantMap results;
         if (member == QLatin1String("CreateSession")) {
-            results.insert(
-                QStringLiteral("session_handle"),
+            const QString session =
                 QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                     .arg(sender(message),
-                         options.value(QStringLiteral("session_handle_token")).toString()));
+                         options.value(QStringLiteral("session_handle_token")).toString());
+            results.insert(QStringLiteral("session_handle"), session);
+            if (message.interface() == globalShortcuts) {
+                m_keySession = session;
+                say(QStringLiteral("shortcuts session"));
+            }
+        } else if (member == QLatin1String("BindShortcuts")) {
+            QList<Shortcut> bound;
+            for (Shortcut shortcut : qdbus_cast<QList<Shortcut>>(arguments.value(1))) {
+                const QString trigger =
+                    shortcut.properties.value(QStringLiteral("preferred_trigger")).toString();
+                say(QStringLiteral("bind %1 trigger %2 described %3")
+                        .arg(shortcut.id, trigger,
+                             shortcut.properties.value(QStringLiteral("description")).toString()));
+                shortcut.properties.insert(QStringLiteral("trigger_description"), inWords(trigger));
+                bound.push_back(shortcut);
+            }
+            if (m_shortcuts != QLatin1String("binds"))
+                bound.clear();
+            results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
         } else if (member == QLatin1String("SelectDevices")) {
             m_offered = options.value(QStringLiteral("restore_token")).toString();
             say(QStringLiteral("select-devices types %1 persist %2 token %3")
@@ -141,6 +209,29 @@ class FakePortal : public QDBusVirtualObject {
     }
 
   private:
+    // The key pressed as the desktop reports it: the timestamps of a held key's repeats 30 ms
+    // apart, and two seconds between presses.
+    bool press(const QDBusMessage& message, const QDBusConnection& bus) {
+        const QVariantList arguments = message.arguments();
+        const QString id = arguments.value(0).toString();
+        const uint activations = arguments.value(1).toUInt();
+        const bool released = arguments.value(2).toBool();
+        m_time += 2000;
+        const auto signal = [&](const char* name) {
+            QDBusMessage sent =
+                QDBusMessage::createSignal(portalPath, globalShortcuts, QLatin1String(name));
+            sent << QVariant::fromValue(QDBusObjectPath(m_keySession)) << id
+                 << QVariant::fromValue(m_time) << QVariantMap();
+            bus.send(sent);
+        };
+        for (uint i = 0; i < activations; ++i, m_time += 30)
+            signal("Activated");
+        if (released)
+            signal("Deactivated");
+        say(QStringLiteral("pressed %1").arg(id));
+        return bus.send(message.createReply());
+    }
+
     static QString sender(const QDBusMessage& message) {
         QString name = message.service().mid(1);
         name.replace(QLatin1Char('.'), QLatin1Char('_'));
@@ -148,6 +239,9 @@ class FakePortal : public QDBusVirtualObject {
     }
 
     uint m_version;
+    QString m_shortcuts; // empty: no global shortcuts
+    QString m_keySession;
+    qulonglong m_time = 0;
     int m_tokens = 0;
     QString m_offered;
     QSet<QString> m_issued;
@@ -160,9 +254,11 @@ int main(int argc, char** argv) {
     qDBusRegisterMetaType<IntegerPair>();
     qDBusRegisterMetaType<Stream>();
     qDBusRegisterMetaType<QList<Stream>>();
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
     const uint version = argc > 1 ? QString::fromLatin1(argv[1]).toUInt() : 2u;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    FakePortal portal(version);
+    FakePortal portal(version, argc > 2 ? QString::fromLatin1(argv[2]) : QString());
     if (!bus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
         std::fprintf(stderr, "fakeremotedesktop: cannot take the portal's name\n");

@@ -2,10 +2,13 @@
 // start the desktop asks once (the test answers as a user would, by clicking in the
 // question), then the run clicks and types into a native Wayland window of the test's own
 // through the desktop portal. A declined question, or one answered without "Allow remote
-// interaction", leaves the run stopped with a message that says what to do.
+// interaction", leaves the run stopped with a message that says what to do. GNOME 43 gives
+// the program no start/stop key, and the run's start says so.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 
 #include <chrono>
 #include <functional>
@@ -68,6 +71,16 @@ std::string lastLine(const ChildProcess& program) {
     return program.lines().empty() ? "(nothing)" : program.lines().back();
 }
 
+// Whether the desktop portal lists the global shortcuts interface.
+bool offersGlobalShortcuts() {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.portal.GlobalShortcuts") << QStringLiteral("version");
+    return QDBusConnection::sessionBus().call(get).type() == QDBusMessage::ReplyMessage;
+}
+
 const auto said = [](const char* what) {
     return [what](const std::string& line) { return endsWith(line, what); };
 };
@@ -106,6 +119,16 @@ TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) 
     EXPECT_GE(program.waitLine(said("Not typed: é ż 日 (not on the keyboard layout)"), patience,
                                static_cast<std::size_t>(at) + 1),
               0);
+    // GNOME 43 binds no start/stop key: where its portal has global shortcuts at all (handed
+    // to KDE's backend, which has none outside Plasma), the run's start says so once.
+    if (offersGlobalShortcuts()) {
+        EXPECT_GE(program.waitLine(said("; start and stop a run with the button"), patience,
+                                   static_cast<std::size_t>(at) + 1),
+                  0)
+            << allLines(program);
+    }
+    for (const std::string& line : program.lines())
+        EXPECT_FALSE(endsWith(line, "starts and stops this window's run")) << line;
     // The run goes round: the first slot again, at its place.
     const int again = receiver->waitLine(
         [](const std::string& l) { return l.rfind("press", 0) == 0; }, patience, from);

@@ -9,12 +9,12 @@
 #include <QDBusConnection>
 #include <QSettings>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "desktopreceiver.h"
 #include "platform/portal/portaldesktop.h"
+#include "standinsession.h"
 #include "support/actionsets.h"
 
 namespace vantorello::desktoptest {
@@ -89,11 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace vantorello::desktoptest
 
 int main(int argc, char** argv) {
-    // The settings go to a folder of the test's own; no compositor is looked for.
     const vantorello::testSupport::Scratch scratch;
-    setenv("XDG_CONFIG_HOME", scratch.path("config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", scratch.path(".").c_str(), 1);
-    setenv("WAYLAND_DISPLAY", "no-compositor", 1);
+    vantorello::desktoptest::useStandInSession(scratch);
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
