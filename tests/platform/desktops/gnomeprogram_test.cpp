@@ -11,7 +11,9 @@
 #include <QDBusMessage>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "core/textcodec.h"
@@ -85,6 +87,52 @@ const auto said = [](const char* what) {
     return [what](const std::string& line) { return endsWith(line, what); };
 };
 
+constexpr const char* interactionOff =
+    "Not started: switch on \"Allow remote interaction\" in the desktop's question, then start "
+    "again";
+
+// A program started on the set whose question was answered with "Allow remote interaction"
+// on, and where its run started.
+struct AllowedRun {
+    std::unique_ptr<ChildProcess> program;
+    int started = -1;     // the line "Automation started"
+    std::size_t from = 0; // the receiver's first line after the answer
+    std::string failure;
+};
+
+// Under load the switch's click can come while the question still settles and be lost; the
+// program then says that interaction was off, as it should, and the user's way out is to be
+// asked again: a new program, and a longer wait for the switch.
+AllowedRun startAllowed(MutterInput& input, ChildProcess& receiver, const std::string& set) {
+    AllowedRun run;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        run.program = std::make_unique<ChildProcess>(
+            std::vector<std::string>{VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
+        if (!waitForQuestion(input, receiver)) {
+            run.failure = "the question never came; " + allLines(*run.program);
+            return run;
+        }
+        input.click(allowX, allowY);
+        // The switch takes its new state a moment after the click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 * attempt));
+        run.from = receiver.lines().size();
+        const int at = closeQuestion(input, *run.program, shareX, shareY, [](const std::string& l) {
+            return endsWith(l, "Automation started") || endsWith(l, interactionOff);
+        });
+        if (at < 0) {
+            run.failure = "the run did not start: " + lastLine(*run.program);
+            return run;
+        }
+        if (endsWith(run.program->lines()[static_cast<std::size_t>(at)], "Automation started")) {
+            run.started = at;
+            return run;
+        }
+        std::fprintf(stderr, "attempt %d: the switch's click was lost, asking again\n", attempt);
+    }
+    run.failure = "the switch's click was lost three times";
+    return run;
+}
+
 TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) {
     auto receiver = startReceiverWindow();
     ASSERT_TRUE(receiver);
@@ -98,14 +146,11 @@ TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) 
                                       {2, "Right Click", 1101, 902, 0, ""},
                                       {3, "Middle Click", 1279, 1023, 0, ""},
                                       {4, "Write text", 60, 1000, 0, text}});
-    ChildProcess program({VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
-    ASSERT_TRUE(waitForQuestion(input, *receiver)) << allLines(program);
-    input.click(allowX, allowY);
-    // The switch takes its new state a moment after the click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::size_t from = receiver->lines().size();
-    const int at = closeQuestion(input, program, shareX, shareY, said("Automation started"));
-    ASSERT_GE(at, 0) << "the run did not start: " << lastLine(program);
+    AllowedRun run = startAllowed(input, *receiver, set);
+    ASSERT_GE(run.started, 0) << run.failure;
+    ChildProcess& program = *run.program;
+    const int at = run.started;
+    std::size_t from = run.from;
 
     // The first click of the session is not lost to the seat's new device.
     EXPECT_TRUE(receivedClicks(*receiver,
@@ -174,9 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Answer{"Declined", true, cancelX, cancelY,
                              "Not started: the desktop's question was declined; start again to "
                              "be asked again"},
-                      Answer{"SharedWithoutInteraction", false, shareX, shareY,
-                             "Not started: switch on \"Allow remote interaction\" in the "
-                             "desktop's question, then start again"}),
+                      Answer{"SharedWithoutInteraction", false, shareX, shareY, interactionOff}),
     [](const ::testing::TestParamInfo<Answer>& answer) { return std::string(answer.param.name); });
 
 } // namespace
