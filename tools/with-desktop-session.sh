@@ -50,7 +50,16 @@ stophelpers() {
     for pid in $helpers; do
         kill "$pid" 2>/dev/null
     done
+    # One that hangs on its way out (mutter may, once a portal backend it served was killed)
+    # is stopped for good after 10 s.
     for pid in $helpers; do
+        tries=0
+        while [ $tries -lt 100 ] && [ -e "/proc/$pid" ] &&
+            [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
 }

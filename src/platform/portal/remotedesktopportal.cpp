@@ -1,8 +1,10 @@
 #include "remotedesktopportal.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 
 namespace vantorello::portal {
 
@@ -52,8 +54,15 @@ QVector<PortalStream> readStreams(const QVariant& value) {
 
 } // namespace
 
-RemoteDesktopPortal::RemoteDesktopPortal(const QDBusConnection& bus) : m_bus(bus), m_request(bus) {
+RemoteDesktopPortal::RemoteDesktopPortal(const QDBusConnection& bus)
+    : m_bus(bus), m_request(bus), m_sideWatcher(QString(), m_bus,
+                                                QDBusServiceWatcher::WatchForUnregistration |
+                                                    QDBusServiceWatcher::WatchForOwnerChange) {
     connect(this, &RemoteDesktopPortal::closed, &m_request, &PortalRequest::stopWaiting);
+    connect(&m_sideWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &RemoteDesktopPortal::onServiceGone);
+    connect(&m_sideWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &RemoteDesktopPortal::onServiceGone);
 }
 
 RemoteDesktopPortal::~RemoteDesktopPortal() {
@@ -131,7 +140,48 @@ RemoteDesktopPortal::Outcome RemoteDesktopPortal::open(QString& restoreToken, QS
         return giveUp(Outcome::Failed);
     }
     m_session = session;
+    QStringList sides{portalService};
+    const QString backend = backendOf(session);
+    if (!backend.isEmpty())
+        sides << backend;
+    m_sideWatcher.setWatchedServices(sides);
     return Outcome::Granted;
+}
+
+QString RemoteDesktopPortal::backendOf(const QString& session) const {
+    QDBusConnectionInterface* names = m_bus.interface();
+    if (!names)
+        return {};
+    const QDBusReply<QStringList> running = names->registeredServiceNames();
+    if (!running.isValid())
+        return {};
+    for (const QString& name : running.value()) {
+        if (!name.startsWith(QStringLiteral("org.freedesktop.impl.portal.desktop.")))
+            continue;
+        const QDBusMessage listing =
+            m_bus.call(QDBusMessage::createMethodCall(
+                           name, session, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                           QStringLiteral("Introspect")),
+                       QDBus::Block, 5000);
+        if (listing.type() == QDBusMessage::ReplyMessage && !listing.arguments().isEmpty() &&
+            listing.arguments().constFirst().toString().contains(
+                QStringLiteral("org.freedesktop.impl.portal.Session")))
+            return name;
+    }
+    return {};
+}
+
+void RemoteDesktopPortal::onServiceGone(const QString& service) {
+    if (m_session.isEmpty() || !m_sideWatcher.watchedServices().contains(service))
+        return;
+    if (service == portalService) {
+        // Nothing to close, and a call would start a portal anew.
+        forgetSession();
+    } else {
+        // The portal, still there, keeps a session whose other side is gone.
+        close();
+    }
+    emit closed();
 }
 
 void RemoteDesktopPortal::notify(const QString& method, const QVariantList& arguments) {
@@ -174,21 +224,23 @@ void RemoteDesktopPortal::nudgePointer() {
 void RemoteDesktopPortal::onSessionClosed() {
     if (m_session.isEmpty())
         return;
+    forgetSession();
+    emit closed();
+}
+
+void RemoteDesktopPortal::forgetSession() {
     m_bus.disconnect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
                      SLOT(onSessionClosed()));
     m_session.clear();
     m_streams.clear();
-    emit closed();
+    m_sideWatcher.setWatchedServices({});
 }
 
 void RemoteDesktopPortal::close() {
     if (m_session.isEmpty())
         return;
     PortalRequest::closeSession(m_bus, m_session);
-    m_bus.disconnect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
-                     SLOT(onSessionClosed()));
-    m_session.clear();
-    m_streams.clear();
+    forgetSession();
 }
 
 } // namespace vantorello::portal

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -64,6 +65,7 @@ class RemoteDesktopPortal : public QObject {
 
   private slots:
     void onSessionClosed();
+    void onServiceGone(const QString& service);
 
   private:
     // One step, answered through its request; false when the call failed or the user refused
@@ -71,6 +73,11 @@ class RemoteDesktopPortal : public QObject {
     bool request(const QString& interface, const QString& method, QVariantList arguments,
                  QVariantMap options, QVariantMap& results, uint& response, QString& failure);
     void notify(const QString& method, const QVariantList& arguments);
+    // The portal's backend that keeps the session on its side, at the same path; empty when
+    // none is found.
+    QString backendOf(const QString& session) const;
+    // Drops the open session without a word to the portal.
+    void forgetSession();
 
     QDBusConnection m_bus;
     quint32 m_version = 0;
@@ -78,6 +85,9 @@ class RemoteDesktopPortal : public QObject {
     QVector<PortalStream> m_streams;
     bool m_asking = false;
     PortalRequest m_request;
+    // The portal and its backend while a session is open: when either goes, so does the
+    // session, though neither can say so (the portal goes on answering calls for it).
+    QDBusServiceWatcher m_sideWatcher;
 };
 
 } // namespace vantorello::portal

@@ -8,13 +8,18 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include <sys/types.h>
 
 #include "core/textcodec.h"
 #include "desktopreceiver.h"
@@ -180,6 +185,49 @@ TEST(GnomeProgram, RunClicksAndTypesIntoANativeWindowOnceTheQuestionIsAnswered) 
     ASSERT_GE(again, 0);
     EXPECT_EQ(receiver->lines()[static_cast<std::size_t>(again)], "press left 150 950");
 }
+
+// The desktop's side of the remote control dies in the middle of a run: the portal's GNOME
+// backend, which holds mutter's session, or the portal itself. Clicks can no longer arrive;
+// the program must not go on as if they did.
+class GnomeSideEnds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GnomeSideEnds, TheRunStopsAndSaysTheRemoteControlEnded) {
+    auto receiver = startReceiverWindow();
+    ASSERT_TRUE(receiver);
+    MutterInput input;
+    ASSERT_TRUE(input.ok());
+    testSupport::Scratch scratch;
+    const std::string set = scratch.path("set.vtl");
+    testSupport::writeActionSet(set, {{1, "Left Click", 150, 950, 0, ""}});
+    AllowedRun run = startAllowed(input, *receiver, set);
+    ASSERT_GE(run.started, 0) << run.failure;
+    ChildProcess& program = *run.program;
+    const auto after = static_cast<std::size_t>(run.started) + 1;
+    ASSERT_GE(receiver->waitLine("press left 150 950", patience, run.from), 0);
+    // The process that owns the name on this session's own bus, started for this session.
+    const QDBusReply<uint> pid =
+        QDBusConnection::sessionBus().interface()->servicePid(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(pid.isValid()) << pid.error().message().toStdString();
+    ASSERT_EQ(kill(static_cast<pid_t>(pid.value()), SIGKILL), 0);
+    const int ended = program.waitLine(
+        said("The desktop ended the remote control; start again to be asked again"), patience,
+        after);
+    ASSERT_GE(ended, 0) << allLines(program);
+    EXPECT_GE(program.waitLine(said("Automation stopped"), patience, after), 0)
+        << allLines(program);
+    // Nothing more is sent, so nothing arrives, and the run does not start again by itself.
+    EXPECT_LT(receiver->waitLine("press left 150 950", 3000, receiver->lines().size()), 0);
+    for (std::size_t line = static_cast<std::size_t>(ended) + 1; line < program.lines().size();
+         ++line)
+        EXPECT_FALSE(endsWith(program.lines()[line], "Automation started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Killed, GnomeSideEnds,
+                         ::testing::Values("org.freedesktop.impl.portal.desktop.gnome",
+                                           "org.freedesktop.portal.Desktop"),
+                         [](const ::testing::TestParamInfo<const char*>& name) {
+                             return std::string(name.index == 0 ? "Backend" : "Portal");
+                         });
 
 struct Answer {
     const char* name;
