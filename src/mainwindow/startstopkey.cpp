@@ -27,6 +27,8 @@ void MainWindow::claimStartStopKey() {
     // With several copies running, the one whose run the key starts and stops says so.
     if (m_hotkeyHeld)
         setStatus(startStopKeyName() + " starts and stops this window's run");
+    else if (m_desktop.asksForKeyAtFirstRun())
+        setStatus(startStopKeyName() + " is asked of the desktop at the first run");
     else
         setStatus(m_desktop.offersGlobalKey() ? startStopKeyName() + " belongs to another program"
                                               : "this desktop offers no global key");
@@ -59,6 +61,12 @@ void MainWindow::startStopKeyClick() {
         if (!m_desktopKeyName.empty())
             return "The desktop holds the key as " + m_desktopKeyName +
                    "; change it in the desktop's settings";
+        // Not bound yet: the key is only noted, to be asked for.
+        if (!m_hotkeyHeld && m_desktop.asksForKeyAtFirstRun()) {
+            m_desktop.claimHotkey(winId(), key);
+            m_startStopKey = key;
+            return {};
+        }
         if (!m_desktop.offersGlobalKey())
             return "This desktop lets no program have a key of its own";
         // A refused key leaves the one held before in force.
@@ -72,7 +80,8 @@ void MainWindow::startStopKeyClick() {
         return;
     UserSettings().setStartStopKey(m_startStopKey);
     showStartStopKey();
-    setStatus(startStopKeyName() + " starts and stops this window's run");
+    setStatus(startStopKeyName() + (m_hotkeyHeld ? " starts and stops this window's run"
+                                                 : " is asked of the desktop at the first run"));
 }
 
 } // namespace vantorello

@@ -128,6 +128,10 @@ class Desktop : public AddressOpener {
     // False where no program can have a global key at all (a Wayland compositor without
     // sway's IPC), so that a refused claim is not taken for another program's.
     virtual bool offersGlobalKey() { return true; }
+    // True where the desktop binds the key itself, asked at the first run (the listener's
+    // hotkeyGiven, or a notice, tells what came of it): until then a claim only names the key
+    // to ask for, and is false.
+    virtual bool asksForKeyAtFirstRun() { return false; }
 
     // Where the reports go; nullptr for none.
     virtual void setListener(DesktopListener* listener) = 0;

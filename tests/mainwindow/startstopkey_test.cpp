@@ -228,4 +228,51 @@ TEST_F(StartStopKey, TheDialogRefusesKeysFromTypingAndKeysHeldElsewhereAndKeepsT
     EXPECT_EQ(UserSettings().startStopKey(), KeyCombination());
 }
 
+// A desktop that binds the key itself (its portal's global shortcuts): until the first run
+// the key chosen is only the one to ask for; once the desktop has given one, the texts name
+// it in the desktop's words and Options leaves it to the desktop's settings.
+TEST_F(StartStopKey, ADesktopThatBindsTheKeyAtTheFirstRunIsAskedForTheChosenOneAndNamedItsWay) {
+    desktop.keepCalls = true;
+    desktop.noGlobalKey = true;
+    desktop.keyAtFirstRun = true;
+    open();
+    const QString buttonTip = "Start or stop the run\nStart and stop a run with the button";
+    EXPECT_EQ(status(), "F6 is asked of the desktop at the first run");
+    EXPECT_EQ(tip(), buttonTip);
+    const auto chosen = onNextModal<QDialog>([&](QDialog& dialog) {
+        auto* field = child<QLabel>(dialog, "keyField");
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    child<QAction>(*mainWindow, "startStopKeyItem")->trigger();
+    EXPECT_EQ(status(), "Ctrl+Alt+S is asked of the desktop at the first run");
+    EXPECT_EQ(UserSettings().startStopKey(), KeyCombination::fromText("ctrl+alt+s"));
+    const std::string noted = "claimHotkey " + std::to_string(mainWindow->winId()) + " ctrl+alt+s";
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), noted), 1);
+    EXPECT_EQ(tip(), buttonTip);
+    EXPECT_EQ(aboutText(*mainWindow), "Start and stop a run with the button");
+
+    // The first run: the desktop bound it, and names it so.
+    desktop.keyAtFirstRun = false;
+    desktop.noGlobalKey = false;
+    desktop.listener->hotkeyGiven("Control + Alt + S");
+    EXPECT_EQ(status(), "Control + Alt + S starts and stops this window's run");
+    EXPECT_EQ(tip(), "Start or stop the run\nControl + Alt + S starts and stops from any window");
+    EXPECT_EQ(aboutText(*mainWindow), "Control + Alt + S starts and stops from any window");
+    const auto another = onNextModal<QDialog>([&](QDialog& dialog) {
+        auto* field = child<QLabel>(dialog, "keyField");
+        auto* problem = child<QLabel>(dialog, "problemLabel");
+        QTest::keyClick(field, Qt::Key_Pause, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(problem->text(), "The desktop holds the key as Control + Alt + S; change it in "
+                                   "the desktop's settings");
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    child<QAction>(*mainWindow, "startStopKeyItem")->trigger();
+    EXPECT_EQ(UserSettings().startStopKey(), KeyCombination::fromText("ctrl+alt+s"));
+    EXPECT_EQ(tip(), "Start or stop the run\nControl + Alt + S starts and stops from any window");
+}
+
 } // namespace

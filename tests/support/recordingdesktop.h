@@ -33,9 +33,10 @@ class RecordingDesktop : public Desktop {
 
     Point pointer; // where pointerPosition finds the pointer; movePointer moves it
     bool captureFails = false;
-    bool hotkeyFails = false; // another program holds the start/stop key
-    bool noGlobalKey = false; // no program can have one here (GNOME)
-    std::string refusal;      // what takeRefusal() answers, every time it is asked
+    bool hotkeyFails = false;   // another program holds the start/stop key
+    bool noGlobalKey = false;   // no program can have one here (GNOME)
+    bool keyAtFirstRun = false; // the desktop binds the key itself, asked at the first run
+    std::string refusal;        // what takeRefusal() answers, every time it is asked
     DesktopListener* listener = nullptr;
 
     bool pointerPosition(Point& where) override;
@@ -55,6 +56,7 @@ class RecordingDesktop : public Desktop {
     bool claimHotkey(WindowHandle window, const KeyCombination& key) override;
     void releaseHotkey() override;
     bool offersGlobalKey() override { return !noGlobalKey; }
+    bool asksForKeyAtFirstRun() override { return keyAtFirstRun; }
     void setListener(DesktopListener* l) override { listener = l; }
 
   private:

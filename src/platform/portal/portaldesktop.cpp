@@ -124,7 +124,7 @@ bool PortalDesktop::prepareInput(std::string& problem) {
 }
 
 bool PortalDesktop::asksForKeyAtFirstRun() {
-    if (hasHotkeyService() || !m_keyPortal.available())
+    if (m_keyAsked || hasHotkeyService() || !m_keyPortal.available())
         return false;
     return programSettings().value(keyRefusedKey).toString() !=
            desktopAndVersion(m_keyPortal.version());
@@ -146,7 +146,7 @@ void PortalDesktop::releaseHotkey() {
 }
 
 void PortalDesktop::askForKey() {
-    if (m_keyAsked || !asksForKeyAtFirstRun())
+    if (!asksForKeyAtFirstRun())
         return;
     m_keyAsked = true;
     QString trigger, failure;

@@ -50,7 +50,7 @@ class PortalDesktop : public QObject, public Desktop {
     bool hasHotkeyService() const { return m_shortcut.available(); }
     // Else the portal's global shortcuts, where it has them: the desktop is asked for the key at
     // the first run, with the remote control, and names it to the listener then.
-    bool asksForKeyAtFirstRun();
+    bool asksForKeyAtFirstRun() override;
     // Until the desktop gave the key at the first run, a claim only notes the key to ask for.
     bool claimHotkey(WindowHandle, const KeyCombination& key) override;
     void releaseHotkey() override;
