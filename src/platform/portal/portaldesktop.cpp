@@ -71,12 +71,19 @@ void PortalDesktop::waitAWhile(int milliseconds) {
 }
 
 bool PortalDesktop::prepareInput(std::string& problem) {
-    if (m_portal.isOpen())
-        return true;
-    if (m_portal.isAsking()) {
+    // A start while the desktop's questions, or the wait after them, are not over (the
+    // start/stop key pressed meanwhile, a second click) waits for them.
+    if (m_portal.isAsking() || m_preparing) {
         problem = "Waiting for your answer to the desktop's question";
         return false;
     }
+    if (m_portal.isOpen())
+        return true;
+    m_preparing = true;
+    struct Done {
+        bool& preparing;
+        ~Done() { preparing = false; }
+    } done{m_preparing};
     QString token;
     if (m_portal.version() >= 2)
         token = programSettings().value(restoreTokenKey).toString();

@@ -71,6 +71,7 @@ class PortalDesktop : public QObject, public Desktop {
     portal::GlobalShortcutsPortal m_keyPortal;
     KeyCombination m_wantedKey;
     bool m_keyAsked = false;
+    bool m_preparing = false; // inside prepareInput, which waits in local event loops
     std::function<void(DesktopListener&)> m_keyNews;
     bool m_byKeycode = false; // keys by their codes (KWin), else by their keysyms
     wayland::SeatKeymap m_keymap;

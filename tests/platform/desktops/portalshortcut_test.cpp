@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -116,8 +117,15 @@ TEST_F(PortalShortcut, AKeyTheDesktopBindsAtTheFirstRunStartsAndStopsItOncePerPr
     EXPECT_EQ(countOf(portal, "shortcuts session"), 0);
     EXPECT_EQ(program.tip(), buttonTip);
 
+    // A second click while the desktop is being asked waits for the answer.
+    bool startedWhileAsked = true;
+    QTimer::singleShot(300, program.window.get(), [&] {
+        program.clickStart();
+        startedWhileAsked = program.running();
+    });
     program.clickStart();
     ASSERT_TRUE(waitFor([&] { return program.running(); }, 10000));
+    EXPECT_FALSE(startedWhileAsked);
     // The desktop's name for the key, not the program's ("Ctrl+Alt+S").
     EXPECT_TRUE(waitFor([&] {
         return program.status() == QStringLiteral("Control + Alt + S starts and stops this "
