@@ -7,7 +7,8 @@
 // With SHORTCUTS it has global shortcuts too: "binds" gives the key asked for, named in words
 // of its own; "binds-nothing" answers with no shortcut, as Plasma 5.27's backend does. The
 // test presses the bound key by calling Press(id, activations, released) on
-// org.vantorello.StandIn: Activated that many times (a held key repeating), then Deactivated.
+// org.vantorello.StandIn: Activated that many times (a held key repeating), then Deactivated;
+// SetTrigger(trigger) gives the shortcut a key later, as the user may in the desktop's settings.
 //   vantorello_fakeremotedesktop [VERSION [SHORTCUTS]]
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -142,6 +143,8 @@ class FakePortal : public QDBusVirtualObject {
         }
         if (member.startsWith(QLatin1String("Notify")) || member == QLatin1String("Close"))
             return bus.send(message.createReply());
+        if (message.interface() == standIn && member == QLatin1String("SetTrigger"))
+            return setTrigger(message, bus);
         if (message.interface() == standIn)
             return press(message, bus);
         const QVariantMap options =
@@ -211,6 +214,21 @@ class FakePortal : public QDBusVirtualObject {
   private:
     // The key pressed as the desktop reports it: the timestamps of a held key's repeats 30 ms
     // apart, and two seconds between presses.
+    // The user gave the shortcut a key in the desktop's settings after all.
+    bool setTrigger(const QDBusMessage& message, const QDBusConnection& bus) {
+        const QString trigger = message.arguments().value(0).toString();
+        QDBusMessage changed = QDBusMessage::createSignal(portalPath, globalShortcuts,
+                                                          QStringLiteral("ShortcutsChanged"));
+        const QVariantMap properties{
+            {QStringLiteral("description"), QStringLiteral("Start or stop the run")},
+            {QStringLiteral("trigger_description"), inWords(trigger)}};
+        changed << QVariant::fromValue(QDBusObjectPath(m_keySession))
+                << QVariant::fromValue(QList<Shortcut>{{QStringLiteral("start-stop"), properties}});
+        bus.send(changed);
+        say(QStringLiteral("trigger set ") + trigger);
+        return bus.send(message.createReply());
+    }
+
     bool press(const QDBusMessage& message, const QDBusConnection& bus) {
         const QVariantList arguments = message.arguments();
         const QString id = arguments.value(0).toString();

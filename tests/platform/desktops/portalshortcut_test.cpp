@@ -3,7 +3,8 @@
 // portal desktop asks for the key only at the first run, with the remote control. A desktop
 // that binds it names it in its own words in the status line, the button's tip and About, and
 // each press, however long held, starts or stops the run once; one that binds nothing leaves
-// the button's texts and says so once, and is not asked again.
+// the button's texts and says so once, and is not asked again, though a key the user gives
+// it later in the desktop's settings is taken.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -178,6 +179,22 @@ TEST_F(PortalShortcut, ADesktopThatBindsNothingLeavesTheButtonSaysSoOnceAndIsNot
         ASSERT_TRUE(program.running());
         EXPECT_FALSE(waitFor([&] { return program.status() == noKey; }, 1500));
         EXPECT_EQ(program.tip(), buttonTip);
+        // The user sets the key in the desktop's settings after all: it is the program's then.
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.vantorello.StandIn"), QStringLiteral("SetTrigger"));
+        call << QStringLiteral("SHIFT+F8");
+        ASSERT_EQ(QDBusConnection::sessionBus().call(call).type(), QDBusMessage::ReplyMessage);
+        EXPECT_TRUE(waitFor([&] {
+            return program.status() ==
+                   QStringLiteral("Shift + F8 starts and stops this window's run");
+        })) << program.status().toStdString();
+        EXPECT_EQ(
+            program.tip(),
+            QStringLiteral("Start or stop the run\nShift + F8 starts and stops from any window"));
+        press(portal, "start-stop", 1);
+        EXPECT_FALSE(program.running());
     }
     // The next program start leaves the desktop alone.
     ProgramStart next({});
