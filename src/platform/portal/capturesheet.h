@@ -2,9 +2,10 @@
 // frameless, all but transparent window over the whole monitor takes the press and its
 // release, notes where it was, and closes again. Positions on it are the desktop's, as it
 // covers the monitor from its top-left corner, but only once the desktop has finished
-// showing it: GNOME grows a new window from half its size for a moment, and positions the
-// desktop gives meanwhile are off by up to a quarter of the screen. A press whose place was
-// last told in that moment is taken, so the window under it sees nothing, but not reported.
+// showing it: GNOME grows every new window into place for a moment (mutter alone from half
+// its size), and positions the desktop gives meanwhile are off by up to a quarter of the
+// screen. A press whose place was last told in that moment is taken, so the window under it
+// sees nothing, but not reported.
 #pragma once
 
 #include <cstdint>
