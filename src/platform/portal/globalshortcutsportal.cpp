@@ -89,18 +89,12 @@ GlobalShortcutsPortal::Outcome GlobalShortcutsPortal::bind(const KeyCombination&
         triggerDescription = m_triggerDescription;
         return bound() ? Outcome::Bound : Outcome::NoneBound;
     }
+    const QString session = m_request.createSession(globalShortcuts, sessionToken, failure);
+    if (session.isEmpty())
+        return Outcome::Failed;
+    m_session = session;
     QVariantMap results;
     uint response = 2;
-    if (!m_request.call(globalShortcuts, QStringLiteral("CreateSession"), {},
-                        {{QStringLiteral("session_handle_token"), sessionToken}}, results, response,
-                        failure, false))
-        return Outcome::Failed;
-    const QString session = results.value(QStringLiteral("session_handle")).toString();
-    if (session.isEmpty()) {
-        failure = QStringLiteral("the desktop portal made no session");
-        return Outcome::Failed;
-    }
-    m_session = session;
     // Listening before the binding, so that no press right after it is missed.
     subscribe(true);
     const QVariantMap properties{

@@ -91,6 +91,19 @@ bool PortalRequest::call(const QString& interface, const QString& method, QVaria
     return ok && m_response == 0;
 }
 
+QString PortalRequest::createSession(const QString& interface, const QString& token,
+                                     QString& failure) {
+    QVariantMap results;
+    uint response = 2;
+    if (!call(interface, QStringLiteral("CreateSession"), {},
+              {{QStringLiteral("session_handle_token"), token}}, results, response, failure, false))
+        return {};
+    const QString session = results.value(QStringLiteral("session_handle")).toString();
+    if (session.isEmpty())
+        failure = QStringLiteral("the desktop portal made no session");
+    return session;
+}
+
 void PortalRequest::onResponse(uint response, const QVariantMap& results) {
     m_response = response;
     m_results = results;

@@ -27,6 +27,9 @@ class PortalRequest : public QObject {
     bool call(const QString& interface, const QString& method, QVariantList arguments,
               QVariantMap options, QVariantMap& results, uint& response, QString& failure,
               bool patient);
+    // The interface's CreateSession, with token as the session's handle token: the session's
+    // handle, or empty with failure saying why.
+    QString createSession(const QString& interface, const QString& token, QString& failure);
     // No answer will come (the session went): the call waiting returns.
     void stopWaiting() { emit waitingStopped(); }
 

@@ -91,18 +91,13 @@ RemoteDesktopPortal::Outcome RemoteDesktopPortal::open(QString& restoreToken, QS
         ~Done() { asking = false; }
     } done{m_asking};
 
+    const QString session =
+        m_request.createSession(remoteDesktop, QStringLiteral("vantorello"), failure);
+    if (session.isEmpty())
+        return Outcome::Failed;
+    const QDBusObjectPath sessionPath(session);
     QVariantMap results;
     uint response = 2;
-    if (!request(remoteDesktop, QStringLiteral("CreateSession"), {},
-                 {{QStringLiteral("session_handle_token"), QStringLiteral("vantorello")}}, results,
-                 response, failure))
-        return Outcome::Failed;
-    const QString session = results.value(QStringLiteral("session_handle")).toString();
-    if (session.isEmpty()) {
-        failure = QStringLiteral("the desktop portal made no session");
-        return Outcome::Failed;
-    }
-    const QDBusObjectPath sessionPath(session);
     m_bus.connect(portalService, session, sessionInterface, QStringLiteral("Closed"), this,
                   SLOT(onSessionClosed()));
     const auto giveUp = [this, &session](Outcome outcome) {
