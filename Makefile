@@ -22,7 +22,7 @@ TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest libbenchmark-dev xdotool openbox 
                 libclang-rt-14-dev clang-tidy-14 lintian \
                 g++-mingw-w64-x86-64 wine wine64 unzip fonts-urw-base35 libxml2-utils \
                 shared-mime-info man-db libgdk-pixbuf2.0-bin librsvg2-common dbus at-spi2-core \
-                valgrind git trayer \
+                valgrind gdb git trayer \
                 mutter pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-gnome \
                 kwin-wayland xdg-desktop-portal-kde qtwayland5
 

@@ -7,11 +7,75 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 extern char** environ;
 
 namespace vantorello::waylandTest {
+
+namespace {
+
+// A program that handles TERM ends through its event loop within a second or two, even
+// sanitized; one still running after this is stuck.
+constexpr auto stopPatience = std::chrono::seconds(20);
+
+// True once the child has ended and is reaped, false while it still runs after the wait.
+bool reapWithin(pid_t pid, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Where each thread of a stuck program waits: its state, the kernel's wait channel and the
+// system call it is in (number and arguments), then the backtraces where gdb is installed.
+std::string describeThreads(pid_t pid) {
+    std::string text;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        // "TID (NAME) STATE ...": the name and the state.
+        const std::string stat = firstLine(task.path() / "stat");
+        const std::size_t name = stat.find('('), state = stat.rfind(')');
+        const std::string shown = name == std::string::npos || state == std::string::npos
+                                      ? stat
+                                      : stat.substr(name, state + 3 - name);
+        text += "  thread " + task.path().filename().string() + " " + shown + ", wchan " +
+                firstLine(task.path() / "wchan") + ", syscall " +
+                firstLine(task.path() / "syscall") + "\n";
+    }
+    const std::string gdb =
+        "gdb -batch -nx -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>&1 </dev/null";
+    if (std::system("command -v gdb >/dev/null 2>&1") == 0)
+        if (FILE* out = popen(gdb.c_str(), "r")) {
+            char chunk[4096];
+            std::size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, out)) > 0)
+                text.append(chunk, n);
+            pclose(out);
+        }
+    return text;
+}
+
+} // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
@@ -29,6 +93,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
         if (!replaced)
             env.push_back(setting);
     }
+    m_name = arguments.empty() ? std::string() : arguments.front();
     std::vector<char*> argv, envp;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -56,7 +121,16 @@ void ChildProcess::stop() {
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    // A program that ignores TERM would hang the test until its time runs out and say
+    // nothing of why: it fails here instead, saying where it was stuck.
+    if (!reapWithin(m_pid, stopPatience)) {
+        ADD_FAILURE() << m_name << " (pid " << m_pid << ") still ran "
+                      << std::chrono::seconds(stopPatience).count()
+                      << " s after SIGTERM; where it waited:\n"
+                      << describeThreads(m_pid);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
     m_pid = -1;
 }
 

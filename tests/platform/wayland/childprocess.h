@@ -39,11 +39,14 @@ class ChildProcess {
     const std::vector<std::string>& lines() const { return m_lines; }
     // When each line was read, in microseconds on the monotonic clock.
     const std::vector<std::int64_t>& arrivals() const { return m_arrivals; }
+    // Ends it with SIGTERM; a program still running 20 s later fails the test, with where
+    // it waited, and is killed.
     void stop();
 
   private:
     bool readsome();
 
+    std::string m_name;
     pid_t m_pid = -1;
     int m_out = -1;
     std::string m_partial;
