@@ -107,15 +107,25 @@ struct AllowedRun {
 
 // Under load the switch's click can come while the question still settles and be lost; the
 // program then says that interaction was off, as it should, and the user's way out is to be
-// asked again: a new program, and a longer wait for the switch.
+// asked again: a new program, and a longer wait for the switch. So too when the first
+// question of a new session, which starts the portal's GNOME backend, has not come after
+// the wait (seen once in a full run on a loaded machine); a program that has ended is a
+// failure at once.
 AllowedRun startAllowed(MutterInput& input, ChildProcess& receiver, const std::string& set) {
     AllowedRun run;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         run.program = std::make_unique<ChildProcess>(
             std::vector<std::string>{VANTORELLO_PROGRAM, "--autostart", "--verbose", set});
         if (!waitForQuestion(input, receiver)) {
-            run.failure = "the question never came; " + allLines(*run.program);
-            return run;
+            run.program->waitLine([](const std::string&) { return false; }, 500);
+            const bool ended = !run.program->running();
+            run.failure = std::string(ended ? "the program ended before the desktop asked; "
+                                            : "the question never came; ") +
+                          allLines(*run.program);
+            if (ended || attempt == 3)
+                return run;
+            std::fprintf(stderr, "attempt %d: the question did not come, asking again\n", attempt);
+            continue;
         }
         input.click(allowX, allowY);
         // The switch takes its new state a moment after the click.

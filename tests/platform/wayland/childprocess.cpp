@@ -117,6 +117,16 @@ ChildProcess::~ChildProcess() {
         close(m_out);
 }
 
+bool ChildProcess::running() {
+    if (m_pid <= 0)
+        return false;
+    const pid_t r = waitpid(m_pid, nullptr, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR))
+        return true;
+    m_pid = -1;
+    return false;
+}
+
 void ChildProcess::stop() {
     if (m_pid <= 0)
         return;

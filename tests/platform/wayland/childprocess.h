@@ -26,6 +26,8 @@ class ChildProcess {
 
     pid_t pid() const { return m_pid; }
     bool started() const { return m_pid > 0; }
+    // False once it has ended (it is reaped then).
+    bool running();
 
     // Reads lines until one satisfies the test, calling between reads whenever the extra
     // descriptor has something (for a Wayland connection of the test's own). The line's
