@@ -10,7 +10,8 @@ EOF2
 startprogram --verbose --autostart --hotkey ctrl+alt+s "$(winpath "$work/pad.vtl")"
 out=$work/out.txt
 events=$work/events.txt
-waitfor 60 "the run's first click" grep -q " WM_LBUTTONUP " "$events" || exit 1
+waitfor 60 "the run's first click" grep -q " WM_LBUTTONUP " "$events" ||
+    { showprogram; exit 1; }
 grep -q "Ctrl+Alt+S starts and stops this window's run" "$out" ||
     fail "the status line did not name the chosen key"
 

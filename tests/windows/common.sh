@@ -55,6 +55,17 @@ startprogram() {
     pids="$pids $programpid"
 }
 
+# What the program and the pad said so far, for a wait that failed before the program's
+# status lines were looked at.
+showprogram() {
+    echo "--- status lines"
+    cat "$work/out.txt" 2>/dev/null
+    echo "--- standard error (last lines)"
+    tail -n 20 "$work/err.txt" 2>/dev/null
+    echo "--- the pad's last events"
+    tail -n 5 "$work/events.txt" 2>/dev/null
+}
+
 stopprogram() {
     kill "$programpid" 2>/dev/null
     wait "$programpid" 2>/dev/null

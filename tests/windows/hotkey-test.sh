@@ -11,7 +11,8 @@ EOF2
 startprogram --verbose --autostart "$(winpath "$work/pad.vtl")"
 out=$work/out.txt
 events=$work/events.txt
-waitfor 60 "the run's first click" grep -q " WM_LBUTTONUP " "$events" || exit 1
+waitfor 60 "the run's first click" grep -q " WM_LBUTTONUP " "$events" ||
+    { showprogram; exit 1; }
 
 # The focus to the typing window, as a user clicks into it.
 xdotool mousemove $((editx + 30)) $((edity + 10)) click 1
