@@ -25,19 +25,6 @@ namespace {
 // sanitized; one still running after this is stuck.
 constexpr auto stopPatience = std::chrono::seconds(20);
 
-// True once the child has ended and is reaped, false while it still runs after the wait.
-bool reapWithin(pid_t pid, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        const pid_t r = waitpid(pid, nullptr, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 std::string firstLine(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
@@ -133,9 +120,11 @@ void ChildProcess::stop() {
     kill(m_pid, SIGTERM);
     // A program that ignores TERM would hang the test until its time runs out and say
     // nothing of why: it fails here instead, saying where it was stuck.
-    if (!reapWithin(m_pid, stopPatience)) {
-        ADD_FAILURE() << m_name << " (pid " << m_pid << ") still ran "
-                      << std::chrono::seconds(stopPatience).count()
+    const auto deadline = std::chrono::steady_clock::now() + stopPatience;
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (running()) {
+        ADD_FAILURE() << m_name << " (pid " << m_pid << ") still ran " << stopPatience.count()
                       << " s after SIGTERM; where it waited:\n"
                       << describeThreads(m_pid);
         kill(m_pid, SIGKILL);
